@@ -1,0 +1,155 @@
+#pragma once
+// The program's audio engine: devices, streams, channels, attributes, positions, sample data,
+// effects and recording behind one facade with 32-bit handles (0 = none or failure).
+//
+// Threads. Every public call may be made from the user-interface thread; calls are thread-safe
+// and return at once. Each initialised device has a mixing thread that decodes, resamples and
+// runs DSP callbacks and effects ahead of the hardware, and a device callback (PortAudio's, or
+// the "No sound" device's pacing thread) that only mixes the prepared buffers. DSP callbacks run
+// on the mixing thread; the recording callback runs on the recording thread. Decode-only streams
+// are pulled on the caller's thread.
+//
+// Manual clock. An engine created with `EngineOptions::manualClock` opens no hardware and starts
+// no threads: every device renders only when `renderManual` asks for frames, so tests and the
+// offline renderer run in audio time, sample-exactly.
+
+#include "audio/Effect.h"
+#include "audio/EngineTypes.h"
+#include "audio/Source.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvala::audio {
+
+struct EngineOptions {
+    bool manualClock = false;
+};
+
+struct DeviceInfo {
+    std::string name;
+    std::string driver;
+    bool isDefault = false;
+    bool initialised = false;
+};
+
+struct ChannelInfo {
+    int frequency = 0;      // the stream's own sample rate
+    int channels = 0;
+    std::uint32_t flags = 0;
+    bool isModule = false;
+};
+
+// A DSP callback: interleaved float frames of the channel, processed in place.
+using DspCallback = std::function<void(float* samples, int frames, int channels)>;
+
+// A recording callback: interleaved 16-bit stereo 44100 Hz frames of the master output.
+// Returning false stops the recording.
+using RecordCallback = std::function<bool(const std::int16_t* samples, int frames)>;
+
+class Engine;
+
+class AudioEngine {
+public:
+    explicit AudioEngine(EngineOptions options = {});
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    static constexpr int kSampleRate = 44100;
+
+    EngineError lastError() const;
+    bool manualClock() const;
+
+    // --- Devices -----------------------------------------------------------------------------
+    // Device numbers: 0 "No sound", 1 "Default" (the system default, also reachable as -1),
+    // then the sound card outputs.
+    std::optional<DeviceInfo> deviceInfo(int device) const;
+    bool init(int device, int sampleRate = kSampleRate, std::uint32_t flags = 0);
+    bool free();                        // frees the current device and every channel on it
+    bool setDevice(int device);         // the current device for the calls that follow
+    int currentDevice() const;
+    bool setConfig(ConfigOption option, int value);
+    int config(ConfigOption option) const;
+    bool start();                       // resumes the current device's output
+    bool stop();                        // stops the output and every channel on it
+    bool pause();                       // pauses the output; channels keep their state
+    bool setVolume(float volume);       // the current device's master volume, 0..1
+    float volume() const;               // -1 when no device is current
+    float cpu() const;                  // mixing load in percent of real time
+
+    // Renders `frames` frames on every initialised device (manual clock only). The output of
+    // `device` (stereo interleaved) is appended to `output` when it is given.
+    bool renderManual(int frames, int device = kDefaultDevice, std::vector<float>* output = nullptr);
+
+    // --- Streams -------------------------------------------------------------------------------
+    Handle streamCreateFile(const std::string& path, std::uint32_t flags);
+    Handle musicLoad(const std::string& path, std::uint32_t flags, int frequency = 0);
+    bool streamFree(Handle channel);
+    bool musicFree(Handle channel);
+    std::optional<ChannelInfo> channelInfo(Handle channel) const;
+    std::optional<Id3v1Block> id3v1Tag(Handle channel) const;
+
+    // --- Channel control -------------------------------------------------------------------
+    bool play(Handle channel, bool restart = false);
+    bool stopChannel(Handle channel);
+    bool pauseChannel(Handle channel);
+    Activity isActive(Handle channel) const;
+    bool setChannelDevice(Handle channel, int device);
+    int channelDevice(Handle channel) const; // -1 when the handle is bad
+    bool setLink(Handle channel, Handle other);
+    bool removeLink(Handle channel, Handle other);
+
+    // --- Attributes ----------------------------------------------------------------------------
+    bool setAttribute(Handle channel, Attribute attribute, float value);
+    std::optional<float> attribute(Handle channel, Attribute attribute) const;
+    bool slideAttribute(Handle channel, Attribute attribute, float value, int timeMs);
+    bool isSliding(Handle channel, Attribute attribute) const;
+
+    // --- Positions (bytes of the channel's own sample format) ------------------------------
+    std::int64_t length(Handle channel) const;   // -1 on failure
+    std::int64_t position(Handle channel) const; // -1 on failure
+    bool setPosition(Handle channel, std::int64_t bytes);
+    double bytesToSeconds(Handle channel, std::int64_t bytes) const; // negative on failure
+    std::int64_t secondsToBytes(Handle channel, double seconds) const; // -1 on failure
+
+    // --- Sample data ---------------------------------------------------------------------------
+    // Decode streams: up to `length` bytes of samples (kDataFloat for float from a 16-bit stream).
+    // Playing channels: kDataFft2048 fills 1024 magnitudes of what is being heard.
+    // Returns the bytes written, or -1 on failure (including the end of a decode stream).
+    std::int64_t getData(Handle channel, void* buffer, std::uint32_t length);
+    // Peak of the last ~20 ms: left in the low 16 bits, right in the high 16 bits (0..32768).
+    // On a decode stream it decodes (consumes) those 20 ms. 0xFFFFFFFF on failure.
+    std::uint32_t level(Handle channel);
+
+    // --- Effects --------------------------------------------------------------------------------
+    // Higher priority runs first; equal priorities run in the order they were set.
+    Handle setDsp(Handle channel, DspCallback callback, int priority);
+    bool removeDsp(Handle channel, Handle dsp);
+    Handle setFx(Handle channel, EffectType type, int priority);
+    bool removeFx(Handle channel, Handle fx);
+    bool setFxParameters(Handle fx, const EffectParams& params);
+    std::optional<EffectParams> fxParameters(Handle fx) const;
+
+    // --- Recording -----------------------------------------------------------------------------
+    // Inputs are the sound card inputs; the recording always captures the master output of
+    // the first output device (decks, jingles and the microphone mixed in).
+    bool recordInit(int device = kDefaultDevice);
+    bool recordFree();
+    bool recordSetDevice(int device);
+    std::optional<std::string> recordInputName(int input) const;
+    // Input state: kInputOff when off, plus the level 0..100 in the low bits; -1 on failure.
+    std::int64_t recordInput(int input, float* volume = nullptr) const;
+    // flags: kInputOn / kInputOff (or 0 to keep), volume 0..1 or -1 to keep. input -1 = master.
+    bool recordSetInput(int input, std::uint32_t flags, float volume);
+    Handle recordStart(int sampleRate, int channels, std::uint32_t flags, RecordCallback callback);
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace corvala::audio

@@ -1,0 +1,58 @@
+#pragma once
+// A single-producer/single-consumer ring of fixed-size audio blocks. The mixing thread (or a
+// caller holding the channel lock) produces; the device callback consumes. Every block is
+// allocated when the ring is made, so the consumer never allocates or waits.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace corvala::audio {
+
+inline constexpr int kBlockFrames = 256;
+inline constexpr int kMaxChannels = 2;
+
+struct Block {
+    float samples[kBlockFrames * kMaxChannels];
+    int frames = 0;
+    // Source frame of the first sample, and source frames per output frame, so the consumer
+    // can tell which source position is being heard.
+    double sourceStart = 0;
+    double sourceStep = 1;
+    std::uint32_t generation = 0; // blocks of an older generation were made before a seek
+    bool last = false;            // the source ended with this block
+};
+
+class BlockRing {
+public:
+    explicit BlockRing(int capacity) : blocks_(static_cast<std::size_t>(capacity)) {}
+
+    int capacity() const { return static_cast<int>(blocks_.size()); }
+    int size() const
+    {
+        return static_cast<int>(write_.load(std::memory_order_acquire) -
+                                read_.load(std::memory_order_acquire));
+    }
+    bool full() const { return size() >= capacity(); }
+
+    // Producer side: the block to fill, valid until publish().
+    Block& next() { return blocks_[write_.load(std::memory_order_relaxed) % blocks_.size()]; }
+    void publish() { write_.fetch_add(1, std::memory_order_release); }
+
+    // Consumer side: the oldest block, or null when the ring is empty.
+    Block* front()
+    {
+        auto read = read_.load(std::memory_order_relaxed);
+        if (read == write_.load(std::memory_order_acquire))
+            return nullptr;
+        return &blocks_[read % blocks_.size()];
+    }
+    void pop() { read_.fetch_add(1, std::memory_order_release); }
+
+private:
+    std::vector<Block> blocks_;
+    std::atomic<std::uint64_t> write_{0};
+    std::atomic<std::uint64_t> read_{0};
+};
+
+} // namespace corvala::audio

@@ -1,0 +1,120 @@
+#pragma once
+// One stream or module: its decoder, rate converter and DSP chain on the producing side, its
+// block ring, volume and pan on the device callback's side, and the facts the engine reports.
+//
+// Producing side (mixing thread, or a caller preparing playback): holds `mutex`.
+// Consuming side (device callback): never locks; reads `ring`, atomics and its own fields.
+// Everything else is the engine's, under the engine lock.
+
+#include "audio/AudioEngine.h"
+#include "audio/BlockRing.h"
+#include "audio/DspChain.h"
+#include "audio/RampedValue.h"
+#include "audio/RateConverter.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace corvala::audio {
+
+// The last frames a channel sounded (before volume and pan), for levels and the FFT.
+class History {
+public:
+    static constexpr int kFrames = 4096;
+    void append(float left, float right)
+    {
+        auto at = write_.load(std::memory_order_relaxed);
+        left_[at % kFrames] = left;
+        right_[at % kFrames] = right;
+        write_.store(at + 1, std::memory_order_release);
+    }
+    // Copies the last `frames` frames (oldest first); missing frames read as silence.
+    void last(int frames, float* left, float* right) const;
+
+private:
+    float left_[kFrames] = {};
+    float right_[kFrames] = {};
+    std::atomic<std::uint64_t> write_{0};
+};
+
+class Channel {
+public:
+    Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t flags, bool isModule,
+            int ringBlocks);
+
+    // --- identity, fixed at creation ---
+    const Handle handle;
+    const std::uint32_t flags;
+    const bool isModule;
+    const bool decodeOnly;
+    const int sourceRate;
+    const int channels;
+    const int bytesPerSample;
+    const std::int64_t lengthFrames;
+    std::optional<Id3v1Block> id3;
+
+    std::int64_t bytesPerFrame() const { return std::int64_t{channels} * bytesPerSample; }
+
+    // --- engine side (engine lock) ---
+    int device = -1;
+    Activity requested = Activity::Stopped; // what play/pause/stop asked for
+    std::vector<Handle> links;
+    std::atomic<float> frequency{0};         // 0 = the stream's own rate
+    RampedValue volume{1.0f};
+    RampedValue pan{0.0f};
+
+    // --- producing side ---
+    std::mutex mutex;
+    // Fills the ring; returns false once the source has ended. Needs `mutex`.
+    bool produce(double deviceRate, int maxBlocks);
+    bool sourceEnded() const { return sourceEnded_; }
+    // Moves the decoder and drops everything buffered. Needs `mutex`.
+    bool seek(std::int64_t frame);
+    // Decode-only reads of processed float frames at the source rate. Needs `mutex`.
+    std::int64_t decode(float* out, std::int64_t frames);
+    std::int64_t decodedFrames() const { return decodeFrame_; }
+    DspChain& chain() { return chain_; }
+
+    // --- heard position (any thread) ---
+    std::int64_t heardFrame() const;
+    bool ended() const { return ended_.load(std::memory_order_acquire); }
+    bool stalled() const { return stalled_.load(std::memory_order_relaxed); }
+
+    // --- consuming side (device callback) ---
+    std::atomic<bool> running{false}; // set by the engine; taken over at a cycle's start
+    std::atomic<bool> active{false};  // between play and stop: keep the buffer full
+    bool sounding = false;            // the callback's own view of `running`
+    void dropStaleBlocks();
+    bool hasStaleBlocks(); // a peek from the producing side
+    // Mixes up to `frames` frames into stereo `out` with volume and pan.
+    void mixInto(float* out, int frames);
+    const History& history() const { return history_; }
+
+private:
+    std::int64_t pull(float* out, std::int64_t frames);
+    void storeHeard(double frame, std::uint32_t generation);
+    template <int Channels> void mixBlock(const float* in, float* out, int frames);
+
+    std::unique_ptr<Source> source_;
+    RateConverter converter_;
+    RateConverter::Pull pullFn_;
+    DspChain chain_;
+    std::vector<float> scratch_;
+    std::int64_t decodeFrame_ = 0; // next source frame the decoder reads
+    double cursor_ = 0;            // source frame of the next produced output frame
+    bool sourceEnded_ = false;
+
+    BlockRing ring_;
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::uint64_t> heard_{0}; // frame in the low 48 bits, generation in the high 16
+    std::atomic<std::int64_t> seekTarget_{0};
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> stalled_{false};
+    int readOffset_ = 0;
+    History history_;
+};
+
+} // namespace corvala::audio

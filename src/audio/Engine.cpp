@@ -1,0 +1,186 @@
+#include "audio/Engine.h"
+
+#include <portaudio.h>
+
+#include <algorithm>
+
+namespace corvala::audio {
+
+namespace {
+// PortAudio device indexes that can play stereo, in PortAudio's order.
+std::vector<int> hardwareOutputs()
+{
+    std::vector<int> outputs;
+    for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info && info->maxOutputChannels >= 2)
+            outputs.push_back(i);
+    }
+    return outputs;
+}
+} // namespace
+
+Engine::Engine(EngineOptions options) : options(options)
+{
+    if (!options.manualClock)
+        portAudioReady = Pa_Initialize() == paNoError;
+}
+
+Engine::~Engine()
+{
+    recorder.stop();
+    recorder.free();
+    for (auto& [number, device] : devices)
+        device->close();
+    channels.clear();
+    devices.clear();
+    if (portAudioReady)
+        Pa_Terminate();
+}
+
+Handle Engine::newHandle()
+{
+    if (nextHandle == 0)
+        nextHandle = 1;
+    return nextHandle++;
+}
+
+std::shared_ptr<Channel> Engine::channel(Handle handle) const
+{
+    auto found = channels.find(handle);
+    if (found == channels.end()) {
+        error = EngineError::Handle;
+        return nullptr;
+    }
+    return found->second;
+}
+
+Device* Engine::device(int number) const
+{
+    auto found = devices.find(resolve(number));
+    return found == devices.end() ? nullptr : found->second.get();
+}
+
+int Engine::resolve(int number) const { return number == kDefaultDevice ? 1 : number; }
+
+int Engine::hardwareCount() const
+{
+    return portAudioReady ? static_cast<int>(hardwareOutputs().size()) : 0;
+}
+
+// Device 0 is "No sound", 1 is "Default", 2 and up are the sound card outputs.
+std::optional<DeviceInfo> Engine::info(int number) const
+{
+    number = resolve(number);
+    DeviceInfo result;
+    if (number == 0) {
+        result.name = "No sound";
+        result.driver = "";
+    } else if (number == 1) {
+        result.name = "Default";
+        result.driver = portAudioReady && Pa_GetDefaultOutputDevice() != paNoDevice
+                            ? Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice())->name
+                            : "No sound";
+        result.isDefault = true;
+    } else {
+        if (!portAudioReady)
+            return std::nullopt;
+        auto outputs = hardwareOutputs();
+        if (number < 2 || number - 2 >= static_cast<int>(outputs.size()))
+            return std::nullopt;
+        const PaDeviceInfo* device = Pa_GetDeviceInfo(outputs[number - 2]);
+        result.name = device->name;
+        result.driver = Pa_GetHostApiInfo(device->hostApi)->name;
+    }
+    result.initialised = devices.count(number) > 0;
+    return result;
+}
+
+DeviceConfig Engine::configFor(int number) const
+{
+    DeviceConfig config;
+    config.number = resolve(number);
+    config.bufferMs = bufferMs;
+    config.updatePeriodMs = updatePeriodMs;
+    config.sampleRate = AudioEngine::kSampleRate;
+    if (options.manualClock) {
+        config.kind = DeviceKind::Manual;
+    } else if (config.number == 0) {
+        config.kind = DeviceKind::NoSound;
+    } else if (config.number == 1) {
+        // Without any sound card the default output is the silent one, so the program
+        // still runs (on a build machine, say).
+        PaDeviceIndex index = portAudioReady ? Pa_GetDefaultOutputDevice() : paNoDevice;
+        config.kind = index == paNoDevice ? DeviceKind::NoSound : DeviceKind::Hardware;
+        config.hardwareIndex = index;
+    } else {
+        auto outputs = hardwareOutputs();
+        config.kind = DeviceKind::Hardware;
+        config.hardwareIndex = outputs[config.number - 2];
+    }
+    return config;
+}
+
+Handle Engine::addChannel(std::unique_ptr<Source> source, std::uint32_t flags, bool isModule)
+{
+    Device* target = nullptr;
+    if (!(flags & kStreamDecode)) {
+        target = currentDevice();
+        if (!target) {
+            error = EngineError::Init;
+            return 0;
+        }
+    }
+    const Handle handle = newHandle();
+    auto channel = std::make_shared<Channel>(handle, std::move(source), flags, isModule,
+                                             target ? target->ringBlocks() : 1);
+    if (target) {
+        if (!target->attach(channel.get())) {
+            error = EngineError::Memory;
+            return 0;
+        }
+        channel->device = target->config().number;
+    }
+    channels.emplace(handle, std::move(channel));
+    error = EngineError::Ok;
+    return handle;
+}
+
+void Engine::freeChannel(Handle handle)
+{
+    auto found = channels.find(handle);
+    if (found == channels.end())
+        return;
+    auto channel = found->second;
+    for (Handle other : channel->links) {
+        if (auto linked = channels.find(other); linked != channels.end())
+            std::erase(linked->second->links, handle);
+    }
+    if (Device* device = this->device(channel->device))
+        device->detach(channel.get());
+    std::erase_if(effects, [&](const auto& entry) { return entry.second.channel == handle; });
+    channels.erase(found);
+}
+
+// Streams made with the auto-free flag go away once they have played to their end.
+void Engine::freeEndedAutoFree()
+{
+    std::vector<Handle> ended;
+    for (auto& [handle, channel] : channels)
+        if ((channel->flags & kStreamAutoFree) && !channel->decodeOnly &&
+            channel->requested == Activity::Playing && channel->ended())
+            ended.push_back(handle);
+    for (Handle handle : ended)
+        freeChannel(handle);
+}
+
+std::vector<Channel*> Engine::linkGroup(Channel& first) const
+{
+    std::vector<Channel*> group{&first};
+    for (Handle other : first.links)
+        if (auto linked = channels.find(other); linked != channels.end())
+            group.push_back(linked->second.get());
+    return group;
+}
+
+} // namespace corvala::audio

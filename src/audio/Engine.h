@@ -1,0 +1,72 @@
+#pragma once
+// The engine's state behind the AudioEngine facade: devices, the handle table and the recorder.
+// Guarded by `mutex`; the device callbacks and the mixing threads never take it.
+
+#include "audio/AudioEngine.h"
+#include "audio/Channel.h"
+#include "audio/Device.h"
+#include "audio/Recorder.h"
+#include "audio/Spectrum.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace corvala::audio {
+
+struct EffectSlot {
+    Handle channel = 0;
+    bool isEffect = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+
+    EngineOptions options;
+    mutable std::mutex mutex;
+    mutable std::atomic<EngineError> error{EngineError::Ok};
+
+    // Devices by number; "Default" resolves to a hardware device or, without one, No sound.
+    std::map<int, std::unique_ptr<Device>> devices;
+    int current = -1; // current device number, -1 = none
+    int bufferMs = 200;
+    int updatePeriodMs = 20;
+    bool portAudioReady = false;
+
+    std::unordered_map<Handle, std::shared_ptr<Channel>> channels;
+    std::unordered_map<Handle, EffectSlot> effects;
+    Handle nextHandle = 1;
+
+    Recorder recorder;
+    Spectrum spectrum;
+
+    // --- helpers, called with `mutex` held ---
+    bool fail(EngineError e) const
+    {
+        error = e;
+        return false;
+    }
+    bool ok() const
+    {
+        error = EngineError::Ok;
+        return true;
+    }
+    Handle newHandle();
+    std::shared_ptr<Channel> channel(Handle handle) const; // sets Handle error when missing
+    Device* device(int number) const;                      // null when not initialised
+    Device* currentDevice() const { return device(current); }
+    int resolve(int number) const; // -1 -> the "Default" device number
+    int hardwareCount() const;
+    std::optional<DeviceInfo> info(int number) const;
+    DeviceConfig configFor(int number) const;
+    Handle addChannel(std::unique_ptr<Source> source, std::uint32_t flags, bool isModule);
+    void freeChannel(Handle handle);
+    void freeEndedAutoFree();
+    std::vector<Channel*> linkGroup(Channel& channel) const;
+};
+
+} // namespace corvala::audio

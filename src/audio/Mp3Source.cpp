@@ -1,0 +1,176 @@
+#include "audio/DecoderSupport.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace corvala::audio::detail {
+
+namespace {
+
+bool isFrameHeader(const unsigned char* bytes) {
+    const int version = (bytes[1] >> 3) & 0x3;
+    const int layer = (bytes[1] >> 1) & 0x3;
+    const int bitrate = bytes[2] >> 4;
+    const int rate = (bytes[2] >> 2) & 0x3;
+    return bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0 && version != 1 && layer != 0 &&
+           bitrate != 0xf && rate != 0x3;
+}
+
+class Mp3Source final : public Source {
+public:
+    Mp3Source(mpg123_handle* handle, int sampleRate, int channels, std::int64_t length)
+        : handle_(handle), sampleRate_(sampleRate), channels_(channels), length_(length) {}
+    ~Mp3Source() override { mpg123_delete(handle_); }
+    Mp3Source(const Mp3Source&) = delete;
+    Mp3Source& operator=(const Mp3Source&) = delete;
+
+    int sampleRate() const override { return sampleRate_; }
+    int channels() const override { return channels_; }
+    std::int64_t lengthFrames() const override { return length_; }
+
+    std::int64_t read(float* interleaved, std::int64_t frames) override {
+        const std::int64_t wanted = std::clamp<std::int64_t>(frames, 0, length_ - position_);
+        const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels_);
+        auto* out = reinterpret_cast<unsigned char*>(interleaved);
+        const std::size_t total = static_cast<std::size_t>(wanted) * frameBytes;
+        std::size_t filled = 0;
+        while (filled < total) {
+            std::size_t done = 0;
+            const int result = mpg123_read(handle_, out + filled, total - filled, &done);
+            filled += done;
+            if (result == MPG123_NEW_FORMAT && done == 0 && formatUnchanged()) {
+                continue;
+            }
+            if (result != MPG123_OK || done == 0) {
+                break;
+            }
+        }
+        const auto got = static_cast<std::int64_t>(filled / frameBytes);
+        position_ += got;
+        return got;
+    }
+
+    bool seek(std::int64_t frame) override {
+        if (frame < 0 || frame > length_ ||
+            mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) < 0) {
+            return false;
+        }
+        position_ = frame;
+        return true;
+    }
+
+private:
+    // A stream that switches rate or channel count midway is not one this source can carry on.
+    bool formatUnchanged() {
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        return mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK &&
+               rate == sampleRate_ && channels == channels_;
+    }
+
+    mpg123_handle* handle_;
+    int sampleRate_;
+    int channels_;
+    std::int64_t length_;
+    std::int64_t position_ = 0;
+};
+
+struct HandleDeleter {
+    void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+using HandlePtr = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+HandlePtr newHandle() {
+    // A no-op since libmpg123 1.27, still required by older versions.
+    static const bool initialised = mpg123_init() == MPG123_OK;
+    if (!initialised) {
+        return nullptr;
+    }
+    HandlePtr handle(mpg123_new(nullptr, nullptr));
+    if (!handle) {
+        return nullptr;
+    }
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    // 32-bit float at the file's own rate and channel count, nothing else.
+    mpg123_format_none(handle.get());
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (std::size_t i = 0; i < count; ++i) {
+        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    }
+    return handle;
+}
+
+// Layer III frames borrow bits from up to 511 (MPEG-1) or 255 (MPEG-2/2.5) bytes of earlier
+// frames. At low bitrates that reaches back many frames; decoding too few of them before a
+// seek point gives garbage for the first frames after it. Each extra frame costs about 7 us.
+void decodeEnoughBeforeSeeks(mpg123_handle* handle) {
+    mpg123_frameinfo info{};
+    const bool mpeg1 = mpg123_info(handle, &info) == MPG123_OK && info.version == MPG123_1_0;
+    mpg123_param(handle, MPG123_PREFRAMES, mpeg1 ? 12 : 24, 0.0);
+}
+
+// A damaged stream can pass the header checks and still decode nothing.
+bool firstFramesDecode(mpg123_handle* handle, int channels) {
+    std::vector<float> probe(1152 * static_cast<std::size_t>(channels));
+    std::size_t done = 0;
+    int result = MPG123_NEW_FORMAT;
+    while (result == MPG123_NEW_FORMAT) {
+        result = mpg123_read(handle, reinterpret_cast<unsigned char*>(probe.data()),
+                             probe.size() * sizeof(float), &done);
+    }
+    return done > 0 && mpg123_seek(handle, 0, SEEK_SET) == 0;
+}
+
+} // namespace
+
+MpegStart mpegStart(const std::string& path) {
+    std::array<unsigned char, 4> head{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return MpegStart::None;
+    }
+    if (std::memcmp(head.data(), "ID3", 3) == 0) {
+        return MpegStart::Tagged;
+    }
+    return isFrameHeader(head.data()) ? MpegStart::Frame : MpegStart::None;
+}
+
+std::unique_ptr<Source> openMp3Source(const std::string& path, EngineError& error) {
+    error = EngineError::NotAudio;
+    HandlePtr handle = newHandle();
+    if (!handle) {
+        error = EngineError::Memory;
+        return nullptr;
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK ||
+        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK ||
+        encoding != MPG123_ENC_FLOAT_32 || rate <= 0 || channels <= 0) {
+        return nullptr;
+    }
+    decodeEnoughBeforeSeeks(handle.get());
+    // The Info frame's count can be stale or missing; walking the frame headers is exact and
+    // also fills the seek index, for sample-accurate seeks.
+    if (mpg123_scan(handle.get()) != MPG123_OK) {
+        return nullptr;
+    }
+    const off_t length = mpg123_length(handle.get());
+    if (length <= 0 || !firstFramesDecode(handle.get(), channels)) {
+        return nullptr;
+    }
+    error = EngineError::Ok;
+    return std::make_unique<Mp3Source>(handle.release(), static_cast<int>(rate), channels,
+                                       static_cast<std::int64_t>(length));
+}
+
+} // namespace corvala::audio::detail

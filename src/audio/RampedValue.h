@@ -1,0 +1,111 @@
+#pragma once
+// A gain-like value that the user-interface thread sets, with or without a slide time, and the
+// device callback follows frame by frame, so that a change never clicks.
+// Commands travel in one 64-bit atomic word: the target, the slide length and a sequence
+// number, so the callback never sees half a command and never waits.
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+
+namespace corvala::audio {
+
+class RampedValue {
+public:
+    // Frames over which an immediate change is spread (about 6 ms at 44100 Hz).
+    static constexpr int kDeclickFrames = 256;
+    static constexpr int kMaxSlideFrames = (1 << 24) - 1;
+
+    explicit RampedValue(float initial) : current_(initial), published_(initial), target_(initial)
+    {
+        command_.store(pack(initial, 0, 0));
+    }
+
+    // --- user-interface thread ---
+    void set(float target, int slideFrames)
+    {
+        target_.store(target);
+        if (++sequence_ == 0) // 0 is the initial command, never new
+            ++sequence_;
+        if (slideFrames > kMaxSlideFrames)
+            slideFrames = kMaxSlideFrames;
+        command_.store(pack(target, slideFrames < 0 ? 0 : slideFrames, sequence_),
+                       std::memory_order_release);
+    }
+    float target() const { return target_.load(); }
+    // The value being heard: the target once reached, else where the slide is now.
+    float heard() const { return sliding() ? published_.load() : target_.load(); }
+    bool sliding() const
+    {
+        return acknowledged_.load(std::memory_order_acquire) != sequence_ || slidingNow_.load();
+    }
+
+    // --- device callback ---
+    // Picks up a new command. A channel that is not sounding jumps to an immediate target.
+    void beginBlock(bool sounding)
+    {
+        std::uint64_t word = command_.load(std::memory_order_acquire);
+        auto sequence = static_cast<std::uint8_t>(word & 0xff);
+        if (sequence != seen_) {
+            seen_ = sequence;
+            float target = std::bit_cast<float>(static_cast<std::uint32_t>(word >> 32));
+            int frames = static_cast<int>((word >> 8) & 0xffffff);
+            bool slide = frames > 0;
+            if (!slide)
+                frames = sounding ? kDeclickFrames : 0;
+            start(target, frames, slide);
+            acknowledged_.store(sequence, std::memory_order_release);
+        }
+    }
+    float next()
+    {
+        float value = current_;
+        if (remaining_ > 0) {
+            current_ += increment_;
+            if (--remaining_ == 0) {
+                current_ = goal_;
+                slidingNow_.store(false, std::memory_order_relaxed);
+            }
+        }
+        return value;
+    }
+    bool steady() const { return remaining_ == 0; }
+    float current() const { return current_; }
+    void endBlock() { published_.store(current_, std::memory_order_relaxed); }
+
+private:
+    static std::uint64_t pack(float target, int frames, std::uint8_t sequence)
+    {
+        return (std::uint64_t{std::bit_cast<std::uint32_t>(target)} << 32) |
+               (std::uint64_t(frames & 0xffffff) << 8) | sequence;
+    }
+    void start(float goal, int frames, bool slide)
+    {
+        goal_ = goal;
+        remaining_ = frames;
+        if (frames == 0) {
+            current_ = goal;
+            slidingNow_.store(false, std::memory_order_relaxed);
+            return;
+        }
+        increment_ = (goal - current_) / static_cast<float>(frames);
+        slidingNow_.store(slide, std::memory_order_relaxed);
+    }
+
+    // callback-owned
+    float current_;
+    float goal_ = 0;
+    float increment_ = 0;
+    int remaining_ = 0;
+    std::uint8_t seen_ = 0;
+    // shared
+    std::atomic<std::uint64_t> command_{0};
+    std::atomic<float> published_;
+    std::atomic<bool> slidingNow_{false};
+    std::atomic<std::uint8_t> acknowledged_{0};
+    // user-interface-owned
+    std::atomic<float> target_;
+    std::uint8_t sequence_ = 0;
+};
+
+} // namespace corvala::audio

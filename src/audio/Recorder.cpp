@@ -1,0 +1,243 @@
+#include "audio/Recorder.h"
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace corvala::audio {
+
+namespace {
+constexpr int kFifoFrames = 44100 * 2;
+constexpr int kPumpFrames = 4096;
+
+int inputCallback(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                  PaStreamCallbackFlags, void* user)
+{
+    if (input)
+        static_cast<FrameFifo*>(user)->push(static_cast<const float*>(input),
+                                            static_cast<int>(frames));
+    return paContinue;
+}
+
+std::int16_t toPcm(float sample)
+{
+    return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+} // namespace
+
+Recorder::~Recorder()
+{
+    stop();
+    free();
+}
+
+bool Recorder::init(bool hardware)
+{
+    if (initialised_)
+        return true;
+    hardware_ = hardware;
+    inputs_.clear();
+    if (hardware) {
+        for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
+            const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+            if (info && info->maxInputChannels >= 1)
+                inputs_.push_back({info->name, i, false, 1.0f});
+        }
+    }
+    initialised_ = true;
+    return true;
+}
+
+void Recorder::free()
+{
+    closeInput();
+    inputs_.clear();
+    initialised_ = false;
+}
+
+std::optional<std::string> Recorder::inputName(int input) const
+{
+    if (input < 0 || input >= inputCount())
+        return std::nullopt;
+    return inputs_[input].name;
+}
+
+std::int64_t Recorder::inputState(int input, float* volume) const
+{
+    if (input < 0 || input >= inputCount())
+        return -1;
+    if (volume)
+        *volume = inputs_[input].volume;
+    return inputs_[input].on ? 0 : kInputOff;
+}
+
+bool Recorder::setInput(int input, std::uint32_t flags, float volume, Device* output)
+{
+    if (input == -1)
+        return initialised_; // the master input: always on here
+    if (input < 0 || input >= inputCount())
+        return false;
+    Input& chosen = inputs_[input];
+    if (volume >= 0)
+        chosen.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (flags & kInputOn) {
+        for (auto& other : inputs_)
+            other.on = false;
+        chosen.on = true;
+        openInput(input, output);
+    } else if (flags & kInputOff) {
+        if (chosen.on)
+            closeInput();
+        chosen.on = false;
+    }
+    if (chosen.on && inputOutput_)
+        inputOutput_->inputLevel.store(chosen.volume);
+    return true;
+}
+
+void Recorder::openInput(int input, Device* output)
+{
+    closeInput();
+    if (!output)
+        return;
+    inputFifo_ = std::make_unique<FrameFifo>(8 * Device::kCallbackFrames);
+    PaStreamParameters in{};
+    in.device = inputs_[input].hardwareIndex;
+    in.channelCount = 2;
+    in.sampleFormat = paFloat32;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(in.device);
+    if (!info || info->maxInputChannels < 2)
+        return; // a mono input is not mixed in (stereo only, to keep the callback simple)
+    in.suggestedLatency = info->defaultLowInputLatency;
+    PaStream* stream = nullptr;
+    if (Pa_OpenStream(&stream, &in, nullptr, output->config().sampleRate, Device::kCallbackFrames,
+                      paNoFlag, inputCallback, inputFifo_.get()) != paNoError)
+        return;
+    if (Pa_StartStream(stream) != paNoError) {
+        Pa_CloseStream(stream);
+        return;
+    }
+    inputStream_ = stream;
+    inputOutput_ = output;
+    output->inputLevel.store(inputs_[input].volume);
+    output->inputFeed.store(inputFifo_.get());
+}
+
+void Recorder::closeInput()
+{
+    if (inputOutput_)
+        inputOutput_->inputFeed.store(nullptr);
+    if (inputStream_) {
+        Pa_StopStream(static_cast<PaStream*>(inputStream_));
+        Pa_CloseStream(static_cast<PaStream*>(inputStream_));
+        inputStream_ = nullptr;
+    }
+    if (inputOutput_ && !inputStream_) {
+        // The output may still be reading the FIFO in a render that began before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    inputOutput_ = nullptr;
+    inputFifo_.reset();
+}
+
+void Recorder::detachOutput(Device* output)
+{
+    if (inputOutput_ == output)
+        closeInput();
+    if (source_ == output)
+        stop();
+}
+
+bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device* output,
+                     bool manual)
+{
+    stop();
+    handle_ = handle;
+    callback_ = std::move(callback);
+    // One FIFO for the recorder's life: a render that began before the last stop may still
+    // be pushing into it.
+    if (!fifo_) {
+        fifo_ = std::make_unique<FrameFifo>(kFifoFrames);
+        floats_.assign(kPumpFrames * 2, 0.0f);
+        pcm_.assign(kPumpFrames * 2, 0);
+    }
+    while (fifo_->pop(floats_.data(), kPumpFrames) > 0) {
+    }
+    source_ = output;
+    running_ = !paused;
+    output->recordPaused.store(paused);
+    output->recordTap.store(fifo_.get());
+    quit_ = false;
+    if (!manual)
+        thread_ = std::thread([this] { recordLoop(); });
+    return true;
+}
+
+bool Recorder::play()
+{
+    if (!handle_)
+        return false;
+    running_ = true;
+    source_->recordPaused.store(false);
+    return true;
+}
+
+bool Recorder::pause()
+{
+    if (!handle_)
+        return false;
+    running_ = false;
+    source_->recordPaused.store(true);
+    return true;
+}
+
+void Recorder::stop()
+{
+    if (!handle_)
+        return;
+    source_->recordTap.store(nullptr);
+    quit_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    pump(); // what the FIFO still holds belongs to the recording
+    handle_ = 0;
+    running_ = false;
+    source_ = nullptr;
+    callback_ = nullptr;
+}
+
+Activity Recorder::activity() const
+{
+    if (!handle_)
+        return Activity::Stopped;
+    return running_ ? Activity::Playing : Activity::Paused;
+}
+
+void Recorder::pump()
+{
+    std::lock_guard lock(pumpMutex_);
+    if (!fifo_ || !callback_)
+        return;
+    while (int frames = fifo_->pop(floats_.data(), kPumpFrames)) {
+        for (int i = 0; i < frames * 2; ++i)
+            pcm_[i] = toPcm(floats_[i]);
+        if (!callback_(pcm_.data(), frames)) {
+            running_ = false;
+            if (source_)
+                source_->recordTap.store(nullptr);
+            return;
+        }
+    }
+}
+
+void Recorder::recordLoop()
+{
+    while (!quit_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pump();
+    }
+}
+
+} // namespace corvala::audio

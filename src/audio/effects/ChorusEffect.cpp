@@ -1,0 +1,137 @@
+#include "audio/effects/ChorusEffect.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace corvala::audio {
+
+namespace {
+
+constexpr float kMaxDelayMs = 20;
+// The sweep reaches twice the base delay at full depth.
+constexpr float kLongestDelayMs = 2 * kMaxDelayMs;
+
+// The delay is computed exactly at segment ends and ramped linearly in between: at 10 Hz at
+// most, the sweep is indistinguishable from the exact curve and costs nothing per frame.
+constexpr int kSegmentFrames = 32;
+
+// Keeps the recirculating line out of the subnormal range once the input falls silent.
+constexpr float kAntiDenormal = 1e-20f;
+
+float clampParam(float value, float low, float high) {
+    return std::isnan(value) ? low : std::clamp(value, low, high);
+}
+
+double wrapCycle(double phase) { return phase - std::floor(phase); }
+
+// sin(2 pi phase) to about 1e-6, cheaper than the library call made once per segment.
+double sineOfCycle(double phase) {
+    double x = wrapCycle(phase);
+    x = x < 0.5 ? x : x - 1.0; // -0.5 .. 0.5
+    if (x > 0.25) x = 0.5 - x; // a quarter wave is enough for a short odd polynomial
+    if (x < -0.25) x = -0.5 - x;
+    const double t = 2 * std::numbers::pi * x;
+    const double t2 = t * t;
+    return t * (1 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 / 362880))));
+}
+
+// Triangle with the sine's phase: 0 at 0, peak at a quarter cycle, trough at three quarters.
+double triangleOfCycle(double phase) { return 1 - 4 * std::abs(wrapCycle(phase + 0.25) - 0.5); }
+
+// Frames from `phase` until the triangle next turns, advancing `step` cycles per frame.
+double framesToTurn(double phase, double step) {
+    const double halfCycles = 2 * (phase - 0.25);
+    return (std::floor(halfCycles) + 1 - halfCycles) / (2 * step);
+}
+
+} // namespace
+
+ChorusEffect::ChorusEffect(int sampleRate, int channels)
+    : sampleRate_(sampleRate), channels_(channels),
+      maxDelay_(float(std::ceil(double(kLongestDelayMs) * sampleRate / 1000.0))),
+      lineSize_(std::bit_ceil(std::size_t(maxDelay_) + 2)), mask_(lineSize_ - 1),
+      lines_(lineSize_ * std::size_t(channels), 0.0f) {
+    setParameters(ChorusParams{});
+}
+
+bool ChorusEffect::setParameters(const EffectParams& params) {
+    const auto* chorus = std::get_if<ChorusParams>(&params);
+    if (!chorus) return false;
+    params_.wetDryMix = clampParam(chorus->wetDryMix, 0, 100);
+    params_.depth = clampParam(chorus->depth, 0, 100);
+    params_.feedback = clampParam(chorus->feedback, -99, 99);
+    params_.frequency = clampParam(chorus->frequency, 0, 10);
+    params_.waveform = std::clamp(chorus->waveform, 0, 1);
+    params_.delayMs = clampParam(chorus->delayMs, 0, kMaxDelayMs);
+    params_.phase = std::clamp(chorus->phase, 0, 4);
+
+    wet_ = params_.wetDryMix / 100;
+    dry_ = 1 - wet_;
+    feedback_ = params_.feedback / 100;
+    depth_ = params_.depth / 100;
+    baseDelay_ = float(double(params_.delayMs) * sampleRate_ / 1000.0);
+    phaseStep_ = double(params_.frequency) / sampleRate_;
+    rightOffset_ = (params_.phase - 2) * 0.25; // quarter cycles from -180 to +180 degrees
+    return true;
+}
+
+void ChorusEffect::reset() {
+    std::fill(lines_.begin(), lines_.end(), 0.0f);
+    writePos_ = 0;
+    phase_ = 0;
+}
+
+float ChorusEffect::delayAt(double phase) const {
+    const double lfo = params_.waveform == 0 ? triangleOfCycle(phase) : sineOfCycle(phase);
+    const float delay = baseDelay_ * (1 + depth_ * float(lfo));
+    // At least one frame, so the tap never reads the slot being written.
+    return std::clamp(delay, 1.0f, maxDelay_);
+}
+
+void ChorusEffect::process(float* interleaved, int frames) {
+    if (frames <= 0) return;
+    for (int c = 0; c < channels_; ++c) processChannel(interleaved, frames, c);
+    writePos_ = (writePos_ + std::size_t(frames)) & mask_;
+    phase_ = wrapCycle(phase_ + phaseStep_ * frames);
+}
+
+// Up to a segment, but ending at a turn of the triangle, which linear ramps reproduce exactly
+// only when no turn falls inside them.
+int ChorusEffect::segmentLength(double phase, int framesLeft) const {
+    const int length = std::min(kSegmentFrames, framesLeft);
+    if (params_.waveform != 0 || phaseStep_ <= 0) return length;
+    const double turn = framesToTurn(phase, phaseStep_);
+    return turn < length ? std::max(1, int(turn)) : length;
+}
+
+// Odd channels follow the right oscillator, even ones the left.
+void ChorusEffect::processChannel(float* interleaved, int frames, int channel) {
+    float* delayLine = lines_.data() + std::size_t(channel) * lineSize_;
+    const double startPhase = phase_ + (channel % 2 == 1 ? rightOffset_ : 0.0);
+    const float wet = wet_, dry = dry_, feedback = feedback_;
+    const std::size_t mask = mask_, stride = std::size_t(channels_);
+    std::size_t pos = writePos_;
+    float* sample = interleaved + channel;
+    float delay = delayAt(startPhase);
+    for (int start = 0, count = 0; start < frames; start += count) {
+        count = segmentLength(startPhase + phaseStep_ * start, frames - start);
+        const float endDelay = delayAt(startPhase + phaseStep_ * (start + count));
+        const float step = (endDelay - delay) / float(count);
+        for (int i = 0; i < count; ++i, sample += stride, pos = (pos + 1) & mask) {
+            const auto whole = std::size_t(delay); // delay >= 1, so truncation is floor
+            const float fraction = delay - float(whole);
+            const float newer = delayLine[(pos - whole) & mask];
+            const float older = delayLine[(pos - whole - 1) & mask];
+            const float delayed = newer + fraction * (older - newer);
+            const float in = *sample;
+            delayLine[pos] = in + feedback * delayed + kAntiDenormal;
+            *sample = dry * in + wet * delayed;
+            delay += step;
+        }
+        delay = endDelay;
+    }
+}
+
+} // namespace corvala::audio

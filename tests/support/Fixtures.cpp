@@ -1,0 +1,162 @@
+#include "support/Fixtures.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+#include <system_error>
+
+namespace corvala::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "corvala-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    // Tests may leave files without permissions behind; give them back so removal succeeds.
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+int sndfileFormat(FixtureFormat format) {
+    switch (format) {
+    case FixtureFormat::Wav16:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case FixtureFormat::WavFloat:
+        return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    case FixtureFormat::Flac:
+        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case FixtureFormat::Ogg:
+        return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case FixtureFormat::Mp3:
+        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool writeAudio(const std::string& path, FixtureFormat format, int sampleRate, int channels,
+                const std::vector<float>& interleaved) {
+    if (channels <= 0 || interleaved.size() % static_cast<std::size_t>(channels) != 0) {
+        return false;
+    }
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = sndfileFormat(format);
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        return false;
+    }
+    // Without clipping, integer formats wrap samples at full scale around to the other sign.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const auto frames = static_cast<sf_count_t>(interleaved.size()) / channels;
+    const bool written = sf_writef_float(file, interleaved.data(), frames) == frames;
+    const bool closed = sf_close(file) == 0;
+    return written && closed;
+}
+
+std::vector<float> sine(int sampleRate, int channels, std::int64_t frames, double frequencyHz,
+                        double amplitude) {
+    std::vector<float> samples(static_cast<std::size_t>(frames * channels));
+    const double step = 2.0 * std::numbers::pi * frequencyHz / sampleRate;
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const auto value = static_cast<float>(amplitude * std::sin(step * double(frame)));
+        for (int channel = 0; channel < channels; ++channel) {
+            samples[static_cast<std::size_t>(frame * channels + channel)] = value;
+        }
+    }
+    return samples;
+}
+
+std::string writeSine(const TempDir& dir, const std::string& name, FixtureFormat format,
+                      int sampleRate, int channels, std::int64_t frames, double frequencyHz,
+                      double amplitude) {
+    const std::string path = dir.file(name);
+    const auto samples = sine(sampleRate, channels, frames, frequencyHz, amplitude);
+    return writeAudio(path, format, sampleRate, channels, samples) ? path : std::string();
+}
+
+namespace {
+
+constexpr std::size_t kModHeaderSize = 1084;
+constexpr std::size_t kModPatternSize = 64 * 4 * 4;
+constexpr int kSquareBytes = 64;
+
+void putWord(std::vector<unsigned char>& bytes, std::size_t at, int value) {
+    bytes[at] = static_cast<unsigned char>((value >> 8) & 0xff);
+    bytes[at + 1] = static_cast<unsigned char>(value & 0xff);
+}
+
+// A cell: sample number, Amiga period, effect command and its parameter.
+void putNote(std::vector<unsigned char>& bytes, int row, int channel, int sample, int period,
+             int effect = 0, int param = 0) {
+    const std::size_t at = kModHeaderSize + static_cast<std::size_t>((row * 4 + channel) * 4);
+    bytes[at] = static_cast<unsigned char>((sample & 0xf0) | ((period >> 8) & 0x0f));
+    bytes[at + 1] = static_cast<unsigned char>(period & 0xff);
+    bytes[at + 2] = static_cast<unsigned char>(((sample & 0x0f) << 4) | (effect & 0x0f));
+    bytes[at + 3] = static_cast<unsigned char>(param);
+}
+
+} // namespace
+
+std::vector<unsigned char> tinyModBytes() {
+    std::vector<unsigned char> bytes(kModHeaderSize + kModPatternSize + kSquareBytes, 0);
+    const std::string title = "corvala test";
+    std::copy(title.begin(), title.end(), bytes.begin());
+
+    // Sample 1: a square wave looped over its whole length, at full volume.
+    const std::size_t sample = 20;
+    const std::string name = "square";
+    std::copy(name.begin(), name.end(), bytes.begin() + sample);
+    putWord(bytes, sample + 22, kSquareBytes / 2);
+    bytes[sample + 25] = 64;
+    putWord(bytes, sample + 26, 0);
+    putWord(bytes, sample + 28, kSquareBytes / 2);
+
+    bytes[950] = 1;   // song length: one order
+    bytes[951] = 127; // the restart byte old trackers write
+    bytes[952] = 0;   // order 0 plays pattern 0
+    const std::string tag = "M.K.";
+    std::copy(tag.begin(), tag.end(), bytes.begin() + 1080);
+
+    // C, E, G, C' across two channels; the pattern break ends the song after 16 rows.
+    putNote(bytes, 0, 0, 1, 428);
+    putNote(bytes, 4, 1, 1, 339);
+    putNote(bytes, 8, 0, 1, 285);
+    putNote(bytes, 12, 1, 1, 214);
+    putNote(bytes, 15, 2, 0, 0, 0xd, 0x00);
+
+    const std::size_t data = kModHeaderSize + kModPatternSize;
+    for (int i = 0; i < kSquareBytes; ++i) {
+        const int period = 16;
+        bytes[data + static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(static_cast<signed char>((i % period) < period / 2 ? 96 : -96));
+    }
+    return bytes;
+}
+
+bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace corvala::testing

@@ -1,0 +1,47 @@
+#pragma once
+// Audio fixtures written by the tests themselves (libsndfile writes WAV, FLAC, Ogg and MP3;
+// a tiny tracker module is built from bytes). Nothing is downloaded or committed.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace corvala::testing {
+
+// A fresh folder under the system temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+enum class FixtureFormat { Wav16, WavFloat, Flac, Ogg, Mp3 };
+
+// Writes interleaved float samples in the given format; false when libsndfile refuses.
+bool writeAudio(const std::string& path, FixtureFormat format, int sampleRate, int channels,
+                const std::vector<float>& interleaved);
+
+// `frames` frames of a sine of `frequencyHz` and `amplitude` on every channel.
+std::vector<float> sine(int sampleRate, int channels, std::int64_t frames, double frequencyHz,
+                        double amplitude);
+
+// Writes a sine fixture; returns the path (empty when writing failed).
+std::string writeSine(const TempDir& dir, const std::string& name, FixtureFormat format,
+                      int sampleRate, int channels, std::int64_t frames, double frequencyHz = 440.0,
+                      double amplitude = 0.5);
+
+// The bytes of a small, valid 4-channel ProTracker module ("M.K.") that plays a few rows of
+// one looped square-wave sample.
+std::vector<unsigned char> tinyModBytes();
+
+bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+} // namespace corvala::testing
