@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,28 +29,41 @@ void addSampleCallbacks(AudioEngine& engine, Handle channel)
                 s[i] *= 0.9f;
         },
         1);
-    auto phase = std::make_shared<double>(0.0);
+    // A slow rotation between the sides, its sine kept by a rotating phasor.
+    struct Rotation {
+        double cos = 1, sin = 0;
+    };
+    auto rotation = std::make_shared<Rotation>();
     engine.setDsp(
         channel,
-        [phase](float* s, int frames, int channels) {
+        [rotation](float* s, int frames, int channels) {
+            const double stepCos = std::cos(0.00003), stepSin = std::sin(0.00003);
+            double c = rotation->cos, si = rotation->sin;
             for (int i = 0; i < frames; ++i) {
-                *phase += 0.00003;
-                const float left = static_cast<float>(std::fabs(std::sin(*phase + 0.785)));
+                const double nextCos = c * stepCos - si * stepSin;
+                si = si * stepCos + c * stepSin;
+                c = nextCos;
+                const float left = static_cast<float>(std::fabs(si));
                 s[i * channels] *= left;
                 s[i * channels + channels - 1] *= 1.0f - 0.5f * left;
             }
+            rotation->cos = c;
+            rotation->sin = si;
         },
         1);
-    auto state = std::make_shared<std::vector<float>>(2, 0.0f);
+    // A one-pole low-pass.
+    auto memory = std::make_shared<std::array<float, 2>>();
     engine.setDsp(
         channel,
-        [state](float* s, int frames, int channels) {
-            for (int i = 0; i < frames; ++i)
-                for (int c = 0; c < channels; ++c) {
-                    float& z = (*state)[c];
-                    z += 0.2f * (s[i * channels + c] - z);
-                    s[i * channels + c] = z;
-                }
+        [memory](float* s, int frames, int channels) {
+            float left = (*memory)[0], right = (*memory)[1];
+            for (int i = 0; i < frames; ++i) {
+                left += 0.2f * (s[i * channels] - left);
+                right += 0.2f * (s[i * channels + channels - 1] - right);
+                s[i * channels] = left;
+                s[i * channels + channels - 1] = right;
+            }
+            *memory = {left, right};
         },
         1);
 }

@@ -14,6 +14,17 @@ int outputChannels(const Source& source, std::uint32_t flags)
 }
 } // namespace
 
+void History::append(const float* interleaved, int frames, int channels)
+{
+    auto at = write_.load(std::memory_order_relaxed);
+    const int right = channels - 1;
+    for (int i = 0; i < frames; ++i) {
+        left_[(at + i) % kFrames] = interleaved[i * channels];
+        right_[(at + i) % kFrames] = interleaved[i * channels + right];
+    }
+    write_.store(at + frames, std::memory_order_release);
+}
+
 void History::last(int frames, float* left, float* right) const
 {
     auto end = write_.load(std::memory_order_acquire);
@@ -157,17 +168,31 @@ bool Channel::hasStaleBlocks()
     return block && block->generation != generation_.load(std::memory_order_acquire);
 }
 
+// Balance: panning to one side lowers the other; a mono channel is panned the same way.
 template <int Channels>
 void Channel::mixBlock(const float* in, float* out, int frames)
 {
+    history_.append(in, frames, Channels);
+    if (volume.steady() && pan.steady())
+        return mixSteady<Channels>(in, out, frames);
     for (int i = 0; i < frames; ++i) {
         const float v = volume.next();
         const float p = pan.next();
-        const float left = in[i * Channels];
-        const float right = in[i * Channels + Channels - 1];
-        history_.append(left, right);
-        out[2 * i] += left * v * std::min(1.0f, 1.0f - p);
-        out[2 * i + 1] += right * v * std::min(1.0f, 1.0f + p);
+        out[2 * i] += in[i * Channels] * v * std::min(1.0f, 1.0f - p);
+        out[2 * i + 1] += in[i * Channels + Channels - 1] * v * std::min(1.0f, 1.0f + p);
+    }
+}
+
+template <int Channels>
+void Channel::mixSteady(const float* in, float* out, int frames)
+{
+    const float v = volume.current();
+    const float p = pan.current();
+    const float leftGain = v * std::min(1.0f, 1.0f - p);
+    const float rightGain = v * std::min(1.0f, 1.0f + p);
+    for (int i = 0; i < frames; ++i) {
+        out[2 * i] += in[i * Channels] * leftGain;
+        out[2 * i + 1] += in[i * Channels + Channels - 1] * rightGain;
     }
 }
 

@@ -24,13 +24,8 @@ namespace corvala::audio {
 class History {
 public:
     static constexpr int kFrames = 4096;
-    void append(float left, float right)
-    {
-        auto at = write_.load(std::memory_order_relaxed);
-        left_[at % kFrames] = left;
-        right_[at % kFrames] = right;
-        write_.store(at + 1, std::memory_order_release);
-    }
+    // Appends interleaved frames of 1 or 2 channels (mono counts as both sides).
+    void append(const float* interleaved, int frames, int channels);
     // Copies the last `frames` frames (oldest first); missing frames read as silence.
     void last(int frames, float* left, float* right) const;
 
@@ -97,6 +92,7 @@ private:
     std::int64_t pull(float* out, std::int64_t frames);
     void storeHeard(double frame, std::uint32_t generation);
     template <int Channels> void mixBlock(const float* in, float* out, int frames);
+    template <int Channels> void mixSteady(const float* in, float* out, int frames);
 
     std::unique_ptr<Source> source_;
     RateConverter converter_;

@@ -99,9 +99,12 @@ std::int64_t lastOggGranule(const std::string& path, std::uintmax_t fileSize) {
 
 class SndfileSource final : public Source {
 public:
-    SndfileSource(SNDFILE* file, const SF_INFO& info, std::int64_t length)
-        : file_(file), info_(info), length_(length) {}
-    ~SndfileSource() override { sf_close(file_); }
+    SndfileSource(SNDFILE* file, int fd, const SF_INFO& info, std::int64_t length)
+        : file_(file), fd_(fd), info_(info), length_(length) {}
+    ~SndfileSource() override {
+        sf_close(file_);
+        ::close(fd_);
+    }
     SndfileSource(const SndfileSource&) = delete;
     SndfileSource& operator=(const SndfileSource&) = delete;
 
@@ -132,6 +135,7 @@ public:
 
 private:
     SNDFILE* file_;
+    int fd_;
     SF_INFO info_;
     std::int64_t length_;
     std::int64_t position_ = 0;
@@ -164,22 +168,30 @@ bool firstFramesDecode(SNDFILE* file, const SF_INFO& info) {
 
 std::unique_ptr<Source> openWithSndfile(const std::string& path, std::uintmax_t size,
                                         EngineError& error) {
+    // Opened by descriptor, so that libsndfile cannot go by the name: given a name ending in
+    // .mp3 it takes nearly any content for MPEG audio.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = EngineError::FileOpen;
+        return nullptr;
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     if (!file) {
+        ::close(fd);
         error = sf_error(nullptr) == SF_ERR_SYSTEM ? EngineError::FileOpen : EngineError::NotAudio;
         return nullptr;
     }
-    // MPEG that libmpg123 refused is not decoded here either: libsndfile's MPEG detection
-    // accepts files that merely carry an .mp3 name.
+    // MPEG audio that libmpg123 refused is not decoded here either.
     const std::int64_t length = isMpegContainer(info) ? -1 : headerLength(path, info, size);
     if (length <= 0 || info.channels <= 0 || info.samplerate <= 0 ||
         !firstFramesDecode(file, info)) {
         sf_close(file);
+        ::close(fd);
         error = EngineError::NotAudio;
         return nullptr;
     }
-    return std::make_unique<SndfileSource>(file, info, length);
+    return std::make_unique<SndfileSource>(file, fd, info, length);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ RateConverter::RateConverter(int channels)
     : channels_(channels), input_(static_cast<std::size_t>(kInputFrames * channels))
 {
     int error = 0;
-    state_ = src_new(SRC_SINC_FASTEST, channels, &error);
+    state_ = src_new(SRC_LINEAR, channels, &error);
 }
 
 RateConverter::~RateConverter()

@@ -92,7 +92,11 @@ float ChorusEffect::delayAt(double phase) const {
 
 void ChorusEffect::process(float* interleaved, int frames) {
     if (frames <= 0) return;
-    for (int c = 0; c < channels_; ++c) processChannel(interleaved, frames, c);
+    if (channels_ == 2) {
+        processStereo(interleaved, frames);
+    } else {
+        for (int c = 0; c < channels_; ++c) processChannel(interleaved, frames, c);
+    }
     writePos_ = (writePos_ + std::size_t(frames)) & mask_;
     phase_ = wrapCycle(phase_ + phaseStep_ * frames);
 }
@@ -106,29 +110,59 @@ int ChorusEffect::segmentLength(double phase, int framesLeft) const {
     return turn < length ? std::max(1, int(turn)) : length;
 }
 
-// Odd channels follow the right oscillator, even ones the left.
-void ChorusEffect::processChannel(float* interleaved, int frames, int channel) {
-    float* delayLine = lines_.data() + std::size_t(channel) * lineSize_;
-    const double startPhase = phase_ + (channel % 2 == 1 ? rightOffset_ : 0.0);
-    const float wet = wet_, dry = dry_, feedback = feedback_;
-    const std::size_t mask = mask_, stride = std::size_t(channels_);
+// One frame of one channel: reads the line `delay` frames back, between two samples, feeds it
+// and returns the mix.
+float ChorusEffect::step(float* delayLine, std::size_t pos, float delay, float in) const {
+    const int whole = int(delay); // delay >= 1, so truncation is floor
+    const float fraction = delay - float(whole);
+    const std::size_t tap = pos - std::size_t(whole);
+    const float newer = delayLine[tap & mask_];
+    const float older = delayLine[(tap - 1) & mask_];
+    const float delayed = newer + fraction * (older - newer);
+    delayLine[pos] = in + feedback_ * delayed + kAntiDenormal;
+    return dry_ * in + wet_ * delayed;
+}
+
+void ChorusEffect::processStereo(float* interleaved, int frames) {
+    float* left = line(0);
+    float* right = line(1);
+    const double phaseLeft = phase_, phaseRight = phase_ + rightOffset_;
+    float delayLeft = delayAt(phaseLeft), delayRight = delayAt(phaseRight);
     std::size_t pos = writePos_;
-    float* sample = interleaved + channel;
+    for (int start = 0, count = 0; start < frames; start += count) {
+        const double advance = phaseStep_ * start;
+        count = std::min(segmentLength(phaseLeft + advance, frames - start),
+                         segmentLength(phaseRight + advance, frames - start));
+        const double endAdvance = phaseStep_ * (start + count);
+        const float endLeft = delayAt(phaseLeft + endAdvance);
+        const float endRight = delayAt(phaseRight + endAdvance);
+        const float slopeLeft = (endLeft - delayLeft) / float(count);
+        const float slopeRight = (endRight - delayRight) / float(count);
+        float* frame = interleaved + 2 * std::size_t(start);
+        for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mask_) {
+            frame[0] = step(left, pos, delayLeft + slopeLeft * float(i), frame[0]);
+            frame[1] = step(right, pos, delayRight + slopeRight * float(i), frame[1]);
+        }
+        delayLeft = endLeft;
+        delayRight = endRight;
+    }
+}
+
+// Other layouts, a channel at a time: odd channels follow the right oscillator, even ones the
+// left.
+void ChorusEffect::processChannel(float* interleaved, int frames, int channel) {
+    float* delayLine = line(channel);
+    const double startPhase = phase_ + (channel % 2 == 1 ? rightOffset_ : 0.0);
+    const std::size_t stride = std::size_t(channels_);
+    std::size_t pos = writePos_;
     float delay = delayAt(startPhase);
     for (int start = 0, count = 0; start < frames; start += count) {
         count = segmentLength(startPhase + phaseStep_ * start, frames - start);
         const float endDelay = delayAt(startPhase + phaseStep_ * (start + count));
-        const float step = (endDelay - delay) / float(count);
-        for (int i = 0; i < count; ++i, sample += stride, pos = (pos + 1) & mask) {
-            const auto whole = std::size_t(delay); // delay >= 1, so truncation is floor
-            const float fraction = delay - float(whole);
-            const float newer = delayLine[(pos - whole) & mask];
-            const float older = delayLine[(pos - whole - 1) & mask];
-            const float delayed = newer + fraction * (older - newer);
-            const float in = *sample;
-            delayLine[pos] = in + feedback * delayed + kAntiDenormal;
-            *sample = dry * in + wet * delayed;
-            delay += step;
+        const float slope = (endDelay - delay) / float(count);
+        float* sample = interleaved + std::size_t(start) * stride + channel;
+        for (int i = 0; i < count; ++i, sample += stride, pos = (pos + 1) & mask_) {
+            *sample = step(delayLine, pos, delay + slope * float(i), *sample);
         }
         delay = endDelay;
     }

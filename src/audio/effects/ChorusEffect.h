@@ -20,7 +20,10 @@ public:
     void reset() override;
 
 private:
+    void processStereo(float* interleaved, int frames);
     void processChannel(float* interleaved, int frames, int channel);
+    float step(float* delayLine, std::size_t pos, float delay, float in) const;
+    float* line(int channel) { return lines_.data() + std::size_t(channel) * lineSize_; }
     // The delay, in frames, when the oscillator is at `phase` (in cycles).
     float delayAt(double phase) const;
     int segmentLength(double phase, int framesLeft) const;
