@@ -3,6 +3,10 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace corvala::audio {
 
@@ -18,12 +22,32 @@ std::vector<int> hardwareOutputs()
     }
     return outputs;
 }
+
+// PortAudio's host APIs print their probing (ALSA's unused cards, a JACK server that is not
+// running) to stderr; a DJ starting the program from a terminal should not see that noise.
+bool initialisePortAudioQuietly()
+{
+    setenv("JACK_NO_START_SERVER", "1", 0);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0)
+        dup2(null, STDERR_FILENO);
+    const bool ready = Pa_Initialize() == paNoError;
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0)
+        close(null);
+    return ready;
+}
 } // namespace
 
 Engine::Engine(EngineOptions options) : options(options)
 {
     if (!options.manualClock)
-        portAudioReady = Pa_Initialize() == paNoError;
+        portAudioReady = initialisePortAudioQuietly();
 }
 
 Engine::~Engine()

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <thread>
 
 using namespace corvala::audio;
 using corvala::testing::FixtureFormat;
@@ -572,6 +573,36 @@ TEST_F(ManualEngine, DevicesAndChannelMoves)
     EXPECT_EQ(engine.length(output), -1);
     EXPECT_FALSE(engine.init(7)); // no sound cards on the manual clock
     EXPECT_EQ(engine.lastError(), EngineError::Device);
+}
+
+} // namespace
+
+namespace {
+
+// The live engine with its threads, on the "No sound" device (no sound card needed): audio
+// flows, positions follow what was consumed, and devices close cleanly.
+TEST(LiveEngine, NoSoundDevicePlaysInRealTimeWithItsThreads)
+{
+    TempDir dir;
+    AudioEngine engine;
+    ASSERT_EQ(engine.deviceInfo(kNoSoundDevice)->name, "No sound");
+    ASSERT_TRUE(engine.init(kNoSoundDevice));
+    auto path = writeSine(dir, "s.wav", FixtureFormat::Wav16, kRate, 2, 3 * kRate);
+    Handle channel = engine.streamCreateFile(path, kSampleFloat);
+    ASSERT_TRUE(engine.play(channel));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto heard = engine.position(channel);
+    EXPECT_GT(heard, 0);
+    EXPECT_LT(heard, engine.length(channel));
+    ASSERT_TRUE(engine.setPosition(channel, engine.secondsToBytes(channel, 2.0)));
+    EXPECT_GE(engine.position(channel), engine.secondsToBytes(channel, 2.0));
+    ASSERT_TRUE(engine.pauseChannel(channel));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // a cycle under way ends
+    const auto paused = engine.position(channel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(engine.position(channel), paused);
+    EXPECT_TRUE(engine.free());
+    EXPECT_EQ(engine.length(channel), -1);
 }
 
 } // namespace

@@ -353,6 +353,11 @@ const BadInput kBadInputs[] = {
          return writeFile(d, "cut.flac", prefix(bytes, bytes.size() / 2));
      },
      Expect::EndsEarly},
+    {"FlacCutAfterItsHeaders", Opener::File,
+     [](auto& d) {
+         return writeFile(d, "cut.flac", prefix(sineBytes(d, FixtureFormat::Flac, "whole.flac"), 100));
+     },
+     Expect::Rejected, EngineError::NotAudio},
     {"OggCutInItsHeaders", Opener::File,
      [](auto& d) {
          return writeFile(d, "cut.ogg", prefix(sineBytes(d, FixtureFormat::Ogg, "whole.ogg"), 200));

@@ -51,8 +51,9 @@ double framesToTurn(double phase, double step) {
 ChorusEffect::ChorusEffect(int sampleRate, int channels)
     : sampleRate_(sampleRate), channels_(channels),
       maxDelay_(float(std::ceil(double(kLongestDelayMs) * sampleRate / 1000.0))),
-      lineSize_(std::bit_ceil(std::size_t(maxDelay_) + 2)), mask_(lineSize_ - 1),
+      lineSize_(std::bit_ceil(std::size_t(maxDelay_) + 2)),
       lines_(lineSize_ * std::size_t(channels), 0.0f) {
+    mix_.mask = lineSize_ - 1;
     setParameters(ChorusParams{});
 }
 
@@ -67,9 +68,9 @@ bool ChorusEffect::setParameters(const EffectParams& params) {
     params_.delayMs = clampParam(chorus->delayMs, 0, kMaxDelayMs);
     params_.phase = std::clamp(chorus->phase, 0, 4);
 
-    wet_ = params_.wetDryMix / 100;
-    dry_ = 1 - wet_;
-    feedback_ = params_.feedback / 100;
+    mix_.wet = params_.wetDryMix / 100;
+    mix_.dry = 1 - mix_.wet;
+    mix_.feedback = params_.feedback / 100;
     depth_ = params_.depth / 100;
     baseDelay_ = float(double(params_.delayMs) * sampleRate_ / 1000.0);
     phaseStep_ = double(params_.frequency) / sampleRate_;
@@ -97,7 +98,7 @@ void ChorusEffect::process(float* interleaved, int frames) {
     } else {
         for (int c = 0; c < channels_; ++c) processChannel(interleaved, frames, c);
     }
-    writePos_ = (writePos_ + std::size_t(frames)) & mask_;
+    writePos_ = (writePos_ + std::size_t(frames)) & mix_.mask;
     phase_ = wrapCycle(phase_ + phaseStep_ * frames);
 }
 
@@ -111,16 +112,17 @@ int ChorusEffect::segmentLength(double phase, int framesLeft) const {
 }
 
 // One frame of one channel: reads the line `delay` frames back, between two samples, feeds it
-// and returns the mix.
-float ChorusEffect::step(float* delayLine, std::size_t pos, float delay, float in) const {
+// and returns the mix. The settings come in by value, so the stores into the line cannot make
+// the compiler reload them.
+float ChorusEffect::Mix::step(float* delayLine, std::size_t pos, float delay, float in) const {
     const int whole = int(delay); // delay >= 1, so truncation is floor
     const float fraction = delay - float(whole);
     const std::size_t tap = pos - std::size_t(whole);
-    const float newer = delayLine[tap & mask_];
-    const float older = delayLine[(tap - 1) & mask_];
+    const float newer = delayLine[tap & mask];
+    const float older = delayLine[(tap - 1) & mask];
     const float delayed = newer + fraction * (older - newer);
-    delayLine[pos] = in + feedback_ * delayed + kAntiDenormal;
-    return dry_ * in + wet_ * delayed;
+    delayLine[pos] = in + feedback * delayed + kAntiDenormal;
+    return dry * in + wet * delayed;
 }
 
 void ChorusEffect::processStereo(float* interleaved, int frames) {
@@ -128,6 +130,7 @@ void ChorusEffect::processStereo(float* interleaved, int frames) {
     float* right = line(1);
     const double phaseLeft = phase_, phaseRight = phase_ + rightOffset_;
     float delayLeft = delayAt(phaseLeft), delayRight = delayAt(phaseRight);
+    const Mix mix = mix_;
     std::size_t pos = writePos_;
     for (int start = 0, count = 0; start < frames; start += count) {
         const double advance = phaseStep_ * start;
@@ -139,9 +142,12 @@ void ChorusEffect::processStereo(float* interleaved, int frames) {
         const float slopeLeft = (endLeft - delayLeft) / float(count);
         const float slopeRight = (endRight - delayRight) / float(count);
         float* frame = interleaved + 2 * std::size_t(start);
-        for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mask_) {
-            frame[0] = step(left, pos, delayLeft + slopeLeft * float(i), frame[0]);
-            frame[1] = step(right, pos, delayRight + slopeRight * float(i), frame[1]);
+        float sweepLeft = delayLeft, sweepRight = delayRight;
+        for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mix.mask) {
+            frame[0] = mix.step(left, pos, sweepLeft, frame[0]);
+            frame[1] = mix.step(right, pos, sweepRight, frame[1]);
+            sweepLeft += slopeLeft;
+            sweepRight += slopeRight;
         }
         delayLeft = endLeft;
         delayRight = endRight;
@@ -154,6 +160,7 @@ void ChorusEffect::processChannel(float* interleaved, int frames, int channel) {
     float* delayLine = line(channel);
     const double startPhase = phase_ + (channel % 2 == 1 ? rightOffset_ : 0.0);
     const std::size_t stride = std::size_t(channels_);
+    const Mix mix = mix_;
     std::size_t pos = writePos_;
     float delay = delayAt(startPhase);
     for (int start = 0, count = 0; start < frames; start += count) {
@@ -161,8 +168,10 @@ void ChorusEffect::processChannel(float* interleaved, int frames, int channel) {
         const float endDelay = delayAt(startPhase + phaseStep_ * (start + count));
         const float slope = (endDelay - delay) / float(count);
         float* sample = interleaved + std::size_t(start) * stride + channel;
-        for (int i = 0; i < count; ++i, sample += stride, pos = (pos + 1) & mask_) {
-            *sample = step(delayLine, pos, delay + slope * float(i), *sample);
+        float sweep = delay;
+        for (int i = 0; i < count; ++i, sample += stride, pos = (pos + 1) & mix.mask) {
+            *sample = mix.step(delayLine, pos, sweep, *sample);
+            sweep += slope;
         }
         delay = endDelay;
     }

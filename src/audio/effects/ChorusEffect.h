@@ -22,7 +22,6 @@ public:
 private:
     void processStereo(float* interleaved, int frames);
     void processChannel(float* interleaved, int frames, int channel);
-    float step(float* delayLine, std::size_t pos, float delay, float in) const;
     float* line(int channel) { return lines_.data() + std::size_t(channel) * lineSize_; }
     // The delay, in frames, when the oscillator is at `phase` (in cycles).
     float delayAt(double phase) const;
@@ -32,15 +31,20 @@ private:
     int channels_;
     float maxDelay_; // in frames
     std::size_t lineSize_; // a power of two, so positions wrap with a mask
-    std::size_t mask_;
     std::vector<float> lines_;
     std::size_t writePos_ = 0;
     double phase_ = 0; // oscillator phase of the left channel at the next frame, in cycles
 
+    struct Mix {
+        float wet = 0;
+        float dry = 1;
+        float feedback = 0;
+        std::size_t mask = 0;
+        float step(float* delayLine, std::size_t pos, float delay, float in) const;
+    };
+
     ChorusParams params_;
-    float wet_ = 0;
-    float dry_ = 1;
-    float feedback_ = 0;
+    Mix mix_;
     float baseDelay_ = 1; // in frames
     float depth_ = 0;     // fraction of the base delay swept either way
     double phaseStep_ = 0;   // cycles per frame
