@@ -71,8 +71,8 @@ std::size_t completeOggPage(const std::vector<unsigned char>& bytes, std::size_t
 // The end position of the last complete Ogg Vorbis page near the end of the file: the frame
 // count of a file cut short, whose last page libsndfile does not accept as an end.
 std::int64_t lastOggGranule(const std::string& path, std::uintmax_t fileSize) {
-    const std::size_t tailSize = static_cast<std::size_t>(
-        std::min<std::uintmax_t>(fileSize, 2 * kOggMaxPage));
+    const std::size_t tailSize =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, 2 * kOggMaxPage));
     std::vector<unsigned char> tail(tailSize);
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(fileSize - tailSize));

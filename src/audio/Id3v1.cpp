@@ -13,7 +13,8 @@ std::optional<Id3v1Block> readId3v1Block(const std::string& path) {
     }
     Id3v1Block block{};
     in.seekg(size - static_cast<std::streamoff>(block.size()));
-    if (!in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()))) {
+    if (!in.read(reinterpret_cast<char*>(block.data()),
+                 static_cast<std::streamsize>(block.size()))) {
         return std::nullopt;
     }
     const bool tagged = std::toupper(block[0]) == 'T' && std::toupper(block[1]) == 'A' &&

@@ -93,7 +93,8 @@ private:
 };
 
 std::vector<char> readHead(const std::string& path, std::uintmax_t size) {
-    const auto wanted = std::min<std::uintmax_t>(size, openmpt_probe_file_header_get_recommended_size());
+    const auto wanted =
+        std::min<std::uintmax_t>(size, openmpt_probe_file_header_get_recommended_size());
     std::vector<char> bytes(static_cast<std::size_t>(wanted));
     std::ifstream in(path, std::ios::binary);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -119,14 +120,14 @@ std::vector<char> readAll(const std::string& path, std::uintmax_t size) {
 }
 
 openmpt_module* loadModule(const std::vector<char>& bytes) {
-    openmpt_module* module = openmpt_module_create_from_memory2(
-        bytes.data(), bytes.size(), discardLog, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr);
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), discardLog, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr);
     if (module) {
         openmpt_module_set_repeat_count(module, 0);
         // The default fades out past the song's end, which would not match its length.
         openmpt_module_ctl_set_text(module, "play.at_end", "stop");
-        // Without this a seek restarts notes but not the samples already sounding.
+        // Without this a seek leaves the samples already sounding at the wrong place.
         openmpt_module_ctl_set_boolean(module, "seek.sync_samples", 1);
     }
     return module;

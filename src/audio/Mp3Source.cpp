@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -81,6 +82,36 @@ private:
     std::int64_t position_ = 0;
 };
 
+// libmpg123 reads every frame with reads of its own; through stdio's buffer the frame header
+// scan at open takes a fifth of the time.
+mpg123_ssize_t readFile(void* file, void* buffer, std::size_t bytes) {
+    auto* stream = static_cast<std::FILE*>(file);
+    const std::size_t got = std::fread(buffer, 1, bytes, stream);
+    return got == 0 && std::ferror(stream) ? -1 : static_cast<mpg123_ssize_t>(got);
+}
+
+off_t seekFile(void* file, off_t offset, int whence) {
+    auto* stream = static_cast<std::FILE*>(file);
+    return ::fseeko(stream, offset, whence) == 0 ? ::ftello(stream) : -1;
+}
+
+void closeFile(void* file) {
+    std::fclose(static_cast<std::FILE*>(file));
+}
+
+bool openBuffered(mpg123_handle* handle, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file) {
+        return false;
+    }
+    if (mpg123_replace_reader_handle(handle, readFile, seekFile, closeFile) != MPG123_OK) {
+        std::fclose(file);
+        return false;
+    }
+    // From here on mpg123_close (and so mpg123_delete) closes the file.
+    return mpg123_open_handle(handle, file) == MPG123_OK;
+}
+
 struct HandleDeleter {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
@@ -153,7 +184,7 @@ std::unique_ptr<Source> openMp3Source(const std::string& path, EngineError& erro
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK ||
+    if (!openBuffered(handle.get(), path) ||
         mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK ||
         encoding != MPG123_ENC_FLOAT_32 || rate <= 0 || channels <= 0) {
         return nullptr;

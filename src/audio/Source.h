@@ -27,7 +27,8 @@ public:
     virtual bool seek(std::int64_t frame) = 0;
 };
 
-// Opens a file decoded through libsndfile: WAV, AIFF, FLAC, Ogg Vorbis, Opus, MP1/MP2/MP3.
+// Opens an audio file: WAV, AIFF, FLAC, Ogg Vorbis and Opus through libsndfile, MP1/MP2/MP3
+// through libmpg123 (exact gapless lengths from the frame headers, accurate seeks).
 // Returns null and sets `error` (FileOpen or NotAudio) when the file cannot be decoded.
 std::unique_ptr<Source> openFileSource(const std::string& path, EngineError& error);
 

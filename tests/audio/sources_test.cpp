@@ -54,13 +54,19 @@ std::vector<unsigned char> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<unsigned char> sineBytes(const fx::TempDir& dir, FixtureFormat format,
+                                     const std::string& name) {
+    return readBytes(fx::writeSine(dir, name, format, kRate, kChannels, kFrames));
+}
+
 std::vector<unsigned char> prefix(const std::vector<unsigned char>& bytes, std::size_t size) {
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 // The size of the MPEG-1 Layer III frame whose header starts at `at` (the fixtures' kind).
 std::size_t mp3FrameSize(const std::vector<unsigned char>& bytes, std::size_t at) {
-    static constexpr int kKbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static constexpr int kKbps[] = {0,   32,  40,  48,  56,  64,  80, 96,
+                                    112, 128, 160, 192, 224, 256, 320};
     static constexpr int kRates[] = {44100, 48000, 32000};
     const int kbps = kKbps[bytes[at + 2] >> 4];
     const int rate = kRates[(bytes[at + 2] >> 2) & 0x3];
@@ -170,8 +176,8 @@ struct Mp3Case {
 
 // MPEG-1, MPEG-2 and MPEG-2.5 rates; lengths around one frame (1152 or 576 samples).
 const Mp3Case kMp3Cases[] = {
-    {44100, 2, 1},    {44100, 1, 1151}, {44100, 2, 1152}, {44100, 2, 1153},
-    {48000, 1, 48000}, {22050, 2, 577}, {22050, 1, 22050 * 3 + 5}, {8000, 2, 8000 * 2 + 1},
+    {44100, 2, 1},     {44100, 1, 1151}, {44100, 2, 1152},          {44100, 2, 1153},
+    {48000, 1, 48000}, {22050, 2, 577},  {22050, 1, 22050 * 3 + 5}, {8000, 2, 8000 * 2 + 1},
 };
 
 class Mp3Length : public ::testing::TestWithParam<Mp3Case> {};
@@ -190,12 +196,10 @@ TEST_P(Mp3Length, IsExactWithTheEncodersGaplessInfo) {
     EXPECT_EQ(framesIn(decodeAll(*source), *source), frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, Mp3Length, ::testing::ValuesIn(kMp3Cases),
-                         [](const auto& info) {
-                             return std::to_string(info.param.rate) + "Hz_" +
-                                    std::to_string(info.param.channels) + "ch_" +
-                                    std::to_string(info.param.frames);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sources, Mp3Length, ::testing::ValuesIn(kMp3Cases), [](const auto& info) {
+    return std::to_string(info.param.rate) + "Hz_" + std::to_string(info.param.channels) + "ch_" +
+           std::to_string(info.param.frames);
+});
 
 // Without the Info frame there is no count of frames and no gapless trimming: the length
 // must come from the frame headers and match every frame the decoder gives.
@@ -235,6 +239,47 @@ TEST(Mp3LengthWithoutInfoFrame, EqualsTheFramesDecodedForVariableBitrate) {
     EXPECT_LT(decoded, 10 * kRate + 3 * 1152);
 }
 
+// --- Files behind an ID3v2 tag ------------------------------------------------------------
+
+std::vector<unsigned char> id3v2Tag() {
+    // A tag of 32 bytes after the header, sizes in 7-bit bytes, holding one title frame.
+    std::vector<unsigned char> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 32};
+    const std::string frame = "TIT2\0\0\0\x06\0\0\0Title";
+    tag.insert(tag.end(), frame.begin(), frame.end());
+    tag.resize(10 + 32, 0);
+    return tag;
+}
+
+struct TaggedCase {
+    const char* name;
+    FixtureFormat format;
+    const char* file;
+};
+
+class Id3v2Prefixed : public ::testing::TestWithParam<TaggedCase> {};
+
+TEST_P(Id3v2Prefixed, OpensWithTheLengthWritten) {
+    const auto& param = GetParam();
+    fx::TempDir dir;
+    auto bytes = id3v2Tag();
+    const auto audio = sineBytes(dir, param.format, param.file);
+    bytes.insert(bytes.end(), audio.begin(), audio.end());
+    const auto path = dir.file(std::string("tagged-") + param.file);
+    ASSERT_TRUE(fx::writeBytes(path, bytes));
+
+    EngineError error = EngineError::Unknown;
+    const auto source = openFileSource(path, error);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->lengthFrames(), kFrames);
+    EXPECT_EQ(framesIn(decodeAll(*source), *source), kFrames);
+}
+
+// MPEG audio goes to one decoder; the tag must not send a FLAC file there for good.
+INSTANTIATE_TEST_SUITE_P(Sources, Id3v2Prefixed,
+                         ::testing::Values(TaggedCase{"Mp3", FixtureFormat::Mp3, "sine.mp3"},
+                                           TaggedCase{"Flac", FixtureFormat::Flac, "sine.flac"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Modules ----------------------------------------------------------------------------------
 
 class Modules : public ::testing::TestWithParam<int> {};
@@ -256,8 +301,9 @@ TEST_P(Modules, PlayTheirLengthWithSoundAndSeekExactly) {
     EXPECT_EQ(source->lengthFrames(), expected);
     const auto through = decodeAll(*source);
     ASSERT_EQ(framesIn(through, *source), expected);
-    const float peak = std::abs(*std::max_element(
-        through.begin(), through.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    const float peak =
+        std::abs(*std::max_element(through.begin(), through.end(),
+                                   [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_GT(peak, 0.1f);
 
     // Half a row past the middle: right on a row start a seek drops the release of the note
@@ -287,18 +333,13 @@ struct BadInput {
     std::function<std::string(const fx::TempDir&)> make;
     Expect expect;
     EngineError error = EngineError::Ok; // for Rejected
-    bool needsNonRoot = false;          // permissions do not stop root from reading
+    bool needsNonRoot = false;           // permissions do not stop root from reading
 };
 
 std::string writeFile(const fx::TempDir& dir, const std::string& name,
                       const std::vector<unsigned char>& bytes) {
     const auto path = dir.file(name);
     return fx::writeBytes(path, bytes) ? path : std::string();
-}
-
-std::vector<unsigned char> sineBytes(const fx::TempDir& dir, FixtureFormat format,
-                                     const std::string& name) {
-    return readBytes(fx::writeSine(dir, name, format, kRate, kChannels, kFrames));
 }
 
 // The file without the end of its last Ogg page.
@@ -321,8 +362,8 @@ std::string unreadable(const fx::TempDir& dir, const std::string& name) {
 }
 
 const BadInput kBadInputs[] = {
-    {"MissingFile", Opener::File, [](auto& d) { return d.file("missing.wav"); },
-     Expect::Rejected, EngineError::FileOpen},
+    {"MissingFile", Opener::File, [](auto& d) { return d.file("missing.wav"); }, Expect::Rejected,
+     EngineError::FileOpen},
     {"Directory", Opener::File, [](auto& d) { return d.path().string(); }, Expect::Rejected,
      EngineError::FileOpen},
     {"UnreadableFile", Opener::File, [](auto& d) { return unreadable(d, "locked.wav"); },
@@ -355,7 +396,8 @@ const BadInput kBadInputs[] = {
      Expect::EndsEarly},
     {"FlacCutAfterItsHeaders", Opener::File,
      [](auto& d) {
-         return writeFile(d, "cut.flac", prefix(sineBytes(d, FixtureFormat::Flac, "whole.flac"), 100));
+         return writeFile(d, "cut.flac",
+                          prefix(sineBytes(d, FixtureFormat::Flac, "whole.flac"), 100));
      },
      Expect::Rejected, EngineError::NotAudio},
     {"OggCutInItsHeaders", Opener::File,
@@ -389,8 +431,8 @@ const BadInput kBadInputs[] = {
      Expect::EndsEarly},
     {"ModuleMissing", Opener::Module, [](auto& d) { return d.file("missing.mod"); },
      Expect::Rejected, EngineError::FileOpen},
-    {"ModuleDirectory", Opener::Module, [](auto& d) { return d.path().string(); },
-     Expect::Rejected, EngineError::FileOpen},
+    {"ModuleDirectory", Opener::Module, [](auto& d) { return d.path().string(); }, Expect::Rejected,
+     EngineError::FileOpen},
     {"ModuleUnreadable", Opener::Module, [](auto& d) { return unreadable(d, "locked.mod"); },
      Expect::Rejected, EngineError::FileOpen, true},
     {"ModuleEmpty", Opener::Module, [](auto& d) { return writeFile(d, "empty.mod", {}); },

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -66,8 +67,14 @@ bool writeAudio(const std::string& path, FixtureFormat format, int sampleRate, i
     }
     // Without clipping, integer formats wrap samples at full scale around to the other sign.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // In blocks: libvorbis crashes when handed minutes of audio in one write.
+    constexpr sf_count_t kBlock = 65536;
     const auto frames = static_cast<sf_count_t>(interleaved.size()) / channels;
-    const bool written = sf_writef_float(file, interleaved.data(), frames) == frames;
+    bool written = true;
+    for (sf_count_t at = 0; written && at < frames; at += kBlock) {
+        const sf_count_t count = std::min(kBlock, frames - at);
+        written = sf_writef_float(file, interleaved.data() + at * channels, count) == count;
+    }
     const bool closed = sf_close(file) == 0;
     return written && closed;
 }
@@ -146,15 +153,16 @@ std::vector<unsigned char> tinyModBytes() {
     const std::size_t data = kModHeaderSize + kModPatternSize;
     for (int i = 0; i < kSquareBytes; ++i) {
         const int period = 16;
-        bytes[data + static_cast<std::size_t>(i)] =
-            static_cast<unsigned char>(static_cast<signed char>((i % period) < period / 2 ? 96 : -96));
+        bytes[data + static_cast<std::size_t>(i)] = static_cast<unsigned char>(
+            static_cast<signed char>((i % period) < period / 2 ? 96 : -96));
     }
     return bytes;
 }
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
 }

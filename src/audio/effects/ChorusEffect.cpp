@@ -5,6 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvala::audio {
 
 namespace {
@@ -13,9 +17,10 @@ constexpr float kMaxDelayMs = 20;
 // The sweep reaches twice the base delay at full depth.
 constexpr float kLongestDelayMs = 2 * kMaxDelayMs;
 
-// The delay is computed exactly at segment ends and ramped linearly in between: at 10 Hz at
-// most, the sweep is indistinguishable from the exact curve and costs nothing per frame.
-constexpr int kSegmentFrames = 32;
+// The delay is computed exactly at segment ends and ramped linearly in between, which spares
+// evaluating the oscillator every frame; at 44.1 kHz the ramps stray from a 10 Hz sine by
+// about 0.1% of the sweep, and from slower ones by far less.
+constexpr int kSegmentFrames = 64;
 
 // Keeps the recirculating line out of the subnormal range once the input falls silent.
 constexpr float kAntiDenormal = 1e-20f;
@@ -34,7 +39,7 @@ double sineOfCycle(double phase) {
     if (x < -0.25) x = -0.5 - x;
     const double t = 2 * std::numbers::pi * x;
     const double t2 = t * t;
-    return t * (1 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 / 362880))));
+    return t * (1 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 * (1.0 / 362880)))));
 }
 
 // Triangle with the sine's phase: 0 at 0, peak at a quarter cycle, trough at three quarters.
@@ -112,8 +117,7 @@ int ChorusEffect::segmentLength(double phase, int framesLeft) const {
 }
 
 // One frame of one channel: reads the line `delay` frames back, between two samples, feeds it
-// and returns the mix. The settings come in by value, so the stores into the line cannot make
-// the compiler reload them.
+// and returns the mix.
 float ChorusEffect::Mix::step(float* delayLine, std::size_t pos, float delay, float in) const {
     const int whole = int(delay); // delay >= 1, so truncation is floor
     const float fraction = delay - float(whole);
@@ -125,13 +129,50 @@ float ChorusEffect::Mix::step(float* delayLine, std::size_t pos, float delay, fl
     return dry * in + wet * delayed;
 }
 
+#if defined(__SSE2__)
+// Both channels side by side in one vector; only the reads from the lines stay scalar.
+void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* right,
+                               std::size_t pos, Ramp ramp) const {
+    const __m128 wetV = _mm_set1_ps(wet), dryV = _mm_set1_ps(dry);
+    const __m128 feedbackV = _mm_set1_ps(feedback), offset = _mm_set1_ps(kAntiDenormal);
+    const __m128 slope = _mm_setr_ps(ramp.slopeLeft, ramp.slopeRight, 0, 0);
+    __m128 delay = _mm_setr_ps(ramp.left, ramp.right, 1, 1);
+    for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mask) {
+        const __m128i whole = _mm_cvttps_epi32(delay); // delay >= 1, so truncation is floor
+        const __m128 fraction = _mm_sub_ps(delay, _mm_cvtepi32_ps(whole));
+        const std::size_t tapLeft = pos - std::size_t(_mm_cvtsi128_si32(whole));
+        const std::size_t tapRight =
+            pos - std::size_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1)));
+        const __m128 newer = _mm_unpacklo_ps(_mm_load_ss(left + (tapLeft & mask)),
+                                             _mm_load_ss(right + (tapRight & mask)));
+        const __m128 older = _mm_unpacklo_ps(_mm_load_ss(left + ((tapLeft - 1) & mask)),
+                                             _mm_load_ss(right + ((tapRight - 1) & mask)));
+        const __m128 delayed = _mm_add_ps(newer, _mm_mul_ps(fraction, _mm_sub_ps(older, newer)));
+        const __m128 in = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(frame));
+        const __m128 feed = _mm_add_ps(_mm_add_ps(in, _mm_mul_ps(feedbackV, delayed)), offset);
+        _mm_store_ss(left + pos, feed);
+        _mm_store_ss(right + pos, _mm_shuffle_ps(feed, feed, 1));
+        const __m128 out = _mm_add_ps(_mm_mul_ps(dryV, in), _mm_mul_ps(wetV, delayed));
+        _mm_storel_pi(reinterpret_cast<__m64*>(frame), out);
+        delay = _mm_add_ps(delay, slope);
+    }
+}
+#else
+void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* right,
+                               std::size_t pos, Ramp ramp) const {
+    for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mask) {
+        frame[0] = step(left, pos, ramp.left, frame[0]);
+        frame[1] = step(right, pos, ramp.right, frame[1]);
+        ramp.left += ramp.slopeLeft;
+        ramp.right += ramp.slopeRight;
+    }
+}
+#endif
+
 void ChorusEffect::processStereo(float* interleaved, int frames) {
-    float* left = line(0);
-    float* right = line(1);
     const double phaseLeft = phase_, phaseRight = phase_ + rightOffset_;
     float delayLeft = delayAt(phaseLeft), delayRight = delayAt(phaseRight);
     const Mix mix = mix_;
-    std::size_t pos = writePos_;
     for (int start = 0, count = 0; start < frames; start += count) {
         const double advance = phaseStep_ * start;
         count = std::min(segmentLength(phaseLeft + advance, frames - start),
@@ -139,16 +180,10 @@ void ChorusEffect::processStereo(float* interleaved, int frames) {
         const double endAdvance = phaseStep_ * (start + count);
         const float endLeft = delayAt(phaseLeft + endAdvance);
         const float endRight = delayAt(phaseRight + endAdvance);
-        const float slopeLeft = (endLeft - delayLeft) / float(count);
-        const float slopeRight = (endRight - delayRight) / float(count);
-        float* frame = interleaved + 2 * std::size_t(start);
-        float sweepLeft = delayLeft, sweepRight = delayRight;
-        for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mix.mask) {
-            frame[0] = mix.step(left, pos, sweepLeft, frame[0]);
-            frame[1] = mix.step(right, pos, sweepRight, frame[1]);
-            sweepLeft += slopeLeft;
-            sweepRight += slopeRight;
-        }
+        const Ramp ramp{delayLeft, delayRight, (endLeft - delayLeft) / float(count),
+                        (endRight - delayRight) / float(count)};
+        mix.stereo(interleaved + 2 * std::size_t(start), count, line(0), line(1),
+                   (writePos_ + std::size_t(start)) & mix.mask, ramp);
         delayLeft = endLeft;
         delayRight = endRight;
     }

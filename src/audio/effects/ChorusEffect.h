@@ -35,12 +35,21 @@ private:
     std::size_t writePos_ = 0;
     double phase_ = 0; // oscillator phase of the left channel at the next frame, in cycles
 
+    // Delays of both channels at the start of a segment, and their change per frame.
+    struct Ramp {
+        float left, right, slopeLeft, slopeRight;
+    };
+
+    // What every frame needs. The loops work on a local copy, so that their stores into the
+    // lines cannot oblige the compiler to reload these after each frame.
     struct Mix {
         float wet = 0;
         float dry = 1;
         float feedback = 0;
         std::size_t mask = 0;
         float step(float* delayLine, std::size_t pos, float delay, float in) const;
+        void stereo(float* frame, int count, float* left, float* right, std::size_t pos,
+                    Ramp ramp) const;
     };
 
     ChorusParams params_;

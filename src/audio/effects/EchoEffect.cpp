@@ -18,6 +18,37 @@ float clampParam(float value, float low, float high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
 
+struct EchoMix {
+    float wet, dry, feedback;
+};
+
+// A stretch that wraps around neither line and is no longer than the shorter delay, so what
+// it reads and what it writes never overlap and the loop is free to run several frames at once.
+// With CrossFeed each line is fed from the other side's repeat, so successive echoes alternate
+// between left and right and take the two delays in turn.
+template <bool CrossFeed>
+void echoStereoRun(float* __restrict frame, std::size_t count, float* __restrict writeLeft,
+                   float* __restrict writeRight, const float* __restrict readLeft,
+                   const float* __restrict readRight, EchoMix mix) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const float inL = frame[2 * i], inR = frame[2 * i + 1];
+        const float echoL = readLeft[i], echoR = readRight[i];
+        writeLeft[i] = inL + mix.feedback * (CrossFeed ? echoR : echoL) + kAntiDenormal;
+        writeRight[i] = inR + mix.feedback * (CrossFeed ? echoL : echoR) + kAntiDenormal;
+        frame[2 * i] = mix.dry * inL + mix.wet * echoL;
+        frame[2 * i + 1] = mix.dry * inR + mix.wet * echoR;
+    }
+}
+
+void echoChannelRun(float* __restrict sample, std::size_t stride, std::size_t count,
+                    float* __restrict write, const float* __restrict read, EchoMix mix) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const float in = sample[i * stride], echo = read[i];
+        write[i] = in + mix.feedback * echo + kAntiDenormal;
+        sample[i * stride] = mix.dry * in + mix.wet * echo;
+    }
+}
+
 } // namespace
 
 EchoEffect::EchoEffect(int sampleRate, int channels)
@@ -69,24 +100,21 @@ void EchoEffect::process(float* interleaved, int frames) {
     writePos_ = (writePos_ + std::size_t(frames)) & mask_;
 }
 
-// With CrossFeed each line is fed from the other side's repeat, so successive echoes
-// alternate between left and right and take the two delays in turn.
 template <bool CrossFeed>
 void EchoEffect::processStereo(float* interleaved, int frames) {
     float* left = line(0);
     float* right = line(1);
-    const float wet = wet_, dry = dry_, feedback = feedback_;
-    const std::size_t mask = mask_, leftDelay = leftDelay_, rightDelay = rightDelay_;
+    const EchoMix mix{wet_, dry_, feedback_};
+    const std::size_t shorter = std::min(leftDelay_, rightDelay_);
     std::size_t pos = writePos_;
-    for (int i = 0; i < frames; ++i, pos = (pos + 1) & mask) {
-        float* frame = interleaved + 2 * i;
-        const float inL = frame[0], inR = frame[1];
-        const float echoL = left[(pos - leftDelay) & mask];
-        const float echoR = right[(pos - rightDelay) & mask];
-        left[pos] = inL + feedback * (CrossFeed ? echoR : echoL) + kAntiDenormal;
-        right[pos] = inR + feedback * (CrossFeed ? echoL : echoR) + kAntiDenormal;
-        frame[0] = dry * inL + wet * echoL;
-        frame[1] = dry * inR + wet * echoR;
+    for (std::size_t done = 0, count = 0; done < std::size_t(frames); done += count) {
+        const std::size_t readLeft = (pos - leftDelay_) & mask_;
+        const std::size_t readRight = (pos - rightDelay_) & mask_;
+        count = std::min({std::size_t(frames) - done, shorter, lineSize_ - pos,
+                          lineSize_ - readLeft, lineSize_ - readRight});
+        echoStereoRun<CrossFeed>(interleaved + 2 * done, count, left + pos, right + pos,
+                                 left + readLeft, right + readRight, mix);
+        pos = (pos + count) & mask_;
     }
 }
 
@@ -95,15 +123,15 @@ void EchoEffect::processStereo(float* interleaved, int frames) {
 void EchoEffect::processChannel(float* interleaved, int frames, int channel) {
     float* delayLine = line(channel);
     const std::size_t delay = channel % 2 == 0 ? leftDelay_ : rightDelay_;
-    const float wet = wet_, dry = dry_, feedback = feedback_;
-    const std::size_t mask = mask_, stride = std::size_t(channels_);
+    const EchoMix mix{wet_, dry_, feedback_};
+    const std::size_t stride = std::size_t(channels_);
     std::size_t pos = writePos_;
-    float* sample = interleaved + channel;
-    for (int i = 0; i < frames; ++i, sample += stride, pos = (pos + 1) & mask) {
-        const float in = *sample;
-        const float echo = delayLine[(pos - delay) & mask];
-        delayLine[pos] = in + feedback * echo + kAntiDenormal;
-        *sample = dry * in + wet * echo;
+    for (std::size_t done = 0, count = 0; done < std::size_t(frames); done += count) {
+        const std::size_t read = (pos - delay) & mask_;
+        count = std::min({std::size_t(frames) - done, delay, lineSize_ - pos, lineSize_ - read});
+        echoChannelRun(interleaved + done * stride + channel, stride, count, delayLine + pos,
+                       delayLine + read, mix);
+        pos = (pos + count) & mask_;
     }
 }
 

@@ -15,11 +15,11 @@ namespace {
 constexpr float kMinCenterHz = 80;
 constexpr float kMaxCenterHz = 16000;
 
-// Added to the feed-forward sum so a decaying tail settles on a tiny constant instead of
-// passing through subnormal floats on its way out.
+// Fed into the resonance so a decaying tail settles on a tiny constant instead of passing
+// through subnormal numbers on its way out.
 constexpr double kAntiDenormal = 1e-18;
 
-enum History { X1 = 0, X2 = 1, Y1 = 2, Y2 = 3, HistoryKinds = 4 };
+enum History { X1 = 0, X2 = 1, V1 = 2, V2 = 3, HistoryKinds = 4 };
 
 float clampParam(float value, float low, float high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
@@ -57,92 +57,100 @@ void ParamEqEffect::updateCoefficients() {
     const double alpha =
         std::sin(w0) * std::sinh(std::numbers::ln2 / 2 * octaves * w0 / std::sin(w0));
     const double a0 = 1 + alpha / amplitude;
-    b0_ = (1 + alpha * amplitude) / a0;
-    b1_ = -2 * std::cos(w0) / a0;
-    b2_ = (1 - alpha * amplitude) / a0;
-    a1_ = b1_;
+    k_ = alpha * (amplitude - 1 / amplitude) / a0;
+    a1_ = -2 * std::cos(w0) / a0;
     a2_ = (1 - alpha / amplitude) / a0;
+
+    // Unrolling v[j] = u[j] - a1 v[j-1] - a2 v[j-2] from v[-1] = (1, 0), v[-2] = (0, 1).
+    double v1[2] = {1, 0}, v2[2] = {0, 1};
+    for (int j = 0; j < kLookAhead; ++j) {
+        const double next[2] = {-a1_ * v1[0] - a2_ * v2[0], -a1_ * v1[1] - a2_ * v2[1]};
+        fromV1_[j] = next[0];
+        fromV2_[j] = next[1];
+        std::copy(v1, v1 + 2, v2);
+        std::copy(next, next + 2, v1);
+    }
 }
 
 void ParamEqEffect::reset() { std::fill(history_.begin(), history_.end(), 0.0); }
 
 void ParamEqEffect::process(float* interleaved, int frames) {
     if (bypass_ || frames <= 0) return;
-#if defined(__SSE2__)
     if (channels_ == 2) {
         processStereo(interleaved, frames);
-        return;
+    } else {
+        processChannels(interleaved, frames);
     }
-#endif
-    processChannels(interleaved, frames);
 }
 
-// Any channel count, one channel at a time. Direct form I keeps a single multiply-add on the
-// y[-1] feedback path, the only part that cannot start before the previous output exists.
+// Any channel count, one channel at a time.
 void ParamEqEffect::processChannels(float* interleaved, int frames) {
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
+    const double k = k_, a1 = a1_, a2 = a2_;
     const std::size_t stride = std::size_t(channels_);
     for (int c = 0; c < channels_; ++c) {
         double* h = history_.data() + c;
-        double x1 = h[X1 * stride], x2 = h[X2 * stride], y1 = h[Y1 * stride], y2 = h[Y2 * stride];
+        double x1 = h[X1 * stride], x2 = h[X2 * stride], v1 = h[V1 * stride], v2 = h[V2 * stride];
         float* sample = interleaved + c;
         for (int i = 0; i < frames; ++i, sample += stride) {
             const double x = *sample;
-            const double feed = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + kAntiDenormal;
-            const double y = feed - a1 * y1;
+            const double v = (x - x2 + kAntiDenormal - a2 * v2) - a1 * v1;
+            *sample = float(x + k * v);
             x2 = x1;
             x1 = x;
-            y2 = y1;
-            y1 = y;
-            *sample = float(y);
+            v2 = v1;
+            v1 = v;
         }
         h[X1 * stride] = x1;
         h[X2 * stride] = x2;
-        h[Y1 * stride] = y1;
-        h[Y2 * stride] = y2;
+        h[V1 * stride] = v1;
+        h[V2 * stride] = v2;
     }
 }
 
 #if defined(__SSE2__)
-// Both channels in one vector, two frames per step. The second output is expanded in terms of
-// the history rather than of the first output, which halves the length of the feedback chain
-// that bounds the speed of a recursive filter.
+// Both channels at once, four frames per step. A recursive filter is bound by the latency of
+// its feedback, so all four new values of v are written directly in terms of the two before
+// the step (fromV1_, fromV2_); the work on the inputs does not wait on the feedback and
+// overlaps with it.
 void ParamEqEffect::processStereo(float* interleaved, int frames) {
-    const __m128d b0 = _mm_set1_pd(b0_), b1 = _mm_set1_pd(b1_), b2 = _mm_set1_pd(b2_);
-    const __m128d a1 = _mm_set1_pd(a1_), a2 = _mm_set1_pd(a2_);
-    const __m128d c1 = _mm_set1_pd(a1_ * a1_ - a2_), c2 = _mm_set1_pd(a1_ * a2_);
+    const __m128d k = _mm_set1_pd(k_), a1 = _mm_set1_pd(a1_), a2 = _mm_set1_pd(a2_);
     const __m128d offset = _mm_set1_pd(kAntiDenormal);
+    __m128d p[kLookAhead], q[kLookAhead];
+    for (int j = 0; j < kLookAhead; ++j) {
+        p[j] = _mm_set1_pd(fromV1_[j]);
+        q[j] = _mm_set1_pd(fromV2_[j]);
+    }
     double* h = history_.data();
     __m128d x1 = _mm_loadu_pd(h + 2 * X1), x2 = _mm_loadu_pd(h + 2 * X2);
-    __m128d y1 = _mm_loadu_pd(h + 2 * Y1), y2 = _mm_loadu_pd(h + 2 * Y2);
-    const int pairs = frames / 2;
-    float* p = interleaved;
-    for (int i = 0; i < pairs; ++i, p += 4) {
-        const __m128 in = _mm_loadu_ps(p);
-        const __m128d xa = _mm_cvtps_pd(in);
-        const __m128d xb = _mm_cvtps_pd(_mm_movehl_ps(in, in));
-        const __m128d feedA = _mm_add_pd(
-            _mm_add_pd(_mm_mul_pd(b0, xa), _mm_mul_pd(b1, x1)),
-            _mm_add_pd(_mm_mul_pd(b2, x2), offset));
-        const __m128d feedB = _mm_add_pd(
-            _mm_add_pd(_mm_mul_pd(b0, xb), _mm_mul_pd(b1, xa)),
-            _mm_add_pd(_mm_mul_pd(b2, x1), offset));
-        // yb = feedB - a1 ya - a2 y1, with ya substituted.
-        const __m128d restB = _mm_add_pd(_mm_sub_pd(feedB, _mm_mul_pd(a1, feedA)),
-                                         _mm_mul_pd(c2, y2));
-        const __m128d ya = _mm_sub_pd(_mm_sub_pd(feedA, _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
-        const __m128d yb = _mm_add_pd(restB, _mm_mul_pd(c1, y1));
-        x2 = xa;
-        x1 = xb;
-        y2 = ya;
-        y1 = yb;
-        _mm_storeu_ps(p, _mm_movelh_ps(_mm_cvtpd_ps(ya), _mm_cvtpd_ps(yb)));
+    __m128d v1 = _mm_loadu_pd(h + 2 * V1), v2 = _mm_loadu_pd(h + 2 * V2);
+    float* frame = interleaved;
+    for (int left = frames; left >= kLookAhead; left -= kLookAhead, frame += 2 * kLookAhead) {
+        const __m128 first = _mm_loadu_ps(frame), second = _mm_loadu_ps(frame + 4);
+        const __m128d x[kLookAhead] = {
+            _mm_cvtps_pd(first), _mm_cvtps_pd(_mm_movehl_ps(first, first)),
+            _mm_cvtps_pd(second), _mm_cvtps_pd(_mm_movehl_ps(second, second))};
+        // The input's share of each v, carried along the step.
+        __m128d u[kLookAhead] = {x[0] - x2 + offset, x[1] - x1, x[2] - x[0], x[3] - x[1]};
+        u[1] -= a1 * u[0];
+        u[2] -= a1 * u[1] + a2 * u[0];
+        u[3] -= a1 * u[2] + a2 * u[1];
+        __m128d v[kLookAhead], y[kLookAhead];
+        for (int j = 0; j < kLookAhead; ++j) {
+            v[j] = u[j] + (p[j] * v1 + q[j] * v2);
+            y[j] = x[j] + k * v[j];
+        }
+        _mm_storeu_ps(frame, _mm_movelh_ps(_mm_cvtpd_ps(y[0]), _mm_cvtpd_ps(y[1])));
+        _mm_storeu_ps(frame + 4, _mm_movelh_ps(_mm_cvtpd_ps(y[2]), _mm_cvtpd_ps(y[3])));
+        x2 = x[2];
+        x1 = x[3];
+        v2 = v[2];
+        v1 = v[3];
     }
     _mm_storeu_pd(h + 2 * X1, x1);
     _mm_storeu_pd(h + 2 * X2, x2);
-    _mm_storeu_pd(h + 2 * Y1, y1);
-    _mm_storeu_pd(h + 2 * Y2, y2);
-    if (frames % 2) processChannels(p, 1);
+    _mm_storeu_pd(h + 2 * V1, v1);
+    _mm_storeu_pd(h + 2 * V2, v2);
+    processChannels(frame, frames % kLookAhead);
 }
 #else
 void ParamEqEffect::processStereo(float* interleaved, int frames) {

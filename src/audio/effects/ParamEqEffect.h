@@ -4,6 +4,7 @@
 
 #include "audio/Effect.h"
 
+#include <array>
 #include <vector>
 
 namespace corvala::audio {
@@ -19,6 +20,8 @@ public:
     void reset() override;
 
 private:
+    static constexpr int kLookAhead = 4;
+
     void updateCoefficients();
     void processStereo(float* interleaved, int frames);
     void processChannels(float* interleaved, int frames);
@@ -28,11 +31,15 @@ private:
     ParamEqParams params_;
     bool bypass_ = true; // 0 dB is exactly transparent, so it is skipped altogether
 
-    // Normalised coefficients of y = b0 x + b1 x[-1] + b2 x[-2] - a1 y[-1] - a2 y[-2].
-    double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    // The cookbook filter rewritten as the input plus a scaled resonance:
+    //   y = x + k v,   v = (x - x[-2]) - a1 v[-1] - a2 v[-2].
+    // Same response, fewer multiplications, and only v is recursive.
+    double k_ = 0, a1_ = 0, a2_ = 0;
+    // v[j] for the next kLookAhead frames in terms of v[-1] and v[-2] (see processStereo).
+    std::array<double, kLookAhead> fromV1_{}, fromV2_{};
 
-    // Direct form I history, grouped by kind so a stereo pair sits side by side:
-    // x[-1] of every channel, then x[-2], y[-1] and y[-2].
+    // History grouped by kind so a stereo pair sits side by side:
+    // x[-1] of every channel, then x[-2], v[-1] and v[-2].
     std::vector<double> history_;
 };
 

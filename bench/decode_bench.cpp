@@ -1,0 +1,185 @@
+// Decoding through the engine's sources against libsndfile alone, and the cost of opening a
+// file to learn its length against decoding it. The files are five minutes of 44.1 kHz stereo,
+// written once per run.
+
+#include "audio/Source.h"
+#include "support/Fixtures.h"
+
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fx = corvala::testing;
+using corvala::audio::EngineError;
+using corvala::audio::openFileSource;
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr std::int64_t kFrames = 5 * 60 * kRate;
+constexpr std::int64_t kChunk = 65536;
+
+struct BenchFiles {
+    fx::TempDir dir;
+    std::string mp3;
+    std::string ogg;
+
+    BenchFiles() {
+        // A tone under noise, so the encoders spend bits like they would on music.
+        auto samples = fx::sine(kRate, kChannels, kFrames, 440.0, 0.4);
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> noise(-0.2f, 0.2f);
+        for (auto& sample : samples) {
+            sample += noise(random);
+        }
+        mp3 = write("five-minutes.mp3", fx::FixtureFormat::Mp3, samples);
+        ogg = write("five-minutes.ogg", fx::FixtureFormat::Ogg, samples);
+    }
+
+    std::string write(const std::string& name, fx::FixtureFormat format,
+                      const std::vector<float>& samples) const {
+        const auto path = dir.file(name);
+        if (!fx::writeAudio(path, format, kRate, kChannels, samples)) {
+            throw std::runtime_error("libsndfile could not write " + name);
+        }
+        return path;
+    }
+};
+
+const BenchFiles& files() {
+    static const BenchFiles instance;
+    return instance;
+}
+
+// Seconds per iteration of each benchmark's last run, for the ratios of the ones after it.
+std::map<std::string, double>& secondsPerIteration() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+class Stopwatch {
+public:
+    Stopwatch(benchmark::State& state, std::string name) : state_(state), name_(std::move(name)) {}
+    ~Stopwatch() {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+        if (state_.iterations() > 0) {
+            secondsPerIteration()[name_] = elapsed.count() / double(state_.iterations());
+        }
+    }
+
+private:
+    benchmark::State& state_;
+    std::string name_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Sets `counter` to this benchmark's time over the time recorded for `other`, if it ran.
+void ratioTo(benchmark::State& state, const std::string& self, const std::string& other,
+             const std::string& counter) {
+    const auto& seconds = secondsPerIteration();
+    const auto mine = seconds.find(self);
+    const auto theirs = seconds.find(other);
+    if (mine != seconds.end() && theirs != seconds.end() && theirs->second > 0) {
+        state.counters[counter] = mine->second / theirs->second;
+    }
+}
+
+std::int64_t decodeWithEngine(const std::string& path, std::vector<float>& buffer) {
+    EngineError error = EngineError::Ok;
+    const auto source = openFileSource(path, error);
+    if (!source) {
+        throw std::runtime_error("the engine could not open " + path);
+    }
+    std::int64_t total = 0;
+    while (const std::int64_t got = source->read(buffer.data(), kChunk)) {
+        total += got;
+    }
+    return total;
+}
+
+std::int64_t decodeWithSndfile(const std::string& path, std::vector<float>& buffer) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        throw std::runtime_error("libsndfile could not open " + path);
+    }
+    std::int64_t total = 0;
+    while (const sf_count_t got = sf_readf_float(file, buffer.data(), kChunk)) {
+        total += got;
+    }
+    sf_close(file);
+    return total;
+}
+
+template <typename Decode>
+void decodeBenchmark(benchmark::State& state, const std::string& path, Decode decode,
+                     const std::string& name) {
+    std::vector<float> buffer(static_cast<std::size_t>(kChunk * kChannels));
+    std::int64_t frames = 0;
+    {
+        Stopwatch stopwatch(state, name);
+        for (auto _ : state) {
+            frames += decode(path, buffer);
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+
+void openLengthBenchmark(benchmark::State& state, const std::string& path, const std::string& name,
+                         const std::string& fullDecode) {
+    {
+        Stopwatch stopwatch(state, name);
+        for (auto _ : state) {
+            EngineError error = EngineError::Ok;
+            const auto source = openFileSource(path, error);
+            benchmark::DoNotOptimize(source ? source->lengthFrames() : -1);
+        }
+    }
+    ratioTo(state, name, fullDecode, "share_of_full_decode");
+}
+
+void BM_DecodeMp3Engine(benchmark::State& state) {
+    decodeBenchmark(state, files().mp3, decodeWithEngine, "mp3-engine");
+}
+
+void BM_DecodeMp3Sndfile(benchmark::State& state) {
+    decodeBenchmark(state, files().mp3, decodeWithSndfile, "mp3-sndfile");
+    ratioTo(state, "mp3-engine", "mp3-sndfile", "engine_over_sndfile");
+}
+
+void BM_DecodeOggEngine(benchmark::State& state) {
+    decodeBenchmark(state, files().ogg, decodeWithEngine, "ogg-engine");
+}
+
+void BM_DecodeOggSndfile(benchmark::State& state) {
+    decodeBenchmark(state, files().ogg, decodeWithSndfile, "ogg-sndfile");
+    ratioTo(state, "ogg-engine", "ogg-sndfile", "engine_over_sndfile");
+}
+
+void BM_OpenLengthMp3(benchmark::State& state) {
+    openLengthBenchmark(state, files().mp3, "mp3-open-length", "mp3-engine");
+}
+
+void BM_OpenLengthOgg(benchmark::State& state) {
+    openLengthBenchmark(state, files().ogg, "ogg-open-length", "ogg-engine");
+}
+
+// Registered in this order on purpose: each ratio needs the benchmark it divides by to have
+// run first.
+BENCHMARK(BM_DecodeMp3Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMp3Sndfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOggEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOggSndfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLengthMp3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLengthOgg)->Unit(benchmark::kMillisecond);
+
+} // namespace
