@@ -83,9 +83,10 @@ std::int64_t Channel::pull(float* out, std::int64_t frames)
     return total;
 }
 
-bool Channel::produce(double deviceRate, int maxBlocks)
+bool Channel::produce(double deviceRate, int leadBlocks)
 {
-    for (int made = 0; made < maxBlocks && !sourceEnded_ && !ring_.full(); ++made) {
+    // Only `leadBlocks` ahead of what is heard: a new frequency or effect is heard that soon.
+    while (!sourceEnded_ && ring_.size() < std::min(leadBlocks, ring_.capacity())) {
         double hz = frequency.load(std::memory_order_relaxed);
         if (hz <= 0)
             hz = sourceRate;

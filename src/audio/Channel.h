@@ -63,8 +63,8 @@ public:
 
     // --- producing side ---
     std::mutex mutex;
-    // Fills the ring; returns false once the source has ended. Needs `mutex`.
-    bool produce(double deviceRate, int maxBlocks);
+    // Fills the ring up to `leadBlocks`; returns false once the source has ended. Needs `mutex`.
+    bool produce(double deviceRate, int leadBlocks);
     bool sourceEnded() const { return sourceEnded_; }
     // Moves the decoder and drops everything buffered. Needs `mutex`.
     bool seek(std::int64_t frame);

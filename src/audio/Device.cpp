@@ -46,9 +46,15 @@ Device::~Device() { close(); }
 
 int Device::ringBlocks() const
 {
-    const int bufferMs = std::max(config_.bufferMs, 3 * config_.updatePeriodMs);
+    const int bufferMs = std::max(config_.bufferMs, 2 * config_.updatePeriodMs);
     const int frames = std::max(bufferMs, 30) * config_.sampleRate / 1000;
     return frames / kBlockFrames + 2;
+}
+
+int Device::leadBlocks() const
+{
+    // On the manual clock nothing runs late: one block for the next render and one spare.
+    return config_.kind == DeviceKind::Manual ? 2 : ringBlocks();
 }
 
 bool Device::open(EngineError& error)
@@ -159,7 +165,7 @@ void Device::prepare(Channel& channel)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::lock_guard lock(channel.mutex);
-    channel.produce(config_.sampleRate, ringBlocks());
+    channel.produce(config_.sampleRate, leadBlocks());
 }
 
 float Device::load()
@@ -182,7 +188,7 @@ void Device::fill()
         if (!channel || !channel->active.load())
             continue;
         std::lock_guard channelLock(channel->mutex);
-        channel->produce(config_.sampleRate, channel->sourceEnded() ? 0 : 1 << 20);
+        channel->produce(config_.sampleRate, leadBlocks());
     }
 }
 

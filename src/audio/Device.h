@@ -46,6 +46,8 @@ public:
     void close();
     const DeviceConfig& config() const { return config_; }
     int ringBlocks() const;
+    // How many blocks the mixing thread keeps ready ahead of the callback.
+    int leadBlocks() const;
 
     // --- engine side ---
     bool attach(Channel* channel);

@@ -33,7 +33,7 @@ public:
     // Devices by number; "Default" resolves to a hardware device or, without one, No sound.
     std::map<int, std::unique_ptr<Device>> devices;
     int current = -1; // current device number, -1 = none
-    int bufferMs = 200;
+    int bufferMs = 60;
     int updatePeriodMs = 20;
     bool portAudioReady = false;
 

@@ -390,16 +390,19 @@ TEST(BuiltInEffects, DieAwayWithoutSubnormalNumbers) {
         ParamEqParams{1000, 36, 15},
     };
     for (const auto& params : cases) {
-        SCOPED_TRACE(::testing::Message() << "effect " << int(typeOf(params)));
-        const auto effect = makeEffect(params, 44100, 2);
-        auto buffer = noise(2 * 1000);
-        buffer.resize(2 * 44100 * 5, 0.0f); // then five seconds of silence
-        processInBlocks(*effect, buffer, 2);
-        const auto subnormals = std::count_if(buffer.begin(), buffer.end(), [](float v) {
-            return std::fpclassify(v) == FP_SUBNORMAL;
-        });
-        EXPECT_EQ(subnormals, 0);
-        EXPECT_LT(std::abs(buffer.back()), 1e-12);
+        for (int channels : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "effect " << int(typeOf(params)) << ", "
+                                              << channels << " channel(s)");
+            const auto effect = makeEffect(params, 44100, channels);
+            auto buffer = noise(std::size_t(channels) * 1000);
+            buffer.resize(std::size_t(channels) * 44100 * 5, 0.0f); // then five silent seconds
+            processInBlocks(*effect, buffer, channels);
+            const auto subnormals = std::count_if(buffer.begin(), buffer.end(), [](float v) {
+                return std::fpclassify(v) == FP_SUBNORMAL;
+            });
+            EXPECT_EQ(subnormals, 0);
+            EXPECT_LT(std::abs(buffer.back()), 1e-12);
+        }
     }
 }
 

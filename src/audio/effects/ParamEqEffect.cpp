@@ -61,27 +61,20 @@ void ParamEqEffect::updateCoefficients() {
     a1_ = -2 * std::cos(w0) / a0;
     a2_ = (1 - alpha / amplitude) / a0;
 
-    // Unrolling v[j] = u[j] - a1 v[j-1] - a2 v[j-2] from v[-1] = (1, 0), v[-2] = (0, 1).
-    double v1[2] = {1, 0}, v2[2] = {0, 1};
-    for (int j = 0; j < kLookAhead; ++j) {
-        const double next[2] = {-a1_ * v1[0] - a2_ * v2[0], -a1_ * v1[1] - a2_ * v2[1]};
-        fromV1_[j] = next[0];
-        fromV2_[j] = next[1];
-        std::copy(v1, v1 + 2, v2);
-        std::copy(next, next + 2, v1);
-    }
+    // Follows the recursion with no input from v[-1] = 1, v[-2] = 0 and from v[-1] = 0,
+    // v[-2] = 1: the weights the two carry into each of the next values.
+    const auto unroll = [this](double previous, double beforeThat, auto& weights) {
+        for (double& weight : weights) {
+            weight = -a1_ * previous - a2_ * beforeThat;
+            beforeThat = previous;
+            previous = weight;
+        }
+    };
+    unroll(1, 0, fromV1_);
+    unroll(0, 1, fromV2_);
 }
 
 void ParamEqEffect::reset() { std::fill(history_.begin(), history_.end(), 0.0); }
-
-void ParamEqEffect::process(float* interleaved, int frames) {
-    if (bypass_ || frames <= 0) return;
-    if (channels_ == 2) {
-        processStereo(interleaved, frames);
-    } else {
-        processChannels(interleaved, frames);
-    }
-}
 
 // Any channel count, one channel at a time.
 void ParamEqEffect::processChannels(float* interleaved, int frames) {
@@ -111,7 +104,11 @@ void ParamEqEffect::processChannels(float* interleaved, int frames) {
 // Both channels at once, four frames per step. A recursive filter is bound by the latency of
 // its feedback, so all four new values of v are written directly in terms of the two before
 // the step (fromV1_, fromV2_); the work on the inputs does not wait on the feedback and
-// overlaps with it.
+// overlaps with it. Where the processor has fused multiply-add, a second build of the loop
+// uses it (about a quarter faster); the choice is made once, when the program loads.
+#if defined(__x86_64__)
+__attribute__((target_clones("fma", "default")))
+#endif
 void ParamEqEffect::processStereo(float* interleaved, int frames) {
     const __m128d k = _mm_set1_pd(k_), a1 = _mm_set1_pd(a1_), a2 = _mm_set1_pd(a2_);
     const __m128d offset = _mm_set1_pd(kAntiDenormal);
@@ -129,7 +126,8 @@ void ParamEqEffect::processStereo(float* interleaved, int frames) {
         const __m128d x[kLookAhead] = {
             _mm_cvtps_pd(first), _mm_cvtps_pd(_mm_movehl_ps(first, first)),
             _mm_cvtps_pd(second), _mm_cvtps_pd(_mm_movehl_ps(second, second))};
-        // The input's share of each v, carried along the step.
+        // The input's share of each v, carried along the step (__m128d takes + - * directly
+        // in GCC and Clang, which keeps the formulas readable).
         __m128d u[kLookAhead] = {x[0] - x2 + offset, x[1] - x1, x[2] - x[0], x[3] - x[1]};
         u[1] -= a1 * u[0];
         u[2] -= a1 * u[1] + a2 * u[0];
@@ -157,5 +155,14 @@ void ParamEqEffect::processStereo(float* interleaved, int frames) {
     processChannels(interleaved, frames);
 }
 #endif
+
+void ParamEqEffect::process(float* interleaved, int frames) {
+    if (bypass_ || frames <= 0) return;
+    if (channels_ == 2) {
+        processStereo(interleaved, frames);
+    } else {
+        processChannels(interleaved, frames);
+    }
+}
 
 } // namespace corvala::audio

@@ -35,7 +35,7 @@ private:
     //   y = x + k v,   v = (x - x[-2]) - a1 v[-1] - a2 v[-2].
     // Same response, fewer multiplications, and only v is recursive.
     double k_ = 0, a1_ = 0, a2_ = 0;
-    // v[j] for the next kLookAhead frames in terms of v[-1] and v[-2] (see processStereo).
+    // Weights of v[-1] and v[-2] in each of the next kLookAhead values of v (processStereo).
     std::array<double, kLookAhead> fromV1_{}, fromV2_{};
 
     // History grouped by kind so a stereo pair sits side by side:

@@ -1,0 +1,39 @@
+#pragma once
+// The floating session-log panel: a caption to drag it by, a six-column list painted in the
+// log's colours, and clear and close buttons. It shows the SessionLog; it owns no rows.
+
+#include <QFrame>
+
+class QLabel;
+class QTableWidget;
+
+namespace corvala::app {
+
+struct AppContext;
+
+class SessionLogPanel : public QFrame {
+    Q_OBJECT
+public:
+    SessionLogPanel(AppContext& context, QWidget* parent);
+
+    // Shows the rows, caption and size the log asks for.
+    void refresh();
+    void toggle();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void fillRows();
+    void sortByColumn(int column);
+
+    AppContext& context_;
+    QLabel* caption_;
+    QTableWidget* list_;
+    QPoint grab_;
+    bool dragging_ = false;
+};
+
+} // namespace corvala::app

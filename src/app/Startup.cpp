@@ -1,0 +1,177 @@
+#include "app/Startup.h"
+
+#include "app/AppContext.h"
+#include "audio/AudioEngine.h"
+#include "deck/DeckOperations.h"
+#include "deck/DeckTicker.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace corvala::app {
+
+namespace fs = std::filesystem;
+
+std::string defaultDataRoot()
+{
+    if (const char* custom = std::getenv("CORVALA_DATA"); custom && *custom)
+        return custom;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Corvala_data";
+}
+
+bool startAudio(AppContext& context)
+{
+    auto& engine = context.engine;
+    if (!engine.init(audio::kDefaultDevice, audio::AudioEngine::kSampleRate, audio::kDeviceLatency))
+        return false;
+    context.outputDevice = engine.currentDevice();
+    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
+    engine.setConfig(audio::ConfigOption::Buffer,
+                     2 * engine.config(audio::ConfigOption::UpdatePeriod));
+    return true;
+}
+
+void createDataFolders(const AppContext& context)
+{
+    std::error_code ignored;
+    fs::create_directories(context.dataPath("temp"), ignored);
+}
+
+WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight)
+{
+    WindowPlan plan;
+    plan.warnSmallScreen = desktopWidth < 1024;
+    if (savedHeight != 0)
+        plan.height = savedHeight;
+    else if (desktopHeight > 699)
+        plan.height = desktopHeight > 999 ? 1000 : desktopHeight - 60;
+    else
+        plan.height = desktopHeight;
+    if (savedWidth != 0)
+        plan.width = savedWidth;
+    else
+        plan.width = desktopWidth > 1299 ? 1300 : desktopWidth - 16;
+    plan.resizable = true;
+    if (desktopHeight < 760 && desktopWidth > 1023) {
+        plan.settledAtOnce = plan.maximised = true;
+        plan.resizable = false;
+    }
+    if (desktopWidth < 1024) {
+        plan.settledAtOnce = plan.maximised = true;
+        plan.width = desktopWidth;
+        plan.height = desktopHeight;
+        plan.resizable = false;
+    }
+    if (desktopWidth > 1300) {
+        plan.settledAtOnce = plan.centred = plan.resizable = true;
+        plan.maximised = false;
+    }
+    return plan;
+}
+
+bool firstRun(const AppContext& context)
+{
+    std::error_code error;
+    return !fs::is_directory(context.dataPath("list"), error);
+}
+
+std::string welcomeQuestion()
+{
+    const char* lines[] = {
+        "Welcome in the Corvala world.",
+        "",
+        "First you need to create your library list(s)...,",
+        "",
+        "Then from library add some songs in the cue-play list...",
+        "To add songs into Cue list :",
+        "Drag and Drop tunes from library-list to cue-list (or DblClick)",
+        "or click on [all>cue] to add all songs in cue",
+        "",
+        "Begin your mix clicking [The Hand]",
+        "",
+        "and Viva la MusiKa...",
+        "",
+        "Do you want to create your library-list(s) now ?",
+    };
+    std::string text;
+    for (const char* line : lines)
+        text += (text.empty() ? "" : "\r\n") + std::string(line);
+    return text;
+}
+
+void shutDown(AppContext& context)
+{
+    if (!context.startupComplete)
+        return;
+    context.clock.processEvents();
+    writeSettings(context.dataPath("list/corvala.ini"), context.settings);
+    context.clock.processEvents();
+    deck::stopHeartbeat(context);
+    auto& engine = context.engine;
+    for (deck::DeckState& deck : context.decks)
+        for (audio::Handle* handle : {&deck.probeStream, &deck.reverseChannel, &deck.channel,
+                                      &deck.monitorChannel, &deck.reverseMonitorChannel})
+            if (*handle)
+                engine.stopChannel(*handle);
+    engine.recordFree();
+    for (deck::DeckState& deck : context.decks) {
+        if (deck.channel && !engine.streamFree(deck.channel))
+            engine.musicFree(deck.channel);
+        deck.channel = 0;
+    }
+    engine.stop();
+    const char* temporary[] = {"recfin.wav",  "recini.wav",  "rectmpi.wav",  "rectmpf.wav",
+                               "recfin2.wav", "recini2.wav", "rectmpi2.wav", "rectmpf2.wav",
+                               "reverse.wav", "reverse2.wav"};
+    for (const char* name : temporary) {
+        std::error_code ignored;
+        fs::remove(context.dataPath(std::string("temp/") + name), ignored);
+    }
+    for (int device : {context.monitorDevice, context.outputDevice})
+        if (engine.setDevice(device))
+            engine.free();
+}
+
+} // namespace corvala::app
+
+namespace corvala::app {
+
+namespace {
+void loadEntry(AppContext& context, int row, int deckNumber)
+{
+    context.cue.selectedCueRow = row;
+    deck::loadDeck(context, context.deck(deckNumber));
+}
+} // namespace
+
+void loadCueListAtStart(AppContext& context)
+{
+    const fs::path listFolder = context.dataPath("list");
+    CueState& cue = context.cue;
+    if (cue::readCueCatalog(listFolder, cue.catalog) && !cue.catalog.names.empty()) {
+        const int saved = context.settings.cueListNamesRow;
+        const int count = static_cast<int>(cue.catalog.names.size());
+        cue.selectedCueListRow = saved >= 1 && saved <= count ? saved : 1;
+        if (cue::openCueList(listFolder, cue.catalog, cue.selectedCueListRow, cue.list) ==
+            cue::CueOpen::Corrupt)
+            context.warn("Cue list is corrupt...");
+    }
+    const int entries = static_cast<int>(cue.list.entries.size());
+    const int savedRow = context.settings.cueRow;
+    if (savedRow >= 1 && savedRow <= entries) {
+        loadEntry(context, savedRow, 1);
+        loadEntry(context, savedRow < entries ? savedRow + 1 : savedRow, 2);
+        cue.selectedCueRow = savedRow;
+    } else {
+        if (entries >= 1)
+            loadEntry(context, 1, 1);
+        if (entries >= 2)
+            loadEntry(context, 2, 2);
+        cue.selectedCueRow = entries >= 1 ? 1 : 0;
+    }
+    cue.moveMode = true;
+    cue.moveFromRow = 0;
+}
+
+} // namespace corvala::app

@@ -1,0 +1,48 @@
+#pragma once
+// Bringing the program up and down: the data folders, the engine, the settings, the window
+// size for the desktop, the first deck loads from the cue list, and the shut-down routine.
+
+#include <string>
+
+namespace corvala::app {
+
+struct AppContext;
+
+// $CORVALA_DATA when set, else $HOME/Corvala_data.
+std::string defaultDataRoot();
+
+// Starts the engine on the system's default output and configures it; false when it cannot,
+// after which the program must end with the start-up warning.
+bool startAudio(AppContext& context);
+inline constexpr const char* kAudioStartWarning =
+    "Audio driver is not or already loaded , the application will terminate...";
+
+// Creates DataRoot/temp (with its parents); failures show up later, where files are written.
+void createDataFolders(const AppContext& context);
+
+struct WindowPlan {
+    int width = 0, height = 0;
+    bool maximised = false;
+    bool centred = false;
+    bool resizable = false;     // the frame edges resize the window
+    bool settledAtOnce = false; // the layout counts as settled from the start
+    bool warnSmallScreen = false;
+};
+inline constexpr const char* kSmallScreenWarning =
+    "Corvala looks better with a screen resolution of minimum 1024 x 600 pixels...";
+
+// The window's size and state for a desktop and the saved size (0 = not saved).
+WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight);
+
+// Reads the cue catalog, opens the saved cue list and loads its entries into the decks.
+void loadCueListAtStart(AppContext& context);
+
+// True on the first run: there is no list folder yet.
+bool firstRun(const AppContext& context);
+std::string welcomeQuestion();
+
+// Writes the settings, stops and frees every stream, completes a recording, deletes the
+// temporary audio files and frees the engine. Does nothing before start-up has completed.
+void shutDown(AppContext& context);
+
+} // namespace corvala::app

@@ -1,0 +1,170 @@
+#include "cue/CueEdits.h"
+
+#include "library/ListFile.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace corvala::cue {
+
+namespace fs = std::filesystem;
+using library::trimmed;
+
+namespace {
+
+int count(const CueList& list) { return static_cast<int>(list.entries.size()); }
+
+bool isEntryRow(const CueList& list, int row) { return row >= 1 && row <= count(list); }
+
+bool copyable(const library::LibraryEntry& entry) {
+    std::error_code ignored;
+    return fs::exists(entry.path, ignored) && trimmed(entry.duration) != library::kFailedDuration;
+}
+
+// `position` 1-based; past the end appends.
+void insertAt(CueList& list, int position, CueEntry entry) {
+    position = std::clamp(position, 1, count(list) + 1);
+    list.entries.insert(list.entries.begin() + (position - 1), std::move(entry));
+}
+
+void dropPathless(CueList& list) {
+    std::erase_if(list.entries, [](const CueEntry& entry) { return trimmed(entry.path).empty(); });
+}
+
+// The first two entries of a list that was empty go straight to the two decks.
+void noteDeckLoad(const CueList& list, CopyOutcome& outcome) {
+    if (count(list) == 1 || count(list) == 2) {
+        outcome.selectedRow = count(list);
+        outcome.loads.push_back({count(list), count(list), list.entries[outcome.selectedRow - 1]});
+    }
+}
+
+FileResult saveAndCount(CueStore store, CueList& list) {
+    FileResult result = saveCueList(store.listFolder, list, store.catalog, store.listRow);
+    list.titleHeader = cueCountHeader(list.entries.size());
+    return result;
+}
+
+} // namespace
+
+CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request) {
+    CopyOutcome outcome;
+    outcome.selectedRow = request.selectedRow;
+    int insertionRow = request.insertionRow;
+    for (const auto& source : request.entries) {
+        const int after = insertionRow++;
+        if (!copyable(source)) {
+            ++outcome.skipped;
+            continue;
+        }
+        CueEntry entry = cueEntryFrom(source, request.fromList);
+        if (count(list) < 2) {
+            list.entries.push_back(std::move(entry));
+            outcome.selectedRow = 1;
+        } else {
+            insertAt(list, after + 1, std::move(entry));
+        }
+        ++outcome.copied;
+        dropPathless(list);
+        outcome.save = saveAndCount(store, list);
+        if (!outcome.save.ok)
+            return outcome;
+        noteDeckLoad(list, outcome);
+    }
+    return outcome;
+}
+
+CopyOutcome copyAllToCue(CueStore store, CueList& list, const library::LibraryList& library,
+                         int selectedRow) {
+    CopyOutcome outcome;
+    outcome.selectedRow = selectedRow;
+    if (library.entries.empty())
+        return outcome;
+    const int first = std::clamp(selectedRow + 1, 1, count(list) + 1);
+    int position = first;
+    for (const auto& source : library.entries) {
+        insertAt(list, position++, cueEntryFrom(source, library.name));
+        ++outcome.copied;
+        noteDeckLoad(list, outcome);
+    }
+    outcome.selectedRow = first;
+    dropPathless(list);
+    outcome.save = saveAndCount(store, list);
+    return outcome;
+}
+
+bool removeCueEntry(CueList& list, int row) {
+    if (!isEntryRow(list, row))
+        return false;
+    list.entries.erase(list.entries.begin() + (row - 1));
+    return true;
+}
+
+void clearCueList(CueList& list) {
+    list.entries.clear();
+    list.titleHeader = cueCountHeader(0);
+}
+
+int moveCueEntry(CueList& list, int fromRow, int toRow) {
+    if (!isEntryRow(list, fromRow) || !isEntryRow(list, toRow))
+        return 0;
+    CueEntry moved = std::move(list.entries[fromRow - 1]);
+    list.entries.erase(list.entries.begin() + (fromRow - 1));
+    list.entries.insert(list.entries.begin() + (toRow - 1), std::move(moved));
+    return toRow;
+}
+
+std::string newCueListName(const CueCatalog& catalog) {
+    return "Cue " + std::to_string(catalog.names.size() + 1);
+}
+
+CreateCueOutcome createCueList(const fs::path& listFolder, CueCatalog& catalog,
+                               const std::string& name, CueList& list) {
+    const std::string cleaned = library::listNameFrom(name);
+    // A second row with the same name would share, and on "del" lose, the other's file.
+    if (cleaned.empty() ||
+        std::find(catalog.names.begin(), catalog.names.end(), cleaned) != catalog.names.end())
+        return {};
+    catalog.names.push_back(cleaned);
+    CreateCueOutcome outcome{true, static_cast<int>(catalog.names.size()), {}};
+    list.name = cleaned;
+    outcome.save = saveCueList(listFolder, list, catalog, outcome.listRow);
+    return outcome;
+}
+
+DeleteCueOutcome deleteCueList(const fs::path& listFolder, CueCatalog& catalog, int row,
+                               CueList& list) {
+    const std::string* name = cueListName(catalog, row);
+    if (!name)
+        return {{}, row, CueOpen::NoList};
+    std::error_code error;
+    fs::remove(cueFilePath(listFolder, *name), error);
+    if (error)
+        return {{false, error.message()}, row, CueOpen::NoList};
+    if (!fs::exists(listFolder / kCueCatalogFileName, error))
+        return {{}, row, CueOpen::NoList};
+    catalog.names.erase(catalog.names.begin() + (row - 1));
+    DeleteCueOutcome outcome{writeCueCatalog(listFolder, catalog), 0, CueOpen::NoList};
+    if (!catalog.names.empty())
+        outcome.listRow = std::max(1, row - 1);
+    outcome.opened = openCueList(listFolder, catalog, outcome.listRow, list);
+    return outcome;
+}
+
+int startupCueListRow(int savedRow, const CueCatalog& catalog) {
+    if (cueListName(catalog, savedRow))
+        return savedRow;
+    return catalog.names.empty() ? 0 : 1;
+}
+
+StartupLoads startupLoads(int savedCueRow, int count) {
+    if (count <= 0)
+        return {};
+    if (savedCueRow != 0) {
+        const int saved = std::clamp(savedCueRow, 1, count);
+        return {saved, saved < count ? saved + 1 : saved, saved};
+    }
+    return {1, count >= 2 ? 2 : 0, 1};
+}
+
+} // namespace corvala::cue

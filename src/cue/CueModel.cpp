@@ -1,0 +1,154 @@
+#include "cue/CueModel.h"
+
+#include "library/ListFile.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace corvala::cue {
+
+namespace fs = std::filesystem;
+using library::trimmed;
+
+namespace {
+
+constexpr int kCueFields = 10;
+
+bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+bool fileExists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+std::string headerLine(const std::string& titleHeader) {
+    return library::joinLine({"Path of titles", "From List", trimmed(titleHeader), "Duration",
+                              "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
+}
+
+void readCueLines(const std::vector<std::string>& lines, CueList& list) {
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        if (isBlank(line))
+            continue;
+        if (headerSeen)
+            list.entries.push_back(cueEntryFromLine(line));
+        else
+            list.titleHeader = library::field(line, 2);
+        headerSeen = true;
+    }
+}
+
+bool unplayable(const CueEntry& entry) {
+    return isBlank(entry.path) || trimmed(entry.duration) == library::kFailedDuration;
+}
+
+} // namespace
+
+CueEntry cueEntryFrom(const library::LibraryEntry& e, const std::string& fromList) {
+    return CueEntry{e.path, fromList, e.title,  e.artist, e.album,
+                    e.duration, e.genre, e.year, e.bpm,    e.comment};
+}
+
+CueEntry cueEntryFromLine(std::string_view line) {
+    auto f = library::fields(line, kCueFields);
+    return CueEntry{.path = f[0],
+                    .fromList = f[1],
+                    .title = f[2],
+                    .artist = f[4],
+                    .album = f[9],
+                    .duration = f[3],
+                    .genre = f[6],
+                    .year = f[5],
+                    .bpm = f[8],
+                    .comment = f[7]};
+}
+
+std::string cueLine(const CueEntry& e) {
+    return library::joinLine({trimmed(e.path), trimmed(e.fromList), trimmed(e.title),
+                              trimmed(e.duration), trimmed(e.artist), trimmed(e.year),
+                              trimmed(e.genre), trimmed(e.comment), trimmed(e.bpm),
+                              trimmed(e.album)});
+}
+
+std::string cueCountHeader(std::size_t count) { return std::to_string(count) + " Cue Songs."; }
+
+const std::string* cueListName(const CueCatalog& catalog, int row) {
+    if (row < 1 || static_cast<std::size_t>(row) > catalog.names.size())
+        return nullptr;
+    return &catalog.names[static_cast<std::size_t>(row - 1)];
+}
+
+fs::path cueFilePath(const fs::path& listFolder, const std::string& name) {
+    return listFolder / (name + ".cdj");
+}
+
+CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int row,
+                    CueList& list) {
+    const std::string* name = cueListName(catalog, row);
+    if (!name)
+        return CueOpen::NoList;
+    list.name = *name;
+    list.entries.clear();
+    const fs::path path = cueFilePath(listFolder, *name);
+    std::vector<std::string> lines;
+    if (!fileExists(path) || !library::readLines(path.string(), lines)) {
+        list.titleHeader = kUnreadCueHeader;
+        return fileExists(path) ? CueOpen::Corrupt : CueOpen::Missing;
+    }
+    readCueLines(lines, list);
+    std::erase_if(list.entries, [](const CueEntry& entry) { return isBlank(entry.path); });
+    return CueOpen::Opened;
+}
+
+FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& catalog, int row) {
+    std::error_code error;
+    fs::create_directories(listFolder, error);
+    if (error)
+        return {false, error.message()};
+    list.titleHeader = cueCountHeader(list.entries.size());
+    std::erase_if(list.entries, unplayable);
+    const std::string* name = cueListName(catalog, row);
+    if (!name)
+        return {};
+    std::string content = headerLine(list.titleHeader);
+    for (const auto& entry : list.entries)
+        content += cueLine(entry);
+    std::string message;
+    if (!library::writeFileAtomically(cueFilePath(listFolder, *name).string(), content, &message))
+        return {false, message};
+    return writeCueCatalog(listFolder, catalog);
+}
+
+bool readCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
+    std::vector<std::string> lines;
+    const fs::path path = listFolder / kCueCatalogFileName;
+    if (!fileExists(path) || !library::readLines(path.string(), lines))
+        return false;
+    catalog = CueCatalog{};
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        std::string name = trimmed(line);
+        if (name.empty())
+            continue;
+        if (headerSeen)
+            catalog.names.push_back(std::move(name));
+        headerSeen = true;
+    }
+    return true;
+}
+
+FileResult writeCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
+    std::erase_if(catalog.names, [](const std::string& name) { return isBlank(name); });
+    catalog.header = kCueCatalogHeader;
+    std::string content = catalog.header + "\r\n";
+    for (const auto& name : catalog.names)
+        content += name + "\r\n";
+    std::string message;
+    if (!library::writeFileAtomically((listFolder / kCueCatalogFileName).string(), content,
+                                      &message))
+        return {false, message};
+    return {};
+}
+
+} // namespace corvala::cue

@@ -1,0 +1,82 @@
+#pragma once
+// The cue list (the decks' play queue) in memory and on disk: one file per cue list
+// (<name>.cdj) and the catalog of their names ("cuename.ndj", one name per line).
+//
+// Rows are counted as the views count them: row 0 is the header, row 1 the first entry or
+// the first cue list. `listFolder` is DataRoot + "/list".
+
+#include "library/LibraryModel.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvala::cue {
+
+inline constexpr const char* kCueCatalogFileName = "cuename.ndj";
+inline constexpr const char* kCueCatalogHeader = "Cue list";
+inline constexpr const char* kUnreadCueHeader = "No Cue title of songs";
+
+struct CueEntry {
+    std::string path;
+    std::string fromList;
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string duration;
+    std::string genre;
+    std::string year;
+    std::string bpm;
+    std::string comment;
+    bool operator==(const CueEntry&) const = default;
+};
+
+struct CueList {
+    std::string name;
+    std::string titleHeader;
+    std::vector<CueEntry> entries;
+};
+
+struct CueCatalog {
+    std::string header = kCueCatalogHeader;
+    std::vector<std::string> names;
+};
+
+using library::FileResult;
+
+CueEntry cueEntryFrom(const library::LibraryEntry& entry, const std::string& fromList);
+CueEntry cueEntryFromLine(std::string_view line);
+std::string cueLine(const CueEntry& entry); // every value trimmed
+
+// count + " Cue Songs."
+std::string cueCountHeader(std::size_t count);
+
+const std::string* cueListName(const CueCatalog& catalog, int row);
+std::filesystem::path cueFilePath(const std::filesystem::path& listFolder,
+                                  const std::string& name);
+
+enum class CueOpen {
+    Opened,
+    NoList,  // no cue list at that row: nothing changed
+    Missing, // no file: the list is empty, "No Cue title of songs"
+    Corrupt, // unreadable: the same, and "Cue list is corrupt..." is due
+};
+
+CueOpen openCueList(const std::filesystem::path& listFolder, const CueCatalog& catalog, int row,
+                    CueList& list);
+
+// Saves `list` as the cue list of catalog row `row`, then the catalog. The header counts the
+// entries before the unplayable ones (no path, "00:00.000") are dropped. With no cue list at
+// that row there is nowhere to save: nothing is written.
+FileResult saveCueList(const std::filesystem::path& listFolder, CueList& list,
+                       CueCatalog& catalog, int row);
+
+// Reads "cuename.ndj"; false (catalog untouched) when it does not exist or cannot be read.
+bool readCueCatalog(const std::filesystem::path& listFolder, CueCatalog& catalog);
+
+// Drops blank names and writes "cuename.ndj" with the header "Cue list".
+FileResult writeCueCatalog(const std::filesystem::path& listFolder, CueCatalog& catalog);
+
+} // namespace corvala::cue

@@ -1,0 +1,93 @@
+#include "deck/TimeFormat.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace corvala::deck {
+
+namespace {
+std::string padded(int value, int width)
+{
+    std::string text = std::to_string(value);
+    while (static_cast<int>(text.size()) < width)
+        text.insert(text.begin(), '0');
+    return text;
+}
+
+std::string trimmedCell(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+std::string fixedDecimals(double value, int decimals)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+TimeParts timeParts(double seconds)
+{
+    const auto totalMs = static_cast<long long>(std::llround(seconds * 1000.0));
+    TimeParts parts;
+    parts.minutes = static_cast<int>(totalMs / 60000);
+    parts.seconds = static_cast<int>((totalMs / 1000) % 60);
+    parts.milliseconds = static_cast<int>(totalMs % 1000);
+    return parts;
+}
+
+std::array<std::string, 3> timeTexts(const TimeParts& parts)
+{
+    return {padded(parts.minutes, 2), padded(parts.seconds, 2), padded(parts.milliseconds, 3)};
+}
+
+std::string formatTime(double seconds)
+{
+    const auto texts = timeTexts(timeParts(seconds));
+    return texts[0] + ":" + texts[1] + "." + texts[2];
+}
+
+std::array<int, 7> displayDigits(const TimeParts& parts)
+{
+    auto image = [](int digit) { return digit == 0 ? 10 : digit; };
+    const int minutes = parts.minutes % 100;
+    std::array<int, 7> digits{};
+    digits[0] = minutes >= 10 ? image(minutes / 10) : 0;
+    digits[1] = minutes >= 1 ? image(minutes % 10) : 0;
+    digits[2] = image(parts.seconds / 10);
+    digits[3] = image(parts.seconds % 10);
+    digits[4] = image(parts.milliseconds / 100);
+    digits[5] = image(parts.milliseconds / 10 % 10);
+    digits[6] = image(parts.milliseconds % 10);
+    return digits;
+}
+
+Bpm parseBpm(const std::string& cell)
+{
+    const std::string text = trimmedCell(cell);
+    if (text.empty() || text == "0" || text == "000.0")
+        return {};
+    // A comma or a point separates the decimals, whatever the locale says.
+    std::string normalised = text;
+    for (char& c : normalised)
+        if (c == ',')
+            c = '.';
+    double value = 0;
+    const char* first = normalised.data();
+    const auto [end, error] = std::from_chars(first, first + normalised.size(), value);
+    Bpm bpm;
+    if (error != std::errc() || end == first || !(value > 0))
+        return bpm;
+    bpm.root = static_cast<float>(value);
+    const long rounded = std::lrint(value); // halves to even: 128.5 shows 128
+    // The leading zero keeps three digits; 99.6 rounds to 100 and needs none.
+    bpm.text = (rounded < 100 ? "0" : "") + std::to_string(rounded);
+    return bpm;
+}
+
+} // namespace corvala::deck

@@ -1,0 +1,216 @@
+#include "library/LibraryModel.h"
+
+#include "library/CatalogTotals.h"
+#include "library/ListFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace corvala::library {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kListFields = 9;
+constexpr int kCatalogFields = 5;
+
+std::string readError() { return std::strerror(EIO); }
+
+FileResult failure(std::string error) { return {false, std::move(error)}; }
+
+bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+bool droppedOnOpen(const LibraryEntry& entry) {
+    return isBlank(entry.path) || trimmed(entry.title) == kNoBpm;
+}
+
+std::string headerLine(const std::string& titleHeader) {
+    return joinLine({"Path of titles", trimmed(titleHeader), "Duration", "Artist", "Year", "Genre",
+                     "Comment", "BPM", "Album"});
+}
+
+std::string catalogLine(const ListCatalogEntry& entry) {
+    return joinLine({trimmed(entry.name), trimmed(entry.extension), trimmed(entry.titleCount),
+                     entry.seconds, trimmed(entry.timeText)});
+}
+
+void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        if (isBlank(line))
+            continue;
+        if (!headerSeen) {
+            list.titleHeader = field(line, 1);
+            headerSeen = true;
+            continue;
+        }
+        list.entries.push_back(entryFromLine(line));
+    }
+}
+
+void removeCatalogRow(ListCatalog& catalog, int row) {
+    if (catalogRow(catalog, row))
+        catalog.entries.erase(catalog.entries.begin() + (row - 1));
+}
+
+bool fileExists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+} // namespace
+
+const char* extensionOf(ListKind kind) {
+    return kind == ListKind::SearchResult ? ".fdj" : ".ldj";
+}
+
+ListKind kindOfExtension(std::string_view extension) {
+    return trimmed(extension) == ".fdj" ? ListKind::SearchResult : ListKind::Library;
+}
+
+std::string listNameFrom(std::string_view text) {
+    std::string name = trimmed(text);
+    for (char& c : name) {
+        if (c == ';' || c == '/' || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    }
+    return name;
+}
+
+const ListCatalogEntry* catalogRow(const ListCatalog& catalog, int row) {
+    if (row < 1 || static_cast<std::size_t>(row) > catalog.entries.size())
+        return nullptr;
+    return &catalog.entries[static_cast<std::size_t>(row - 1)];
+}
+
+ListCatalogEntry* catalogRow(ListCatalog& catalog, int row) {
+    return const_cast<ListCatalogEntry*>(catalogRow(std::as_const(catalog), row));
+}
+
+fs::path listFilePath(const fs::path& listFolder, const ListCatalogEntry& entry) {
+    return listFolder / (trimmed(entry.name) + trimmed(entry.extension));
+}
+
+// A file that could not be measured never reaches a list file.
+bool keptOnSave(const LibraryEntry& entry) {
+    return !droppedOnOpen(entry) && trimmed(entry.duration) != kFailedDuration;
+}
+
+LibraryEntry entryFromLine(std::string_view line) {
+    auto f = fields(line, kListFields);
+    return LibraryEntry{.path = f[0],
+                        .title = f[1],
+                        .artist = f[3],
+                        .album = f[8],
+                        .year = f[4],
+                        .genre = f[5],
+                        .comment = f[6],
+                        .duration = f[2],
+                        .bpm = f[7]};
+}
+
+std::string lineOf(const LibraryEntry& e) {
+    return joinLine({trimmed(e.path), trimmed(e.title), trimmed(e.duration), trimmed(e.artist),
+                     trimmed(e.year), trimmed(e.genre), trimmed(e.comment), trimmed(e.bpm),
+                     trimmed(e.album)});
+}
+
+ListCatalogEntry catalogEntryFromLine(std::string_view line) {
+    auto f = fields(line, kCatalogFields);
+    return {f[0], f[1], f[2], f[3], f[4]};
+}
+
+OpenResult openList(const fs::path& listFolder, const ListCatalog& catalog, int row,
+                    LibraryList& list) {
+    const ListCatalogEntry* entry = catalogRow(catalog, row);
+    if (!entry || !fileExists(listFilePath(listFolder, *entry)))
+        return {OpenOutcome::NothingToOpen, {}};
+    list.entries.clear();
+    list.name = trimmed(entry->name);
+    list.kind = kindOfExtension(entry->extension);
+    std::vector<std::string> lines;
+    if (!readLines(listFilePath(listFolder, *entry).string(), lines))
+        return {OpenOutcome::ReadFailed, readError()};
+    readListLines(lines, list);
+    std::erase_if(list.entries, droppedOnOpen);
+    return {OpenOutcome::Opened, {}};
+}
+
+SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& catalog,
+                    int row) {
+    SaveResult result;
+    std::error_code error;
+    fs::create_directories(listFolder, error);
+    if (error) {
+        static_cast<FileResult&>(result) = failure(error.message());
+        return result;
+    }
+    if (list.entries.empty()) {
+        result.removedFromCatalog = catalogRow(catalog, row) != nullptr;
+        removeCatalogRow(catalog, row);
+        return result;
+    }
+    std::erase_if(list.entries, [](const auto& entry) { return !keptOnSave(entry); });
+    list.titleHeader = std::to_string(list.entries.size()) + " titles in " + list.name;
+    std::string content = headerLine(list.titleHeader);
+    for (const auto& entry : list.entries)
+        content += lineOf(entry);
+    const fs::path path = listFolder / (trimmed(list.name) + extensionOf(list.kind));
+    if (!writeFileAtomically(path.string(), content, &result.error)) {
+        result.ok = false;
+        return result;
+    }
+    result.listWritten = true;
+    static_cast<FileResult&>(result) = writeCatalog(listFolder, catalog);
+    return result;
+}
+
+FileResult writeCatalog(const fs::path& listFolder, ListCatalog& catalog) {
+    std::erase_if(catalog.entries, [](const auto& entry) { return isBlank(entry.name); });
+    recomputeTotals(catalog);
+    catalog.header.name = "Library list";
+    catalog.header.extension.clear();
+    std::string content = catalogLine(catalog.header);
+    for (const auto& entry : catalog.entries)
+        content += catalogLine(entry);
+    std::string error;
+    if (!writeFileAtomically((listFolder / kCatalogFileName).string(), content, &error))
+        return failure(error);
+    return {};
+}
+
+FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
+    const fs::path path = listFolder / kCatalogFileName;
+    if (!fileExists(path))
+        return {};
+    catalog = ListCatalog{};
+    std::vector<std::string> lines;
+    if (!readLines(path.string(), lines))
+        return failure(readError());
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        if (isBlank(line))
+            continue;
+        if (headerSeen)
+            catalog.entries.push_back(catalogEntryFromLine(line));
+        else
+            catalog.header = catalogEntryFromLine(line);
+        headerSeen = true;
+    }
+    std::erase_if(catalog.entries, [](const auto& entry) { return isBlank(entry.name); });
+    catalog.header.name = "Library list";
+    return {};
+}
+
+int startupListRow(int savedRow, bool libraryViewVisible, const ListCatalog& catalog) {
+    if (!libraryViewVisible || catalog.entries.empty())
+        return 0;
+    // A row saved before lists were removed outside the program falls back to the first list.
+    return catalogRow(catalog, savedRow) ? savedRow : 1;
+}
+
+} // namespace corvala::library

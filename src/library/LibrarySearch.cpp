@@ -1,0 +1,105 @@
+#include "library/LibrarySearch.h"
+
+#include "library/ListFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+namespace corvala::library {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kResultTimeText = "finded in other list";
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+bool isLibraryList(const ListCatalogEntry& entry) {
+    return kindOfExtension(entry.extension) == ListKind::Library;
+}
+
+// Taken before earlier results leave the catalog, so the rows still mean what was selected.
+std::vector<ListCatalogEntry> listsToSearch(const ListCatalog& catalog, int selectedRow,
+                                            bool allLists) {
+    std::vector<ListCatalogEntry> lists;
+    if (allLists) {
+        std::copy_if(catalog.entries.begin(), catalog.entries.end(), std::back_inserter(lists),
+                     isLibraryList);
+    } else if (const ListCatalogEntry* selected = catalogRow(catalog, selectedRow)) {
+        if (isLibraryList(*selected))
+            lists.push_back(*selected);
+    }
+    return lists;
+}
+
+void removeEarlierResults(const fs::path& listFolder, ListCatalog& catalog,
+                          const std::string& name) {
+    std::erase_if(catalog.entries, [&](const ListCatalogEntry& entry) {
+        if (entry.name != name || kindOfExtension(entry.extension) != ListKind::SearchResult)
+            return false;
+        std::error_code ignored;
+        fs::remove(listFilePath(listFolder, entry), ignored);
+        return true;
+    });
+}
+
+void appendMatches(const fs::path& file, const std::string& upperText,
+                   std::vector<LibraryEntry>& found) {
+    std::vector<std::string> lines;
+    if (!readLines(file.string(), lines))
+        return;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (upperAscii(lines[i]).find(upperText) != std::string::npos)
+            found.push_back(entryFromLine(lines[i]));
+    }
+}
+
+} // namespace
+
+std::string searchTitleHeader(std::size_t count, std::string_view text) {
+    return std::to_string(count) + (count < 2 ? " title finded with: " : " titles finded with: ") +
+           "\"" + std::string(text) + "\"";
+}
+
+SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, int selectedListRow,
+                            LibraryList& list, std::string_view text, bool allLists) {
+    SearchOutcome outcome;
+    outcome.selectedListRow = selectedListRow;
+    const std::string wanted = trimmed(text);
+    if (wanted.empty())
+        return outcome;
+    outcome.ran = true;
+    allLists = allLists || list.kind == ListKind::SearchResult;
+    const auto searched = listsToSearch(catalog, selectedListRow, allLists);
+    const std::string name = listNameFrom(wanted);
+    removeEarlierResults(listFolder, catalog, name);
+
+    list.entries.clear();
+    const std::string upperText = upperAscii(wanted);
+    for (const auto& entry : searched)
+        appendMatches(listFilePath(listFolder, entry), upperText, list.entries);
+    std::erase_if(list.entries, [](const auto& entry) { return trimmed(entry.path).empty(); });
+    list.name = name;
+    list.kind = ListKind::SearchResult;
+    list.titleHeader = searchTitleHeader(list.entries.size(), wanted);
+
+    catalog.entries.push_back({name, extensionOf(ListKind::SearchResult), "0", "0", kResultTimeText});
+    outcome.selectedListRow = static_cast<int>(catalog.entries.size());
+    outcome.save = saveList(listFolder, list, catalog, outcome.selectedListRow);
+    outcome.found = list.entries.size();
+    if (outcome.save.removedFromCatalog)
+        outcome.selectedListRow = static_cast<int>(catalog.entries.size());
+    return outcome;
+}
+
+} // namespace corvala::library

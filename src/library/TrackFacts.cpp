@@ -1,0 +1,106 @@
+#include "library/TrackFacts.h"
+
+#include "audio/AudioEngine.h"
+#include "library/FolderScan.h"
+#include "library/Id3v1.h"
+#include "library/ListFile.h"
+#include "tempo/BpmDetection.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+namespace corvala::library {
+
+namespace {
+
+std::string padded(std::int64_t value, std::size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+bool isUnknownTitle(std::string_view title) {
+    const std::string text = trimmed(title);
+    constexpr std::string_view kUnknown = "UNKNOWN TITLE";
+    return text.size() == kUnknown.size() && endsWithNoCase(text, kUnknown);
+}
+
+void applyTag(LibraryEntry& entry, const TagBlock& tag) {
+    const std::string title = tag.title();
+    if (!trimmed(title).empty() && !isUnknownTitle(title))
+        entry.title = title;
+    entry.artist = tag.artist();
+    entry.album = tag.album();
+    entry.comment = tag.comment();
+    entry.year = tag.year();
+    entry.genre = genreName(tag.genre());
+}
+
+float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
+    const double seconds = engine.bytesToSeconds(stream, engine.length(stream));
+    return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+}
+
+std::string bpmFor(const LibraryEntry& entry, bool skipBpm) {
+    if (skipBpm || entry.duration == kFailedDuration)
+        return kNoBpm;
+    return bpmText(tempo::detectBpm(entry.path));
+}
+
+} // namespace
+
+std::string durationText(float seconds) {
+    const double s = seconds;
+    const double minutes = std::trunc(s / 60);
+    const double r = s - 3600 * std::trunc(s / 3600);
+    const double wholeSeconds = std::trunc(r - 60 * std::trunc(r / 60));
+    const double milliseconds = std::nearbyint((r - std::trunc(r)) * 1000);
+    return padded(static_cast<std::int64_t>(minutes), 2) + ":" +
+           padded(static_cast<std::int64_t>(wholeSeconds), 2) + "." +
+           padded(static_cast<std::int64_t>(milliseconds), 3);
+}
+
+std::string bpmText(float bpm) {
+    if (!(bpm > 0))
+        return kNoBpm;
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                            static_cast<double>(bpm), std::chars_format::fixed, 1);
+    std::string text = error == std::errc{} ? std::string(buffer.data(), end) : kNoBpm;
+    // Three integer digits, also when rounding carries (99.96 gives "100.0", 9.96 "010.0").
+    if (text.size() < 5)
+        text.insert(0, 5 - text.size(), '0');
+    return text;
+}
+
+bool isMpegName(std::string_view name) {
+    return endsWithNoCase(name, "MP3") || endsWithNoCase(name, "MP2") ||
+           endsWithNoCase(name, "MP") || endsWithNoCase(name, "MP1");
+}
+
+MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
+                         const std::string& item, bool skipBpm) {
+    MeasuredFile measured;
+    LibraryEntry& entry = measured.entry;
+    entry.path = (std::filesystem::path(folder) / item).string();
+    entry.title = item;
+    const audio::Handle stream = engine.streamCreateFile(entry.path, audio::kStreamDecode);
+    if (stream == 0) {
+        entry.duration = kFailedDuration;
+    } else {
+        if (isMpegName(item))
+            applyTag(entry, readId3v1(engine.id3v1Tag(stream)));
+        measured.seconds = measuredSeconds(engine, stream);
+        entry.duration = durationText(measured.seconds);
+        engine.stopChannel(stream);
+        engine.streamFree(stream);
+    }
+    entry.bpm = bpmFor(entry, skipBpm);
+    return measured;
+}
+
+} // namespace corvala::library

@@ -1,0 +1,35 @@
+#pragma once
+// Measuring one file for a library list: its duration through a decode-only stream of the
+// audio engine, its ID3v1 tag when the name says MPEG audio, and optionally its BPM.
+
+#include "library/LibraryModel.h"
+
+#include <string>
+#include <string_view>
+
+namespace corvala::audio {
+class AudioEngine;
+}
+
+namespace corvala::library {
+
+// Minutes (at least two digits, not limited to 59) ":" seconds "." milliseconds.
+std::string durationText(float seconds);
+
+// "DDD.D" with "." whatever the locale; "000.0" for none.
+std::string bpmText(float bpm);
+
+// Names ending (in any case) with "MP3", "MP2", "MP" or "MP1" carry an ID3v1 tag.
+bool isMpegName(std::string_view name);
+
+struct MeasuredFile {
+    LibraryEntry entry;
+    float seconds = 0; // the duration, 0 when the file could not be opened
+};
+
+// The entry for `item` of `folder`: title from the tag or the file name, duration
+// "00:00.000" when the engine cannot open the file, BPM "000.0" unless it is detected.
+MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
+                         const std::string& item, bool skipBpm);
+
+} // namespace corvala::library

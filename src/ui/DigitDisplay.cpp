@@ -1,0 +1,238 @@
+#include "ui/DigitDisplay.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace corvala::ui {
+
+namespace {
+
+// Layout in units of the big digits' height, so the readout scales as one piece.
+constexpr qreal kDigitWidth = 0.54;
+constexpr qreal kDigitGap = 0.15;
+constexpr qreal kColonWidth = 0.34;
+constexpr qreal kDotWidth = 0.30;
+constexpr qreal kSmallScale = 0.74; // milliseconds matter less than minutes and seconds
+constexpr qreal kSlant = 0.08;      // the slight lean of a real LED readout
+constexpr qreal kReadoutWidth = 4 * kDigitWidth + 2 * kDigitGap + kColonWidth + kDotWidth +
+                                kSmallScale * (3 * kDigitWidth + 2 * kDigitGap) + kSlant;
+
+constexpr qreal kSegmentThickness = 0.22; // of the digit's width
+constexpr qreal kSegmentGap = 0.14;       // of the segment's thickness
+
+const QColor kPanel(0x0d, 0x0f, 0x13);
+const QColor kPanelEdge(0x26, 0x2a, 0x31);
+const QColor kRemaining(0xe0, 0x5a, 0x4f);
+
+// Segments a..g as bits 0..6, for the digits 0..9.
+constexpr std::array<int, 10> kSegmentMasks{0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                            0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+struct SegmentPaths {
+    QPainterPath lit;
+    QPainterPath unlit;
+    qreal thickness = 0;
+};
+
+// The classic six-sided bar, tapered at both ends so neighbouring segments fit together.
+QPolygonF horizontalSegment(qreal x0, qreal x1, qreal y, qreal t) {
+    const qreal g = t * kSegmentGap;
+    const qreal h = t / 2;
+    return QPolygonF({{x0 + g, y},
+                      {x0 + g + h, y - h},
+                      {x1 - g - h, y - h},
+                      {x1 - g, y},
+                      {x1 - g - h, y + h},
+                      {x0 + g + h, y + h}});
+}
+
+QPolygonF verticalSegment(qreal x, qreal y0, qreal y1, qreal t) {
+    const qreal g = t * kSegmentGap;
+    const qreal h = t / 2;
+    return QPolygonF({{x, y0 + g},
+                      {x + h, y0 + g + h},
+                      {x + h, y1 - g - h},
+                      {x, y1 - g},
+                      {x - h, y1 - g - h},
+                      {x - h, y0 + g + h}});
+}
+
+std::array<QPolygonF, 7> segmentsIn(const QRectF& box) {
+    const qreal t = box.width() * kSegmentThickness;
+    const qreal left = box.left() + t / 2;
+    const qreal right = box.right() - t / 2;
+    const qreal top = box.top() + t / 2;
+    const qreal middle = box.center().y();
+    const qreal bottom = box.bottom() - t / 2;
+    return {horizontalSegment(left, right, top, t),    verticalSegment(right, top, middle, t),
+            verticalSegment(right, middle, bottom, t), horizontalSegment(left, right, bottom, t),
+            verticalSegment(left, middle, bottom, t),  verticalSegment(left, top, middle, t),
+            horizontalSegment(left, right, middle, t)};
+}
+
+// 0 and anything out of range show as blank; 10 is the digit zero.
+int segmentMask(int value) {
+    if (value == 10)
+        return kSegmentMasks[0];
+    return value >= 1 && value <= 9 ? kSegmentMasks[value] : 0;
+}
+
+void addSegments(SegmentPaths& paths, const QRectF& box, int value) {
+    const int mask = segmentMask(value);
+    const auto segments = segmentsIn(box);
+    for (int s = 0; s < 7; ++s)
+        ((mask >> s) & 1 ? paths.lit : paths.unlit).addPolygon(segments[s]);
+    paths.thickness = std::max(paths.thickness, box.width() * kSegmentThickness);
+}
+
+void addDot(SegmentPaths& paths, const QPointF& centre, qreal size, bool lit) {
+    QRectF square(0, 0, size, size);
+    square.moveCenter(centre);
+    (lit ? paths.lit : paths.unlit).addRoundedRect(square, size * 0.2, size * 0.2);
+}
+
+// Places the seven digits and the separators from left to right inside the widget.
+class ReadoutLayout {
+public:
+    ReadoutLayout(const std::array<int, 7>& digits, QSize size) : digits_(digits) {
+        const qreal padding = size.height() * 0.17;
+        unit_ = std::min(size.height() - 2 * padding, (size.width() - 2 * padding) / kReadoutWidth);
+        top_ = (size.height() - unit_) / 2;
+        left_ = (size.width() - unit_ * kReadoutWidth) / 2 + unit_ * kSlant / 2;
+    }
+
+    qreal unit() const { return unit_; }
+    qreal middle() const { return top_ + unit_ / 2; }
+
+    SegmentPaths paths() const {
+        SegmentPaths paths;
+        qreal x = left_;
+        addDigit(paths, x, 0, 1.0);
+        addDigit(paths, x, 1, 1.0);
+        addColon(paths, x);
+        addDigit(paths, x, 2, 1.0);
+        addDigit(paths, x, 3, 1.0);
+        addPoint(paths, x);
+        for (int index = 4; index < 7; ++index)
+            addDigit(paths, x, index, kSmallScale);
+        return paths;
+    }
+
+private:
+    qreal baseline() const { return top_ + unit_; }
+    qreal dotSize() const { return unit_ * kDigitWidth * kSegmentThickness; }
+
+    // Separators go dark with the digits so an empty deck shows no time at all.
+    bool anyShown() const {
+        return std::any_of(digits_.begin(), digits_.end(),
+                           [](int value) { return segmentMask(value) != 0; });
+    }
+
+    void addDigit(SegmentPaths& paths, qreal& x, int index, qreal scale) const {
+        const qreal width = unit_ * kDigitWidth * scale;
+        const qreal height = unit_ * scale;
+        addSegments(paths, QRectF(x, baseline() - height, width, height), digits_[index]);
+        x += width;
+        if (index != 1 && index != 3 && index != 6)
+            x += unit_ * kDigitGap * scale;
+    }
+
+    void addColon(SegmentPaths& paths, qreal& x) const {
+        const qreal centre = x + unit_ * kColonWidth / 2;
+        addDot(paths, {centre, top_ + unit_ * 0.3}, dotSize(), anyShown());
+        addDot(paths, {centre, top_ + unit_ * 0.7}, dotSize(), anyShown());
+        x += unit_ * kColonWidth;
+    }
+
+    void addPoint(SegmentPaths& paths, qreal& x) const {
+        const QPointF centre(x + unit_ * kDotWidth / 2, baseline() - dotSize() / 2);
+        addDot(paths, centre, dotSize(), anyShown());
+        x += unit_ * kDotWidth;
+    }
+
+    const std::array<int, 7>& digits_;
+    qreal unit_ = 0;
+    qreal top_ = 0;
+    qreal left_ = 0;
+};
+
+} // namespace
+
+DigitDisplay::DigitDisplay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize DigitDisplay::sizeHint() const { return {190, 44}; }
+
+QSize DigitDisplay::minimumSizeHint() const { return {96, 24}; }
+
+void DigitDisplay::setDigits(const Digits& digits) {
+    if (digits == digits_)
+        return;
+    digits_ = digits;
+    update();
+}
+
+void DigitDisplay::setColour(const QColor& colour) {
+    if (colour == colour_)
+        return;
+    colour_ = colour;
+    update();
+}
+
+void DigitDisplay::setRemaining(bool remaining) {
+    if (remaining == remaining_)
+        return;
+    remaining_ = remaining;
+    update();
+}
+
+QColor DigitDisplay::litColour() const { return remaining_ ? kRemaining : colour_; }
+
+void DigitDisplay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPanel(painter);
+    paintReadout(painter);
+}
+
+void DigitDisplay::paintPanel(QPainter& painter) const {
+    painter.fillRect(rect(), palette().window());
+    const qreal radius = std::min(height() * 0.16, 6.0);
+    painter.setPen(QPen(kPanelEdge, 1));
+    painter.setBrush(kPanel);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void DigitDisplay::paintReadout(QPainter& painter) const {
+    const ReadoutLayout layout(digits_, size());
+    if (layout.unit() <= 0)
+        return;
+    const SegmentPaths paths = layout.paths();
+    const QColor lit = litColour();
+    QColor unlit = lit;
+    unlit.setAlpha(20);
+    QColor glow = lit;
+    glow.setAlpha(45);
+
+    painter.save();
+    painter.translate(0, layout.middle());
+    painter.shear(-kSlant, 0);
+    painter.translate(0, -layout.middle());
+    painter.fillPath(paths.unlit, unlit);
+    painter.strokePath(paths.lit, QPen(glow, paths.thickness * 0.5, Qt::SolidLine, Qt::RoundCap,
+                                       Qt::RoundJoin));
+    painter.fillPath(paths.lit, lit);
+    painter.restore();
+}
+
+void DigitDisplay::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    emit clicked();
+}
+
+} // namespace corvala::ui

@@ -1,0 +1,54 @@
+#pragma once
+// A deck's time readout "mm:ss.mmm" drawn as seven-segment digits. It only shows what it is
+// given: the deck works out the digits, so the widget never needs to know about time itself.
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+
+class QPainter;
+
+namespace corvala::ui {
+
+class DigitDisplay : public QWidget {
+    Q_OBJECT
+
+public:
+    // Per position: 0 = blank, 1..9 = that digit, 10 = zero. Positions are minutes tens,
+    // minutes units, seconds tens, seconds units, then milliseconds hundreds, tens and units.
+    using Digits = std::array<int, 7>;
+
+    explicit DigitDisplay(QWidget* parent = nullptr);
+
+    const Digits& digits() const { return digits_; }
+    QColor colour() const { return colour_; }
+    bool isRemaining() const { return remaining_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+public slots:
+    void setDigits(const corvala::ui::DigitDisplay::Digits& digits);
+    void setColour(const QColor& colour);
+    // Remaining time reads in red so it is never mistaken for elapsed time at a glance.
+    void setRemaining(bool remaining);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QColor litColour() const;
+    void paintPanel(QPainter& painter) const;
+    void paintReadout(QPainter& painter) const;
+
+    Digits digits_{};
+    QColor colour_{0x3e, 0x9b, 0xd6};
+    bool remaining_ = false;
+};
+
+} // namespace corvala::ui

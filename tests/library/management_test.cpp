@@ -1,0 +1,167 @@
+// Searching the library and the list commands: the search-result list and its catalog row,
+// deleting one list or all of them, "save" and removing an entry.
+
+#include "library/LibraryManagement.h"
+#include "library/LibraryModel.h"
+#include "library/LibrarySearch.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace corvala::library;
+using corvala::testing::TempDir;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+LibraryEntry song(std::string path, std::string title, std::string artist) {
+    return {std::move(path), std::move(title), std::move(artist), "", "", "", "", "00:03.000",
+            "000.0"};
+}
+
+std::vector<std::string> namesOf(const ListCatalog& catalog) {
+    std::vector<std::string> names;
+    for (const auto& entry : catalog.entries)
+        names.push_back(entry.name + entry.extension);
+    return names;
+}
+
+std::vector<std::string> titlesOf(const LibraryList& list) {
+    std::vector<std::string> titles;
+    for (const auto& entry : list.entries)
+        titles.push_back(entry.title);
+    return titles;
+}
+
+class Library : public ::testing::Test {
+protected:
+    void SetUp() override {
+        addList("House", {song("/music/LiVe Sets/a.mp3", "Alpha", "Someone"),
+                          song("/music/club/b.mp3", "Beta", "Other")});
+        addList("Techno", {song("/music/live sets/c.mp3", "Gamma", "Third"),
+                           song("/music/club/d.mp3", "Delta", "Fourth")});
+        addList("Empty house", {song("/music/none/e.mp3", "Epsilon", "Fifth")});
+    }
+
+    void addList(const std::string& name, std::vector<LibraryEntry> entries) {
+        catalog.entries.push_back({name, ".ldj", std::to_string(entries.size()), "6", "t"});
+        LibraryList list{name, ListKind::Library, "", std::move(entries)};
+        ASSERT_TRUE(saveList(folder, list, catalog, static_cast<int>(catalog.entries.size())).ok);
+    }
+
+    TempDir dir;
+    fs::path folder = dir.path() / "list";
+    ListCatalog catalog;
+    LibraryList open{"House", ListKind::Library, "", {}};
+};
+
+TEST_F(Library, SearchMatchesAnyFieldIncludingTheFolderAndReplacesEarlierResults) {
+    struct Step {
+        std::string text;
+        bool allLists;
+        int row;
+        std::vector<std::string> titles;
+        std::string titleHeader;
+        std::vector<std::string> catalog;
+    };
+    const std::vector<Step> steps = {
+        {" live SETS ", false, 1, {"Alpha"}, "1 titles in live SETS",
+         {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj"}},
+        // The open list is now a search result, so every list is searched.
+        {"live SETS", false, 4, {"Alpha", "Gamma"}, "2 titles in live SETS",
+         {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj"}},
+        {"zzz", true, 4, {}, "0 title finded with: \"zzz\"",
+         {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj"}},
+        {"CLUB", false, 2, {"Delta"}, "1 titles in CLUB",
+         {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj", "CLUB.fdj"}},
+        {"a/b;c", true, 2, {}, "0 title finded with: \"a/b;c\"",
+         {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj", "CLUB.fdj"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        open.kind = step.row == 4 ? ListKind::SearchResult : ListKind::Library;
+        const SearchOutcome outcome =
+            searchLibrary(folder, catalog, step.row, open, step.text, step.allLists);
+        ASSERT_TRUE(outcome.ran);
+        ASSERT_TRUE(outcome.save.ok) << outcome.save.error;
+        EXPECT_EQ(titlesOf(open), step.titles);
+        EXPECT_EQ(open.titleHeader, step.titleHeader);
+        EXPECT_EQ(namesOf(catalog), step.catalog);
+        EXPECT_EQ(outcome.selectedListRow, static_cast<int>(catalog.entries.size()));
+    }
+    EXPECT_FALSE(fs::exists(folder / "zzz.fdj"));
+    const std::string written = readFile(folder / kCatalogFileName);
+    EXPECT_NE(written.find("\r\nlive SETS;.fdj;0;0;finded in other list;\r\n"), std::string::npos);
+    EXPECT_EQ(readFile(folder / "live SETS.fdj"),
+              "Path of titles;2 titles in live SETS;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
+              "/music/LiVe Sets/a.mp3;Alpha;00:03.000;Someone;;;;000.0;;\r\n"
+              "/music/live sets/c.mp3;Gamma;00:03.000;Third;;;;000.0;;\r\n");
+
+    const auto before = catalog.entries;
+    EXPECT_FALSE(searchLibrary(folder, catalog, 1, open, "   ", true).ran);
+    EXPECT_EQ(catalog.entries, before);
+}
+
+TEST_F(Library, DeletingListsRemovesTheirFilesAndOpensTheListAbove) {
+    const std::string techno = readFile(folder / "Techno.ldj");
+    std::ofstream(folder / "Cue 1.cdj") << "cue";
+
+    DeleteListOutcome deleted = deleteList(folder, catalog, 1, open);
+    ASSERT_TRUE(deleted.result.ok);
+    EXPECT_EQ(deleted.selectedListRow, 1);
+    EXPECT_EQ(open.name, "Techno");
+    EXPECT_EQ(titlesOf(open), (std::vector<std::string>{"Gamma", "Delta"}));
+    EXPECT_FALSE(fs::exists(folder / "House.ldj"));
+    EXPECT_EQ(readFile(folder / kCatalogFileName),
+              "Library list;;Sum titles: 3;12;= 0 min.(0 hours);\r\n"
+              "Techno;.ldj;2;6;t;\r\n"
+              "Empty house;.ldj;1;6;t;\r\n");
+
+    deleted = deleteList(folder, catalog, 2, open);
+    EXPECT_EQ(deleted.selectedListRow, 1);
+    EXPECT_EQ(readFile(folder / "Techno.ldj"), techno);
+    deleted = deleteList(folder, catalog, 1, open);
+    EXPECT_EQ(deleted.selectedListRow, 0);
+    EXPECT_TRUE(open.entries.empty());
+    EXPECT_EQ(open.titleHeader, "No library, no songs...");
+    EXPECT_EQ(readFile(folder / kCatalogFileName), "Library list;;Sum titles: 0;0;= 0 min.(0 hours);\r\n");
+    EXPECT_FALSE(fs::exists(folder / "Techno.ldj"));
+    EXPECT_FALSE(fs::exists(folder / "Empty house.ldj"));
+    EXPECT_TRUE(fs::exists(folder / "Cue 1.cdj"));
+}
+
+TEST_F(Library, DeleteAllSaveAndRemoveEntry) {
+    open.entries = {song("/a", "A", ""), song("/b", "B", "")};
+    ASSERT_TRUE(removeListEntry(open, 1));
+    EXPECT_EQ(open.titleHeader, "1 songs in House");
+    EXPECT_FALSE(removeListEntry(open, 2));
+
+    ASSERT_TRUE(searchLibrary(folder, catalog, 1, open, "alpha", false).save.ok);
+    open.entries[0].title = "Alpha edited";
+    const SaveResult saved = saveSelectedList(folder, open, catalog, 4);
+    ASSERT_TRUE(saved.ok);
+    EXPECT_FALSE(fs::exists(folder / "alpha.ldj"));
+    EXPECT_NE(readFile(folder / "alpha.fdj").find(";Alpha edited;"), std::string::npos);
+
+    std::ofstream(folder / "Cue 1.cdj") << "cue";
+    ASSERT_TRUE(deleteAllLists(folder, catalog, open).ok);
+    EXPECT_TRUE(catalog.entries.empty());
+    EXPECT_EQ(open.titleHeader, "No library, No songs...");
+    std::vector<std::string> left;
+    for (const auto& file : fs::directory_iterator(folder))
+        left.push_back(file.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"Cue 1.cdj"}));
+}
+
+} // namespace
