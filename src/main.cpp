@@ -1,14 +1,38 @@
+#include "app/Clock.h"
 #include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "audio/AudioEngine.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Corvala");
+    QApplication::setApplicationName("Corvala  by  Halvorn");
+    // The main window closing does not end the program: only the shut-down routine does.
+    QApplication::setQuitOnLastWindowClosed(false);
     corvala::ui::applyDarkTheme(app);
-    corvala::app::MainWindow window;
-    window.show();
-    return QApplication::exec();
+
+    QCommandLineParser parser;
+    QCommandLineOption screenshot("screenshot", "Save a picture of the window once started.",
+                                  "png");
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    corvala::app::SplashWindow splash(QCoreApplication::applicationDirPath() + "/");
+    splash.show();
+    QCoreApplication::processEvents();
+
+    corvala::audio::AudioEngine engine;
+    auto clock = corvala::app::makeQtClock();
+    corvala::app::MainWindow window(engine, *clock);
+    window.hide();
+    if (parser.isSet(screenshot))
+        window.screenshotWhenSettled(parser.value(screenshot));
+    if (!window.startUp())
+        return 1;
+    const int result = QApplication::exec();
+    return result;
 }

@@ -1,13 +1,317 @@
 #include "app/MainWindow.h"
 
+#include "app/AppContext.h"
+#include "app/FunctionKeys.h"
+#include "app/SessionLogPanel.h"
+#include "app/Startup.h"
+#include "audio/AudioEngine.h"
+#include "deck/DeckPanel.h"
+#include "deck/DeckTicker.h"
+#include "ui/TitleStrip.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
 namespace corvala::app {
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+namespace {
+constexpr int kFadeMs = 30;
+constexpr int kSecondStageMs = 1000;
+constexpr int kTitleIconsMs = 3000;
+constexpr int kSettleMs = 2000;
+constexpr int kPopupHideMs = 1000;
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+} // namespace
+
+MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent)
+    : QWidget(parent), context_(std::make_unique<AppContext>(engine, clock))
 {
     setObjectName("TCorvalaLP");
     setWindowTitle("Corvala  by  Halvorn");
-    resize(1280, 800);
+    setWindowFlag(Qt::FramelessWindowHint);
     setAutoFillBackground(true);
+    buildLayout();
+    connectUserInterface();
+    qApp->installEventFilter(this); // key preview: the function keys reach us first
+    secondStage_ = clock.makeTimer(kSecondStageMs, true, [this] { secondStage(); });
+    fade_ = clock.makeTimer(kFadeMs, false, [this] { fadeTick(); });
+    titleIcons_ = clock.makeTimer(kTitleIconsMs, true, [this] {
+        context_->startupComplete = true;
+        title_->setIconsVisible(true);
+        settle_->start();
+    });
+    settle_ = clock.makeTimer(kSettleMs, true, [this] {
+        context_->layoutSettled = true;
+        popupHide_->start();
+        if (!screenshotPath_.isEmpty()) {
+            grab().save(screenshotPath_);
+            startClosing();
+        }
+    });
+    popupHide_ = clock.makeTimer(kPopupHideMs, true, [] {});
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::buildLayout()
+{
+    title_ = new ui::TitleStrip(this);
+    auto* decks = new QHBoxLayout;
+    decks->setSpacing(10);
+    for (int n = 1; n <= 2; ++n) {
+        decks_[n - 1] = new deck::DeckPanel(*context_, n, this);
+        decks->addWidget(decks_[n - 1]);
+    }
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    body->setSpacing(10);
+    body->addLayout(decks);
+    body->addWidget(makeListArea(), 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(title_);
+    layout->addLayout(body, 1);
+    log_ = new SessionLogPanel(*context_, this);
+    setStyleSheet("#TCorvalaLP { background: #111317; border: 1px solid #2c313a; }");
+}
+
+// The cue list as read from its file; editing it comes with the library view.
+QWidget* MainWindow::makeListArea()
+{
+    cueList_ = new QTableWidget(this);
+    cueList_->setObjectName("StringGridcue");
+    cueList_->setColumnCount(5);
+    cueList_->setHorizontalHeaderLabels({"Title", "Artist", "Duration", "Genre", "BPM"});
+    cueList_->verticalHeader()->hide();
+    cueList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cueList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cueList_->setAlternatingRowColors(true);
+    cueList_->horizontalHeader()->setStretchLastSection(true);
+    cueList_->setColumnWidth(0, 360);
+    cueList_->setColumnWidth(1, 240);
+    cueList_->setStyleSheet(
+        "QTableWidget { background: #0f1115; alternate-background-color: #14171c;"
+        " color: #cfd4dc; gridline-color: #1c1f25; border: 1px solid #23272e;"
+        " selection-background-color: #1d4f3f; }"
+        "QHeaderView::section { background: #1b1e24; color: #8a929e; border: 0;"
+        " padding: 4px; }");
+    return cueList_;
+}
+
+void MainWindow::connectUserInterface()
+{
+    UserInterface& ui = context_->ui;
+    ui.warn = [this](const std::string& message) {
+        QMessageBox::warning(this, "Corvala", text(message));
+    };
+    ui.inform = [this](const std::string& message) {
+        QMessageBox::information(this, "Corvala", text(message));
+    };
+    ui.ask = [this](const std::string& message) {
+        return QMessageBox::question(this, "Corvala", text(message)) == QMessageBox::Yes;
+    };
+    ui.refresh = [this] { refreshAll(); };
+    connect(title_, &ui::TitleStrip::closeRequested, this, &MainWindow::startClosing);
+    connect(title_, &ui::TitleStrip::minimiseRequested, this, &QWidget::showMinimized);
+    connect(title_, &ui::TitleStrip::maximiseRequested, this,
+            [this] { isMaximized() ? showNormal() : showMaximized(); });
+    connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
+        log_->move(width() - log_->width() - 20, title_->height() + 6);
+        log_->toggle();
+    });
+}
+
+void MainWindow::refreshAll()
+{
+    for (auto* panel : decks_)
+        panel->refresh();
+    title_->setStatus(text(context_->statusLine));
+    title_->setLoad(context_->loadText.empty() ? QString()
+                                               : "CPU " + text(context_->loadText) + " %");
+    if (!context_->windowCaption.empty())
+        setWindowTitle(text(context_->windowCaption));
+    if (context_->log.panelVisible)
+        log_->refresh();
+}
+
+void MainWindow::fillCueList()
+{
+    const auto& entries = context_->cue.list.entries;
+    cueList_->setRowCount(static_cast<int>(entries.size()));
+    for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
+        const auto& entry = entries[static_cast<std::size_t>(row)];
+        const std::string cells[] = {entry.title, entry.artist, entry.duration, entry.genre,
+                                     entry.bpm};
+        for (int column = 0; column < 5; ++column)
+            cueList_->setItem(row, column, new QTableWidgetItem(text(cells[column])));
+    }
+    if (context_->cue.selectedCueRow > 0)
+        cueList_->selectRow(context_->cue.selectedCueRow - 1);
+}
+
+bool MainWindow::startUp()
+{
+    AppContext& context = *context_;
+    context.clock.processEvents();
+    context.settings = Settings{};
+    move(0, 0);
+    context.exeFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    context.dataRoot = defaultDataRoot();
+    if (!startAudio(context)) {
+        QMessageBox::warning(nullptr, "Corvala", kAudioStartWarning);
+        return false;
+    }
+    createDataFolders(context);
+    context.clock.processEvents();
+    context.settings = readSettings(context.dataPath("list/corvala.ini"));
+    context.clock.processEvents();
+    applyWindowPlan();
+    loadCueListAtStart(context);
+    fillCueList();
+    refreshAll();
+    context.clock.wait(2000);
+    secondStage_->start();
+    context.loadText = "0.00";
+    return true;
+}
+
+void MainWindow::applyWindowPlan()
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const WindowPlan plan = planWindow(desktop.width(), desktop.height(),
+                                       context_->settings.windowWidth,
+                                       context_->settings.windowHeight);
+    if (plan.warnSmallScreen)
+        context_->warn(kSmallScreenWarning);
+    resize(plan.width, plan.height);
+    if (plan.settledAtOnce)
+        context_->layoutSettled = true;
+    if (plan.centred)
+        move(desktop.center() - rect().center());
+    if (plan.maximised)
+        setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::secondStage()
+{
+    AppContext& context = *context_;
+    move(0, pos().y());
+    context.clock.processEvents();
+    context.clock.wait(100);
+    context.fadeDirection = FadeDirection::FadeIn;
+    setWindowOpacity(0.0);
+    opacity_ = 0;
+    show();
+    fade_->start();
+    context.clock.wait(50);
+    if (firstRun(context)) {
+        context.layoutSettled = false;
+        if (!context.ui.ask(welcomeQuestion())) {
+            QCoreApplication::exit(0);
+            return;
+        }
+    }
+    move(pos().x(), 0);
+    context.loadText = "0.00";
+    refreshAll();
+}
+
+void MainWindow::fadeTick()
+{
+    AppContext& context = *context_;
+    const bool first = context.afterFade == 0;
+    const int step = first ? 2 : 10;
+    if (context.fadeDirection == FadeDirection::FadeIn) {
+        opacity_ = context.mixInProgress ? 254 : std::min(255, opacity_ + step);
+        setWindowOpacity(opacity_ / 255.0);
+        if (opacity_ >= 255)
+            fadeInDone();
+        return;
+    }
+    if (opacity_ - 10 <= 0 || context.mixInProgress) {
+        fade_->stop();
+        setWindowOpacity(0.0);
+        if (context.afterFade == 9)
+            finishShutDown();
+        return;
+    }
+    opacity_ -= 10;
+    setWindowOpacity(opacity_ / 255.0);
+}
+
+void MainWindow::fadeInDone()
+{
+    fade_->stop();
+    setWindowOpacity(1.0);
+    if (context_->afterFade == 0) {
+        context_->afterFade = 1;
+        titleIcons_->start();
+    } else {
+        if (!context_->mixInProgress)
+            deck::enableWatchdog(*context_);
+        settle_->start();
+    }
+}
+
+void MainWindow::startClosing()
+{
+    if (!context_->startupComplete)
+        return; // refused silently until the frame icons show
+    deck::stopHeartbeat(*context_);
+    fade_->stop();
+    context_->clock.processEvents();
+    context_->afterFade = 9;
+    context_->fadeDirection = FadeDirection::FadeOut;
+    fade_->start();
+}
+
+void MainWindow::collectSettings()
+{
+    Settings& settings = context_->settings;
+    if (!isMaximized()) {
+        settings.windowWidth = width();
+        settings.windowHeight = height();
+    }
+    settings.cueListNamesRow = context_->cue.selectedCueListRow;
+    settings.cueRow = context_->cue.selectedCueRow;
+}
+
+void MainWindow::finishShutDown()
+{
+    collectSettings();
+    hide();
+    shutDown(*context_);
+    QCoreApplication::quit();
+}
+
+void MainWindow::screenshotWhenSettled(const QString& path) { screenshotPath_ = path; }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore(); // only the shut-down routine ends the program
+    startClosing();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && handleFunctionKey(*context_, key->key())) {
+            refreshAll();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace corvala::app

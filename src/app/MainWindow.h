@@ -1,14 +1,70 @@
 #pragma once
-// The main window. For now an empty dark frame; the views grow into it.
+// The main window TCorvalaLP: a borderless dark frame with the title strip, the two decks,
+// the list area and the session log. It owns the AppContext, runs the start-up stages and
+// the window fade, and hands the function keys and the close request to the program's logic.
 
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
+class QTableWidget;
+
+namespace corvala::audio {
+class AudioEngine;
+}
+namespace corvala::deck {
+class DeckPanel;
+}
+namespace corvala::ui {
+class TitleStrip;
+}
+
 namespace corvala::app {
+
+struct AppContext;
+class Clock;
+class SessionLogPanel;
+class Timer;
 
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppContext& context() { return *context_; }
+    // The window-creation steps; false when the program must end (no audio).
+    bool startUp();
+    // Saves a picture of the window to `path` once start-up has settled, then closes.
+    void screenshotWhenSettled(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* makeListArea();
+    void connectUserInterface();
+    void refreshAll();
+    void fillCueList();
+    void applyWindowPlan();
+    void secondStage();
+    void fadeTick();
+    void fadeInDone();
+    void startClosing();
+    void finishShutDown();
+    void collectSettings();
+
+    std::unique_ptr<AppContext> context_;
+    ui::TitleStrip* title_ = nullptr;
+    std::array<deck::DeckPanel*, 2> decks_{};
+    QTableWidget* cueList_ = nullptr;
+    SessionLogPanel* log_ = nullptr;
+    std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
+    int opacity_ = 0;
+    QString screenshotPath_;
 };
 
 } // namespace corvala::app

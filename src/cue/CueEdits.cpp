@@ -12,9 +12,13 @@ using library::trimmed;
 
 namespace {
 
-int count(const CueList& list) { return static_cast<int>(list.entries.size()); }
+int count(const CueList& list) {
+    return static_cast<int>(list.entries.size());
+}
 
-bool isEntryRow(const CueList& list, int row) { return row >= 1 && row <= count(list); }
+bool isEntryRow(const CueList& list, int row) {
+    return row >= 1 && row <= count(list);
+}
 
 bool copyable(const library::LibraryEntry& entry) {
     std::error_code ignored;
@@ -67,8 +71,7 @@ CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request)
         ++outcome.copied;
         dropPathless(list);
         outcome.save = saveAndCount(store, list);
-        if (!outcome.save.ok)
-            return outcome;
+        if (!outcome.save.ok) return outcome;
         noteDeckLoad(list, outcome);
     }
     return outcome;
@@ -78,8 +81,7 @@ CopyOutcome copyAllToCue(CueStore store, CueList& list, const library::LibraryLi
                          int selectedRow) {
     CopyOutcome outcome;
     outcome.selectedRow = selectedRow;
-    if (library.entries.empty())
-        return outcome;
+    if (library.entries.empty()) return outcome;
     const int first = std::clamp(selectedRow + 1, 1, count(list) + 1);
     int position = first;
     for (const auto& source : library.entries) {
@@ -94,8 +96,7 @@ CopyOutcome copyAllToCue(CueStore store, CueList& list, const library::LibraryLi
 }
 
 bool removeCueEntry(CueList& list, int row) {
-    if (!isEntryRow(list, row))
-        return false;
+    if (!isEntryRow(list, row)) return false;
     list.entries.erase(list.entries.begin() + (row - 1));
     return true;
 }
@@ -106,8 +107,7 @@ void clearCueList(CueList& list) {
 }
 
 int moveCueEntry(CueList& list, int fromRow, int toRow) {
-    if (!isEntryRow(list, fromRow) || !isEntryRow(list, toRow))
-        return 0;
+    if (!isEntryRow(list, fromRow) || !isEntryRow(list, toRow)) return 0;
     CueEntry moved = std::move(list.entries[fromRow - 1]);
     list.entries.erase(list.entries.begin() + (fromRow - 1));
     list.entries.insert(list.entries.begin() + (toRow - 1), std::move(moved));
@@ -135,35 +135,28 @@ CreateCueOutcome createCueList(const fs::path& listFolder, CueCatalog& catalog,
 DeleteCueOutcome deleteCueList(const fs::path& listFolder, CueCatalog& catalog, int row,
                                CueList& list) {
     const std::string* name = cueListName(catalog, row);
-    if (!name)
-        return {{}, row, CueOpen::NoList};
+    if (!name) return {{}, row, CueOpen::NoList};
     std::error_code error;
     fs::remove(cueFilePath(listFolder, *name), error);
-    if (error)
-        return {{false, error.message()}, row, CueOpen::NoList};
-    if (!fs::exists(listFolder / kCueCatalogFileName, error))
-        return {{}, row, CueOpen::NoList};
+    if (error) return {{false, error.message()}, row, CueOpen::NoList};
+    if (!fs::exists(listFolder / kCueCatalogFileName, error)) return {{}, row, CueOpen::NoList};
     catalog.names.erase(catalog.names.begin() + (row - 1));
     DeleteCueOutcome outcome{writeCueCatalog(listFolder, catalog), 0, CueOpen::NoList};
-    if (!catalog.names.empty())
-        outcome.listRow = std::max(1, row - 1);
+    if (!catalog.names.empty()) outcome.listRow = std::max(1, row - 1);
     outcome.opened = openCueList(listFolder, catalog, outcome.listRow, list);
     return outcome;
 }
 
 int startupCueListRow(int savedRow, const CueCatalog& catalog) {
-    if (cueListName(catalog, savedRow))
-        return savedRow;
+    if (cueListName(catalog, savedRow)) return savedRow;
     return catalog.names.empty() ? 0 : 1;
 }
 
 StartupLoads startupLoads(int savedCueRow, int count) {
-    if (count <= 0)
-        return {};
-    if (savedCueRow != 0) {
-        const int saved = std::clamp(savedCueRow, 1, count);
-        return {saved, saved < count ? saved + 1 : saved, saved};
-    }
+    if (count <= 0) return {};
+    // A saved row the list no longer reaches counts as none saved.
+    if (savedCueRow >= 1 && savedCueRow <= count)
+        return {savedCueRow, savedCueRow < count ? savedCueRow + 1 : savedCueRow, savedCueRow};
     return {1, count >= 2 ? 2 : 0, 1};
 }
 

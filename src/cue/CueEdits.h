@@ -35,7 +35,9 @@ struct CopyRequest {
 
 struct CopyOutcome {
     int copied = 0;
-    int skipped = 0; // each one is due "This file does not exist or is corrupt or drive is not mounted..."
+    // Each skipped entry is due the warning "This file does not exist or is corrupt or drive
+    // is not mounted...".
+    int skipped = 0;
     int selectedRow = 0;
     std::vector<DeckLoad> loads; // in the order they fell due
     FileResult save;

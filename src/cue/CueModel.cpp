@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kCueFields = 10;
 
-bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+bool isBlank(std::string_view text) {
+    return trimmed(text).empty();
+}
 
 bool fileExists(const fs::path& path) {
     std::error_code ignored;
@@ -29,8 +31,7 @@ std::string headerLine(const std::string& titleHeader) {
 void readCueLines(const std::vector<std::string>& lines, CueList& list) {
     bool headerSeen = false;
     for (const auto& line : lines) {
-        if (isBlank(line))
-            continue;
+        if (isBlank(line)) continue;
         if (headerSeen)
             list.entries.push_back(cueEntryFromLine(line));
         else
@@ -46,8 +47,8 @@ bool unplayable(const CueEntry& entry) {
 } // namespace
 
 CueEntry cueEntryFrom(const library::LibraryEntry& e, const std::string& fromList) {
-    return CueEntry{e.path, fromList, e.title,  e.artist, e.album,
-                    e.duration, e.genre, e.year, e.bpm,    e.comment};
+    return CueEntry{e.path,     fromList, e.title, e.artist, e.album,
+                    e.duration, e.genre,  e.year,  e.bpm,    e.comment};
 }
 
 CueEntry cueEntryFromLine(std::string_view line) {
@@ -71,11 +72,12 @@ std::string cueLine(const CueEntry& e) {
                               trimmed(e.album)});
 }
 
-std::string cueCountHeader(std::size_t count) { return std::to_string(count) + " Cue Songs."; }
+std::string cueCountHeader(std::size_t count) {
+    return std::to_string(count) + " Cue Songs.";
+}
 
 const std::string* cueListName(const CueCatalog& catalog, int row) {
-    if (row < 1 || static_cast<std::size_t>(row) > catalog.names.size())
-        return nullptr;
+    if (row < 1 || static_cast<std::size_t>(row) > catalog.names.size()) return nullptr;
     return &catalog.names[static_cast<std::size_t>(row - 1)];
 }
 
@@ -83,11 +85,9 @@ fs::path cueFilePath(const fs::path& listFolder, const std::string& name) {
     return listFolder / (name + ".cdj");
 }
 
-CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int row,
-                    CueList& list) {
+CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int row, CueList& list) {
     const std::string* name = cueListName(catalog, row);
-    if (!name)
-        return CueOpen::NoList;
+    if (!name) return CueOpen::NoList;
     list.name = *name;
     list.entries.clear();
     const fs::path path = cueFilePath(listFolder, *name);
@@ -104,13 +104,11 @@ CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int r
 FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& catalog, int row) {
     std::error_code error;
     fs::create_directories(listFolder, error);
-    if (error)
-        return {false, error.message()};
+    if (error) return {false, error.message()};
     list.titleHeader = cueCountHeader(list.entries.size());
     std::erase_if(list.entries, unplayable);
     const std::string* name = cueListName(catalog, row);
-    if (!name)
-        return {};
+    if (!name) return {};
     std::string content = headerLine(list.titleHeader);
     for (const auto& entry : list.entries)
         content += cueLine(entry);
@@ -123,16 +121,13 @@ FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& ca
 bool readCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
     std::vector<std::string> lines;
     const fs::path path = listFolder / kCueCatalogFileName;
-    if (!fileExists(path) || !library::readLines(path.string(), lines))
-        return false;
+    if (!fileExists(path) || !library::readLines(path.string(), lines)) return false;
     catalog = CueCatalog{};
     bool headerSeen = false;
     for (const auto& line : lines) {
         std::string name = trimmed(line);
-        if (name.empty())
-            continue;
-        if (headerSeen)
-            catalog.names.push_back(std::move(name));
+        if (name.empty()) continue;
+        if (headerSeen) catalog.names.push_back(std::move(name));
         headerSeen = true;
     }
     return true;

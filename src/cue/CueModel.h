@@ -54,8 +54,7 @@ std::string cueLine(const CueEntry& entry); // every value trimmed
 std::string cueCountHeader(std::size_t count);
 
 const std::string* cueListName(const CueCatalog& catalog, int row);
-std::filesystem::path cueFilePath(const std::filesystem::path& listFolder,
-                                  const std::string& name);
+std::filesystem::path cueFilePath(const std::filesystem::path& listFolder, const std::string& name);
 
 enum class CueOpen {
     Opened,
@@ -70,8 +69,8 @@ CueOpen openCueList(const std::filesystem::path& listFolder, const CueCatalog& c
 // Saves `list` as the cue list of catalog row `row`, then the catalog. The header counts the
 // entries before the unplayable ones (no path, "00:00.000") are dropped. With no cue list at
 // that row there is nowhere to save: nothing is written.
-FileResult saveCueList(const std::filesystem::path& listFolder, CueList& list,
-                       CueCatalog& catalog, int row);
+FileResult saveCueList(const std::filesystem::path& listFolder, CueList& list, CueCatalog& catalog,
+                       int row);
 
 // Reads "cuename.ndj"; false (catalog untouched) when it does not exist or cannot be read.
 bool readCueCatalog(const std::filesystem::path& listFolder, CueCatalog& catalog);

@@ -188,6 +188,8 @@ void playDeck(app::AppContext& context, DeckState& deck)
             startPlaying(context, deck);
     }
     wave::drawMarkers(context, deck);
+    if (!context.mixInProgress)
+        enableWatchdog(context);
     context.refresh();
 }
 

@@ -10,7 +10,9 @@ namespace corvala::library {
 
 namespace {
 
-std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 struct Sums {
     std::int64_t titles = 0;
@@ -33,13 +35,11 @@ std::int64_t wholeNumber(std::string_view text) {
     const std::string value = trimmed(text);
     const char* first = value.data();
     const char* last = first + value.size();
-    if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
-        ++first;
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
     // 32-bit, as the counts were always read; it also keeps every sum far from overflowing.
     std::int32_t parsed = 0;
     const auto [end, error] = std::from_chars(first, last, parsed);
-    if (error != std::errc{} || end != last)
-        return 0;
+    if (error != std::errc{} || end != last) return 0;
     return parsed;
 }
 
@@ -51,8 +51,7 @@ std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator) {
         --quotient;
     }
     const std::int64_t twice = 2 * remainder;
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
-        ++quotient;
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0)) ++quotient;
     return quotient;
 }
 
@@ -82,8 +81,8 @@ LibraryStatistics libraryStatistics(const ListCatalog& catalog) {
     statistics.timeHeader = "= " + number(lists) + " lists, " + hours + " hours)";
     statistics.message = "You have :\r\n" + number(lists) + (lists < 2 ? " list, " : " lists, ") +
                          "\r\n" + number(sums.titles) + " tunes,\r\n" +
-                         number(roundedQuotient(sums.seconds, 60)) + " minuts of music. (" +
-                         hours + " hours, or +- " + number(roundedQuotient(sums.seconds, 86400)) +
+                         number(roundedQuotient(sums.seconds, 60)) + " minuts of music. (" + hours +
+                         " hours, or +- " + number(roundedQuotient(sums.seconds, 86400)) +
                          "  days.)";
     return statistics;
 }

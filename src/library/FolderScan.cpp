@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 std::string folded(const std::string& name) {
     std::string key = name;
@@ -46,8 +48,7 @@ Names readNames(const std::string& folder, bool& readable) {
     readable = !error;
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.')
-            continue;
+        if (name.empty() || name.front() == '.') continue;
         std::error_code statError;
         if (it->is_directory(statError))
             names.folders.push_back(std::move(name));
@@ -63,12 +64,10 @@ std::vector<FolderItem> listFolderItems(const std::string& folder) {
     bool readable = false;
     Names names = readNames(folder, readable);
     std::vector<FolderItem> items;
-    if (!readable)
-        return items;
+    if (!readable) return items;
     std::sort(names.folders.begin(), names.folders.end(), nameLess);
     std::sort(names.files.begin(), names.files.end(), nameLess);
-    if (hasParent(folder))
-        items.push_back({"[..]", true});
+    if (hasParent(folder)) items.push_back({"[..]", true});
     for (const auto& name : names.folders)
         items.push_back({"[" + name + "]", true});
     for (const auto& name : names.files)

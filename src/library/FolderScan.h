@@ -9,7 +9,7 @@
 namespace corvala::library {
 
 struct FolderItem {
-    std::string text;      // a file name, or a folder name in brackets ("[..]" is the parent)
+    std::string text; // a file name, or a folder name in brackets ("[..]" is the parent)
     bool isFolder = false;
     bool selected = false; // chosen in the panel, for "add selected"
 };

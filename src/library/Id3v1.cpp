@@ -13,28 +13,25 @@ constexpr std::size_t kCommentAt = 97, kGenreAt = 127;
 constexpr std::size_t kTextLength = 30, kYearLength = 4;
 
 // The published ID3v1 list, including its historical spelling "Psychadelic".
+// clang-format off
 const std::array<std::string, 80> kGenres = {
-    "Blues",        "Classic Rock",     "Country",         "Dance",
-    "Disco",        "Funk",             "Grunge",          "Hip-Hop",
-    "Jazz",         "Metal",            "New Age",         "Oldies",
-    "Other",        "Pop",              "R&B",             "Rap",
-    "Reggae",       "Rock",             "Techno",          "Industrial",
-    "Alternative",  "Ska",              "Death Metal",     "Pranks",
-    "Soundtrack",   "Euro-Techno",      "Ambient",         "Trip-Hop",
-    "Vocal",        "Jazz+Funk",        "Fusion",          "Trance",
-    "Classical",    "Instrumental",     "Acid",            "House",
-    "Game",         "Sound Clip",       "Gospel",          "Noise",
-    "AlternRock",   "Bass",             "Soul",            "Punk",
-    "Space",        "Meditative",       "Instrumental Pop", "Instrumental Rock",
-    "Ethnic",       "Gothic",           "Darkwave",        "Techno-Industrial",
-    "Electronic",   "Pop-Folk",         "Eurodance",       "Dream",
-    "Southern Rock", "Comedy",          "Cult",            "Gangsta",
-    "Top 40",       "Christian Rap",    "Pop/Funk",        "Jungle",
-    "Native American", "Cabaret",       "New Wave",        "Psychadelic",
-    "Rave",         "Showtunes",        "Trailer",         "Lo-Fi",
-    "Tribal",       "Acid Punk",        "Acid Jazz",       "Polka",
-    "Retro",        "Musical",          "Rock & Roll",     "Hard Rock",
-};
+    "Blues", "Classic Rock", "Country", "Dance", "Disco",
+    "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
+    "New Age", "Oldies", "Other", "Pop", "R&B",
+    "Rap", "Reggae", "Rock", "Techno", "Industrial",
+    "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack",
+    "Euro-Techno", "Ambient", "Trip-Hop", "Vocal", "Jazz+Funk",
+    "Fusion", "Trance", "Classical", "Instrumental", "Acid",
+    "House", "Game", "Sound Clip", "Gospel", "Noise",
+    "AlternRock", "Bass", "Soul", "Punk", "Space",
+    "Meditative", "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic",
+    "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance",
+    "Dream", "Southern Rock", "Comedy", "Cult", "Gangsta",
+    "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American",
+    "Cabaret", "New Wave", "Psychadelic", "Rave", "Showtunes",
+    "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz",
+    "Polka", "Retro", "Musical", "Rock & Roll", "Hard Rock"};
+// clang-format on
 
 constexpr unsigned char kFirstShownGenre = 1, kLastShownGenre = 158;
 
@@ -51,19 +48,30 @@ bool beginsWithTag(const audio::Id3v1Block& bytes) {
 
 } // namespace
 
-std::string TagBlock::title() const { return textAt(bytes, kTitleAt, kTextLength); }
-std::string TagBlock::artist() const { return textAt(bytes, kArtistAt, kTextLength); }
-std::string TagBlock::album() const { return textAt(bytes, kAlbumAt, kTextLength); }
-std::string TagBlock::year() const { return textAt(bytes, kYearAt, kYearLength); }
-std::string TagBlock::comment() const { return textAt(bytes, kCommentAt, kTextLength); }
-unsigned char TagBlock::genre() const { return bytes[kGenreAt]; }
+std::string TagBlock::title() const {
+    return textAt(bytes, kTitleAt, kTextLength);
+}
+std::string TagBlock::artist() const {
+    return textAt(bytes, kArtistAt, kTextLength);
+}
+std::string TagBlock::album() const {
+    return textAt(bytes, kAlbumAt, kTextLength);
+}
+std::string TagBlock::year() const {
+    return textAt(bytes, kYearAt, kYearLength);
+}
+std::string TagBlock::comment() const {
+    return textAt(bytes, kCommentAt, kTextLength);
+}
+unsigned char TagBlock::genre() const {
+    return bytes[kGenreAt];
+}
 
 TagBlock readId3v1(const std::optional<audio::Id3v1Block>& block) {
     TagBlock result;
     std::fill(result.bytes.begin(), result.bytes.begin() + kGenreAt, ' ');
     result.bytes[kGenreAt] = 0;
-    if (block && beginsWithTag(*block))
-        result.bytes = *block;
+    if (block && beginsWithTag(*block)) result.bytes = *block;
     return result;
 }
 
@@ -72,8 +80,7 @@ const std::string& genreTableName(unsigned char index) {
 }
 
 std::string genreName(unsigned char genre) {
-    if (genre < kFirstShownGenre || genre > kLastShownGenre)
-        return "[notag]";
+    if (genre < kFirstShownGenre || genre > kLastShownGenre) return "[notag]";
     return genreTableName(genre);
 }
 

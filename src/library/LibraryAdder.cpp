@@ -49,10 +49,8 @@ RunStart startFolderRun(AdderState& state, ListCatalog& catalog, int& selectedLi
     state.addFileIndex = 0;
     if (!state.addToCurrentList) {
         const std::string name = listNameFrom(state.listName);
-        if (hasLibraryList(catalog, name))
-            return RunStart::ListExists;
-        if (state.items.empty())
-            return RunStart::NoItems;
+        if (hasLibraryList(catalog, name)) return RunStart::ListExists;
+        if (state.items.empty()) return RunStart::NoItems;
         catalog.entries.push_back({name, extensionOf(ListKind::Library), "", "", ""});
         selectedListRow = static_cast<int>(catalog.entries.size());
         *state.list = LibraryList{name, ListKind::Library, {}, {}};
@@ -65,15 +63,13 @@ RunStart startFolderRun(AdderState& state, ListCatalog& catalog, int& selectedLi
 }
 
 AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
-    if (state.addFileIndex >= state.items.size())
-        return {true, {}};
+    if (state.addFileIndex >= state.items.size()) return {true, {}};
     const FolderItem item = state.items[state.addFileIndex++];
     if (!state.inSubfolders && item.isFolder) {
         collectSubfolder(state, item);
         return {};
     }
-    if (!wanted(state, item))
-        return {};
+    if (!wanted(state, item)) return {};
     MeasuredFile measured = measureFile(engine, state.folder, item.text, state.skipBpm);
     state.addSecondsTotal += measured.seconds;
     LibraryList& list = *state.list;
@@ -87,8 +83,7 @@ SaveResult finishFolderRun(AdderState& state, const std::filesystem::path& listF
     if (ListCatalogEntry* entry = catalogRow(catalog, selectedListRow)) {
         std::int64_t total = roundHalfEven(state.addSecondsTotal);
         // Files added to an existing list add to its time instead of replacing it.
-        if (state.addToCurrentList)
-            total += wholeNumber(entry->seconds);
+        if (state.addToCurrentList) total += wholeNumber(entry->seconds);
         entry->seconds = std::to_string(total);
         entry->timeText = listTimeText(total);
         entry->titleCount = std::to_string(keptEntries(*state.list));
@@ -100,15 +95,12 @@ SaveResult finishFolderRun(AdderState& state, const std::filesystem::path& listF
 }
 
 bool startNextSubfolder(AdderState& state) {
-    if (!state.includeSubfolders || state.subfolders.empty())
-        return false;
+    if (!state.includeSubfolders || state.subfolders.empty()) return false;
     state.inSubfolders = true;
-    if (++state.subfolderIndex > state.subfolders.size())
-        return false;
+    if (++state.subfolderIndex > state.subfolders.size()) return false;
     const std::string& name = state.subfolders[state.subfolderIndex - 1];
     state.folder = (std::filesystem::path(state.addBaseFolder) / name).string();
-    if (!state.addToCurrentList)
-        state.listName = state.addBaseName + "_" + name;
+    if (!state.addToCurrentList) state.listName = state.addBaseName + "_" + name;
     state.items = listFolderItems(state.folder);
     return true;
 }

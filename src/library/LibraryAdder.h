@@ -24,9 +24,9 @@ struct AdderState {
     bool selectedOnly = false;
     bool skipBpm = true;
     bool includeSubfolders = false;
-    std::string folder;             // the panel's folder
-    std::string listName;           // the panel's name field
-    std::vector<FolderItem> items;  // the panel's file list
+    std::string folder;            // the panel's folder
+    std::string listName;          // the panel's name field
+    std::vector<FolderItem> items; // the panel's file list
     std::size_t addFileIndex = 0;
     float addSecondsTotal = 0;
     std::string addBaseFolder;

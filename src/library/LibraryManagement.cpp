@@ -14,8 +14,7 @@ namespace {
 FileResult removeFile(const fs::path& path) {
     std::error_code error;
     fs::remove(path, error);
-    if (error)
-        return {false, error.message()};
+    if (error) return {false, error.message()};
     return {};
 }
 
@@ -29,8 +28,7 @@ void emptyList(LibraryList& list, const char* titleHeader) {
 SaveResult saveSelectedList(const fs::path& listFolder, LibraryList& list, ListCatalog& catalog,
                             int row) {
     const ListCatalogEntry* entry = catalogRow(catalog, row);
-    if (!entry)
-        return {};
+    if (!entry) return {};
     list.name = entry->name;
     list.kind = kindOfExtension(entry->extension);
     return saveList(listFolder, list, catalog, row);
@@ -39,11 +37,9 @@ SaveResult saveSelectedList(const fs::path& listFolder, LibraryList& list, ListC
 DeleteListOutcome deleteList(const fs::path& listFolder, ListCatalog& catalog, int row,
                              LibraryList& list) {
     const ListCatalogEntry* entry = catalogRow(catalog, row);
-    if (!entry)
-        return {{}, row};
+    if (!entry) return {{}, row};
     DeleteListOutcome outcome{removeFile(listFilePath(listFolder, *entry)), row};
-    if (!outcome.result.ok)
-        return outcome;
+    if (!outcome.result.ok) return outcome;
     catalog.entries.erase(catalog.entries.begin() + (row - 1));
     outcome.result = writeCatalog(listFolder, catalog);
     if (catalog.entries.empty()) {
@@ -62,20 +58,17 @@ FileResult deleteAllLists(const fs::path& listFolder, ListCatalog& catalog, Libr
     FileResult result;
     for (const auto& entry : catalog.entries) {
         const FileResult removed = removeFile(listFilePath(listFolder, entry));
-        if (result.ok && !removed.ok)
-            result = removed;
+        if (result.ok && !removed.ok) result = removed;
     }
     catalog.entries.clear();
     const FileResult removed = removeFile(listFolder / kCatalogFileName);
-    if (result.ok && !removed.ok)
-        result = removed;
+    if (result.ok && !removed.ok) result = removed;
     emptyList(list, "No library, No songs...");
     return result;
 }
 
 bool removeListEntry(LibraryList& list, int row) {
-    if (row < 1 || static_cast<std::size_t>(row) > list.entries.size())
-        return false;
+    if (row < 1 || static_cast<std::size_t>(row) > list.entries.size()) return false;
     list.entries.erase(list.entries.begin() + (row - 1));
     list.titleHeader = std::to_string(list.entries.size()) + " songs in " + list.name;
     return true;

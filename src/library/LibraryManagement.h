@@ -22,8 +22,8 @@ struct DeleteListOutcome {
 // "del": deletes the list file of row `row`, removes the row and rewrites the catalog, then
 // opens the list above it (or the new first one). With no list left the open list is emptied
 // under the header "No library, no songs...".
-DeleteListOutcome deleteList(const std::filesystem::path& listFolder, ListCatalog& catalog,
-                             int row, LibraryList& list);
+DeleteListOutcome deleteList(const std::filesystem::path& listFolder, ListCatalog& catalog, int row,
+                             LibraryList& list);
 
 // "del all": every list file of the catalog and the catalog file go; cue lists stay.
 FileResult deleteAllLists(const std::filesystem::path& listFolder, ListCatalog& catalog,

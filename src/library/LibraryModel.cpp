@@ -18,11 +18,17 @@ namespace {
 constexpr int kListFields = 9;
 constexpr int kCatalogFields = 5;
 
-std::string readError() { return std::strerror(EIO); }
+std::string readError() {
+    return std::strerror(EIO);
+}
 
-FileResult failure(std::string error) { return {false, std::move(error)}; }
+FileResult failure(std::string error) {
+    return {false, std::move(error)};
+}
 
-bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+bool isBlank(std::string_view text) {
+    return trimmed(text).empty();
+}
 
 bool droppedOnOpen(const LibraryEntry& entry) {
     return isBlank(entry.path) || trimmed(entry.title) == kNoBpm;
@@ -41,8 +47,7 @@ std::string catalogLine(const ListCatalogEntry& entry) {
 void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
     bool headerSeen = false;
     for (const auto& line : lines) {
-        if (isBlank(line))
-            continue;
+        if (isBlank(line)) continue;
         if (!headerSeen) {
             list.titleHeader = field(line, 1);
             headerSeen = true;
@@ -53,8 +58,7 @@ void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
 }
 
 void removeCatalogRow(ListCatalog& catalog, int row) {
-    if (catalogRow(catalog, row))
-        catalog.entries.erase(catalog.entries.begin() + (row - 1));
+    if (catalogRow(catalog, row)) catalog.entries.erase(catalog.entries.begin() + (row - 1));
 }
 
 bool fileExists(const fs::path& path) {
@@ -75,15 +79,13 @@ ListKind kindOfExtension(std::string_view extension) {
 std::string listNameFrom(std::string_view text) {
     std::string name = trimmed(text);
     for (char& c : name) {
-        if (c == ';' || c == '/' || static_cast<unsigned char>(c) < 32)
-            c = '_';
+        if (c == ';' || c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
     }
     return name;
 }
 
 const ListCatalogEntry* catalogRow(const ListCatalog& catalog, int row) {
-    if (row < 1 || static_cast<std::size_t>(row) > catalog.entries.size())
-        return nullptr;
+    if (row < 1 || static_cast<std::size_t>(row) > catalog.entries.size()) return nullptr;
     return &catalog.entries[static_cast<std::size_t>(row - 1)];
 }
 
@@ -140,8 +142,7 @@ OpenResult openList(const fs::path& listFolder, const ListCatalog& catalog, int 
     return {OpenOutcome::Opened, {}};
 }
 
-SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& catalog,
-                    int row) {
+SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& catalog, int row) {
     SaveResult result;
     std::error_code error;
     fs::create_directories(listFolder, error);
@@ -185,16 +186,13 @@ FileResult writeCatalog(const fs::path& listFolder, ListCatalog& catalog) {
 
 FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     const fs::path path = listFolder / kCatalogFileName;
-    if (!fileExists(path))
-        return {};
+    if (!fileExists(path)) return {};
     catalog = ListCatalog{};
     std::vector<std::string> lines;
-    if (!readLines(path.string(), lines))
-        return failure(readError());
+    if (!readLines(path.string(), lines)) return failure(readError());
     bool headerSeen = false;
     for (const auto& line : lines) {
-        if (isBlank(line))
-            continue;
+        if (isBlank(line)) continue;
         if (headerSeen)
             catalog.entries.push_back(catalogEntryFromLine(line));
         else
@@ -207,8 +205,7 @@ FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
 }
 
 int startupListRow(int savedRow, bool libraryViewVisible, const ListCatalog& catalog) {
-    if (!libraryViewVisible || catalog.entries.empty())
-        return 0;
+    if (!libraryViewVisible || catalog.entries.empty()) return 0;
     // A row saved before lists were removed outside the program falls back to the first list.
     return catalogRow(catalog, savedRow) ? savedRow : 1;
 }

@@ -18,8 +18,7 @@ constexpr const char* kResultTimeText = "finded in other list";
 std::string upperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return upper;
 }
@@ -36,8 +35,7 @@ std::vector<ListCatalogEntry> listsToSearch(const ListCatalog& catalog, int sele
         std::copy_if(catalog.entries.begin(), catalog.entries.end(), std::back_inserter(lists),
                      isLibraryList);
     } else if (const ListCatalogEntry* selected = catalogRow(catalog, selectedRow)) {
-        if (isLibraryList(*selected))
-            lists.push_back(*selected);
+        if (isLibraryList(*selected)) lists.push_back(*selected);
     }
     return lists;
 }
@@ -56,8 +54,7 @@ void removeEarlierResults(const fs::path& listFolder, ListCatalog& catalog,
 void appendMatches(const fs::path& file, const std::string& upperText,
                    std::vector<LibraryEntry>& found) {
     std::vector<std::string> lines;
-    if (!readLines(file.string(), lines))
-        return;
+    if (!readLines(file.string(), lines)) return;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (upperAscii(lines[i]).find(upperText) != std::string::npos)
             found.push_back(entryFromLine(lines[i]));
@@ -76,8 +73,7 @@ SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, in
     SearchOutcome outcome;
     outcome.selectedListRow = selectedListRow;
     const std::string wanted = trimmed(text);
-    if (wanted.empty())
-        return outcome;
+    if (wanted.empty()) return outcome;
     outcome.ran = true;
     allLists = allLists || list.kind == ListKind::SearchResult;
     const auto searched = listsToSearch(catalog, selectedListRow, allLists);
@@ -93,7 +89,8 @@ SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, in
     list.kind = ListKind::SearchResult;
     list.titleHeader = searchTitleHeader(list.entries.size(), wanted);
 
-    catalog.entries.push_back({name, extensionOf(ListKind::SearchResult), "0", "0", kResultTimeText});
+    catalog.entries.push_back(
+        {name, extensionOf(ListKind::SearchResult), "0", "0", kResultTimeText});
     outcome.selectedListRow = static_cast<int>(catalog.entries.size());
     outcome.save = saveList(listFolder, list, catalog, outcome.selectedListRow);
     outcome.found = list.entries.size();

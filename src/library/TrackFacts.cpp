@@ -18,8 +18,7 @@ namespace {
 
 std::string padded(std::int64_t value, std::size_t width) {
     std::string text = std::to_string(value);
-    if (text.size() < width)
-        text.insert(0, width - text.size(), '0');
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
     return text;
 }
 
@@ -31,8 +30,7 @@ bool isUnknownTitle(std::string_view title) {
 
 void applyTag(LibraryEntry& entry, const TagBlock& tag) {
     const std::string title = tag.title();
-    if (!trimmed(title).empty() && !isUnknownTitle(title))
-        entry.title = title;
+    if (!trimmed(title).empty() && !isUnknownTitle(title)) entry.title = title;
     entry.artist = tag.artist();
     entry.album = tag.album();
     entry.comment = tag.comment();
@@ -46,8 +44,7 @@ float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
 }
 
 std::string bpmFor(const LibraryEntry& entry, bool skipBpm) {
-    if (skipBpm || entry.duration == kFailedDuration)
-        return kNoBpm;
+    if (skipBpm || entry.duration == kFailedDuration) return kNoBpm;
     return bpmText(tempo::detectBpm(entry.path));
 }
 
@@ -65,15 +62,13 @@ std::string durationText(float seconds) {
 }
 
 std::string bpmText(float bpm) {
-    if (!(bpm > 0))
-        return kNoBpm;
+    if (!(bpm > 0)) return kNoBpm;
     std::array<char, 64> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                             static_cast<double>(bpm), std::chars_format::fixed, 1);
     std::string text = error == std::errc{} ? std::string(buffer.data(), end) : kNoBpm;
     // Three integer digits, also when rounding carries (99.96 gives "100.0", 9.96 "010.0").
-    if (text.size() < 5)
-        text.insert(0, 5 - text.size(), '0');
+    if (text.size() < 5) text.insert(0, 5 - text.size(), '0');
     return text;
 }
 
@@ -92,8 +87,7 @@ MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
     if (stream == 0) {
         entry.duration = kFailedDuration;
     } else {
-        if (isMpegName(item))
-            applyTag(entry, readId3v1(engine.id3v1Tag(stream)));
+        if (isMpegName(item)) applyTag(entry, readId3v1(engine.id3v1Tag(stream)));
         measured.seconds = measuredSeconds(engine, stream);
         entry.duration = durationText(measured.seconds);
         engine.stopChannel(stream);

@@ -3,6 +3,8 @@
 namespace corvala::tempo {
 
 // BPM detection through SoundStretch fills this in later.
-float detectBpm(const std::string&) { return 0.0f; }
+float detectBpm(const std::string&) {
+    return 0.0f;
+}
 
 } // namespace corvala::tempo

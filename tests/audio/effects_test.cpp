@@ -220,6 +220,7 @@ TEST(EchoEffect, ImpulsesComeBackAfterTheDelayScaledByMixAndFeedback) {
         std::vector<Tap> input;
         std::vector<Tap> expected; // everything else must be silent
         int frames = 2000;
+        int sampleRate = 44100;
     };
     const Case cases[] = {
         {"both sides",
@@ -259,10 +260,18 @@ TEST(EchoEffect, ImpulsesComeBackAfterTheDelayScaledByMixAndFeedback) {
          {{0, 0, 1}, {0, 1, 1}},
          {{88200, 0, 1}, {44, 1, 1}},
          90000},
+        {"a one-frame delay at 1 kHz",
+         2,
+         {50, 10, 1, 1, 0},
+         {{0, 0, 1}},
+         {{0, 0, 0.5f}, {1, 0, 0.5f}, {2, 0, 0.05f}, {3, 0, 0.005f}, {4, 0, 5e-4f}, {5, 0, 5e-5f},
+          {6, 0, 5e-6f}},
+         20,
+         1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto echo = makeEffect(c.params, 44100, c.channels);
+        const auto echo = makeEffect(c.params, c.sampleRate, c.channels);
         std::vector<float> buffer(std::size_t(c.frames) * c.channels, 0.0f);
         std::vector<float> expected(buffer.size(), 0.0f);
         for (const auto& t : c.input) buffer[at(t.frame, c.channels, t.channel)] = t.value;

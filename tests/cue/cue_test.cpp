@@ -47,7 +47,7 @@ std::vector<std::string> titlesOf(const CueList& list) {
 }
 
 class Cue : public ::testing::Test {
-protected:
+  protected:
     // A library entry whose file exists.
     LibraryEntry song(const std::string& title, const std::string& duration = "00:03.000") {
         const fs::path path = dir.path() / "music" / (title + ".mp3");
@@ -71,40 +71,43 @@ protected:
 
 TEST_F(Cue, FileLinesGiveEntriesAndSavingWritesThemBackExactly) {
     const std::string longTitle(1 << 20, 't');
-    writeFile(folder / "Set.cdj",
-              "\r\nPath of titles;From List;12 Cue Songs. ;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
-              "/m/a.mp3;House;Alpha;03:41.250;DJ;1998;Dance;;128.0;LP;\r\n"
-              "   \r\n"
-              " /m/b.mp3 ; House ; Beta \n"
-              "/m/\xff\xfe.mp3;Caf\xe9;\xe9t\xe9;00:01.000;\r\n"
-              "/m/failed.mp3;House;Failed;00:00.000;\r\n"
-              "  ;House;Pathless;00:01.000;\r\n"
-              "/m/long.mp3;House;" + longTitle + ";00:02.000;\r\n");
+    writeFile(folder / "Set.cdj", "\r\nPath of titles;From List;12 Cue Songs. "
+                                  ";Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
+                                  "/m/a.mp3;House;Alpha;03:41.250;DJ;1998;Dance;;128.0;LP;\r\n"
+                                  "   \r\n"
+                                  " /m/b.mp3 ; House ; Beta \n"
+                                  "/m/\xff\xfe.mp3;Caf\xe9;\xe9t\xe9;00:01.000;\r\n"
+                                  "/m/failed.mp3;House;Failed;00:00.000;\r\n"
+                                  "  ;House;Pathless;00:01.000;\r\n"
+                                  "/m/long.mp3;House;" +
+                                      longTitle + ";00:02.000;\r\n");
     CueList list;
     ASSERT_EQ(openCueList(folder, catalog, 1, list), CueOpen::Opened);
 
-    CueEntry alpha{"/m/a.mp3", "House", "Alpha", "DJ", "LP", "03:41.250", "Dance", "1998", "128.0", ""};
+    CueEntry alpha{"/m/a.mp3",  "House", "Alpha", "DJ",    "LP",
+                   "03:41.250", "Dance", "1998",  "128.0", ""};
     CueEntry beta{"/m/b.mp3", " House ", "", "", "", "", "", "", "", ""};
     CueEntry bytes{"/m/\xff\xfe.mp3", "Caf\xe9", "\xe9t\xe9", "", "", "00:01.000", "", "", "", ""};
-    const std::vector<CueEntry> expected = {alpha, beta, bytes, cue("/m/failed.mp3", "Failed", "00:00.000"),
+    const std::vector<CueEntry> expected = {alpha, beta, bytes,
+                                            cue("/m/failed.mp3", "Failed", "00:00.000"),
                                             cue("/m/long.mp3", longTitle, "00:02.000")};
     EXPECT_EQ(list.titleHeader, "12 Cue Songs. ");
     ASSERT_EQ(list.entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         CueEntry want = expected[i];
-        if (i >= 3)
-            want.fromList = "House";
+        if (i >= 3) want.fromList = "House";
         EXPECT_EQ(list.entries[i], want) << "entry " << i;
     }
 
     list.entries.pop_back();
     ASSERT_TRUE(saveCueList(folder, list, catalog, 1).ok);
     EXPECT_EQ(list.titleHeader, "4 Cue Songs.");
-    EXPECT_EQ(readFile(folder / "Set.cdj"),
-              "Path of titles;From List;4 Cue Songs.;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
-              "/m/a.mp3;House;Alpha;03:41.250;DJ;1998;Dance;;128.0;LP;\r\n"
-              "/m/b.mp3;House;;;;;;;;;\r\n"
-              "/m/\xff\xfe.mp3;Caf\xe9;\xe9t\xe9;00:01.000;;;;;;;\r\n");
+    EXPECT_EQ(
+        readFile(folder / "Set.cdj"),
+        "Path of titles;From List;4 Cue Songs.;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
+        "/m/a.mp3;House;Alpha;03:41.250;DJ;1998;Dance;;128.0;LP;\r\n"
+        "/m/b.mp3;House;;;;;;;;;\r\n"
+        "/m/\xff\xfe.mp3;Caf\xe9;\xe9t\xe9;00:01.000;;;;;;;\r\n");
     EXPECT_EQ(readFile(folder / kCueCatalogFileName), "Cue list\r\nSet\r\n");
 }
 
@@ -148,18 +151,34 @@ TEST_F(Cue, CopiesLandAfterTheInsertionRowAndTheFirstTwoGoToTheDecks) {
         std::vector<Load> loads;
         int selectedRow;
     };
-    const auto missing = LibraryEntry{"/nowhere/m.mp3", "Missing", "", "", "", "", "", "00:03.000", ""};
+    const auto missing =
+        LibraryEntry{"/nowhere/m.mp3", "Missing", "", "", "", "", "", "00:03.000", ""};
     const std::vector<Case> cases = {
-        {"five, entry 2 selected", {"E1", "E2", "E3", "E4", "E5"}, 2,
+        {"five, entry 2 selected",
+         {"E1", "E2", "E3", "E4", "E5"},
+         2,
          {song("C1"), song("C2"), song("C3")},
-         {"E1", "E2", "C1", "C2", "C3", "E3", "E4", "E5"}, 0, {}, 2},
-        {"a skipped entry still moves the row on", {"E1", "E2", "E3", "E4", "E5"}, 2,
+         {"E1", "E2", "C1", "C2", "C3", "E3", "E4", "E5"},
+         0,
+         {},
+         2},
+        {"a skipped entry still moves the row on",
+         {"E1", "E2", "E3", "E4", "E5"},
+         2,
          {song("C1"), missing, song("C3")},
-         {"E1", "E2", "C1", "E3", "C3", "E4", "E5"}, 1, {}, 2},
-        {"empty list", {}, 0, {song("C1"), song("C2"), song("C3")},
-         {"C1", "C2", "C3"}, 0, {{1, "C1"}, {2, "C2"}}, 2},
-        {"one entry", {"E1"}, 0, {song("C1"), song("C2")},
-         {"E1", "C2", "C1"}, 0, {{2, "C1"}}, 2},
+         {"E1", "E2", "C1", "E3", "C3", "E4", "E5"},
+         1,
+         {},
+         2},
+        {"empty list",
+         {},
+         0,
+         {song("C1"), song("C2"), song("C3")},
+         {"C1", "C2", "C3"},
+         0,
+         {{1, "C1"}, {2, "C2"}},
+         2},
+        {"one entry", {"E1"}, 0, {song("C1"), song("C2")}, {"E1", "C2", "C1"}, 0, {{2, "C1"}}, 2},
         {"row past the end appends", {"E1", "E2"}, 9, {song("C1")}, {"E1", "E2", "C1"}, 0, {}, 2},
         {"unmeasured file", {"E1", "E2"}, 1, {song("U", "00:00.000")}, {"E1", "E2"}, 1, {}, 2},
     };
@@ -179,8 +198,7 @@ TEST_F(Cue, CopiesLandAfterTheInsertionRowAndTheFirstTwoGoToTheDecks) {
         }
         EXPECT_EQ(loads, c.loads);
         EXPECT_EQ(outcome.selectedRow, c.selectedRow);
-        if (outcome.copied == 0)
-            continue;
+        if (outcome.copied == 0) continue;
         EXPECT_EQ(list.titleHeader, std::to_string(c.titles.size()) + " Cue Songs.");
         CueList reopened;
         ASSERT_EQ(openCueList(folder, catalog, 1, reopened), CueOpen::Opened);
@@ -190,10 +208,12 @@ TEST_F(Cue, CopiesLandAfterTheInsertionRowAndTheFirstTwoGoToTheDecks) {
 }
 
 TEST_F(Cue, AllToCueInsertsTheWholeListAfterTheSelectionUnchecked) {
-    const LibraryList library{"House", {}, "", {
-        {"/nowhere/l1.mp3", "L1", "", "", "", "", "", "00:03.000", ""},
-        {"/nowhere/l2.mp3", "L2", "", "", "", "", "", "00:03.000", ""},
-        {"/nowhere/l3.mp3", "L3", "", "", "", "", "", "00:03.000", ""}}};
+    const LibraryList library{"House",
+                              {},
+                              "",
+                              {{"/nowhere/l1.mp3", "L1", "", "", "", "", "", "00:03.000", ""},
+                               {"/nowhere/l2.mp3", "L2", "", "", "", "", "", "00:03.000", ""},
+                               {"/nowhere/l3.mp3", "L3", "", "", "", "", "", "00:03.000", ""}}};
 
     CueList list = listOf({"E1", "E2"});
     CopyOutcome outcome = copyAllToCue(store(), list, library, 1);
@@ -245,7 +265,8 @@ TEST_F(Cue, DeletingTheMiddleOfThreeCueListsKeepsTheOthersInOrderAndOpensTheFirs
 }
 
 TEST_F(Cue, CatalogNamesNewListsAndStartUp) {
-    writeFile(folder / kCueCatalogFileName, "\r\nheader of any kind\r\n  Warm up  \r\n \r\nPeak\nClose;x\r\n");
+    writeFile(folder / kCueCatalogFileName,
+              "\r\nheader of any kind\r\n  Warm up  \r\n \r\nPeak\nClose;x\r\n");
     CueCatalog read;
     ASSERT_TRUE(readCueCatalog(folder, read));
     EXPECT_EQ(read.header, "Cue list");
@@ -258,7 +279,8 @@ TEST_F(Cue, CatalogNamesNewListsAndStartUp) {
     CreateCueOutcome created = createCueList(folder, read, "  Cue 4 ", shown);
     ASSERT_TRUE(created.created);
     EXPECT_EQ(created.listRow, 4);
-    EXPECT_EQ(readFile(folder / kCueCatalogFileName), "Cue list\r\nWarm up\r\nPeak\r\nClose;x\r\nCue 4\r\n");
+    EXPECT_EQ(readFile(folder / kCueCatalogFileName),
+              "Cue list\r\nWarm up\r\nPeak\r\nClose;x\r\nCue 4\r\n");
     EXPECT_TRUE(fs::exists(folder / "Cue 4.cdj"));
     EXPECT_FALSE(createCueList(folder, read, "Cue 4", shown).created);
     EXPECT_FALSE(createCueList(folder, read, "   ", shown).created);
@@ -274,7 +296,7 @@ TEST_F(Cue, CatalogNamesNewListsAndStartUp) {
     };
     const Start starts[] = {
         {0, 0, {0, 0, 0}}, {0, 1, {1, 0, 1}}, {0, 5, {1, 2, 1}},
-        {3, 5, {3, 4, 3}}, {5, 5, {5, 5, 5}}, {9, 5, {5, 5, 5}},
+        {3, 5, {3, 4, 3}}, {5, 5, {5, 5, 5}}, {9, 5, {1, 2, 1}},
     };
     for (const auto& s : starts) {
         const StartupLoads loads = startupLoads(s.saved, s.count);
@@ -291,10 +313,8 @@ TEST_F(Cue, RemoveClearAndMoveAreNotSaved) {
         std::vector<std::string> titles;
     };
     const Move moves[] = {
-        {1, 3, 3, {"B", "C", "A", "D"}},
-        {4, 1, 1, {"D", "B", "C", "A"}},
-        {2, 2, 2, {"D", "B", "C", "A"}},
-        {0, 2, 0, {"D", "B", "C", "A"}},
+        {1, 3, 3, {"B", "C", "A", "D"}}, {4, 1, 1, {"D", "B", "C", "A"}},
+        {2, 2, 2, {"D", "B", "C", "A"}}, {0, 2, 0, {"D", "B", "C", "A"}},
         {2, 5, 0, {"D", "B", "C", "A"}},
     };
     for (const auto& m : moves) {

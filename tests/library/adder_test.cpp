@@ -51,7 +51,8 @@ void runToTheEnd(AdderState& state, ListCatalog& catalog, int& row, const fs::pa
         while (!addNextFile(state, engine).finished) {
         }
         ASSERT_TRUE(finishFolderRun(state, listFolder, catalog, row).ok);
-        more = startNextSubfolder(state) && startFolderRun(state, catalog, row) == RunStart::Started;
+        more =
+            startNextSubfolder(state) && startFolderRun(state, catalog, row) == RunStart::Started;
     }
 }
 
@@ -76,17 +77,18 @@ TEST(FolderScan, ListsParentFoldersThenFilesAndSurvivesLoopsAndUnreadableFolders
 
 TEST(FolderScan, NameEndingsAndProposedListNames) {
     const std::pair<std::string, bool> endings[] = {
-        {"a.MP3", true},  {"a.mp2", true},  {"a.Mp1", true},  {"a.mod", true}, {"a.s3m", true},
-        {"a.mtm", true},  {"a.umx", true},  {"a.ogg", true},  {"a.wav", true}, {"a.cda", true},
-        {"a.mp", true},   {"a.xm", true},   {"a.it", true},   {"cover.bmp", true},
-        {"a.flac", false}, {"a.mp4", false}, {"[Live]", false}, {"notes.txt", false}, {"", false},
+        {"a.MP3", true},   {"a.mp2", true},      {"a.Mp1", true},   {"a.mod", true},
+        {"a.s3m", true},   {"a.mtm", true},      {"a.umx", true},   {"a.ogg", true},
+        {"a.wav", true},   {"a.cda", true},      {"a.mp", true},    {"a.xm", true},
+        {"a.it", true},    {"cover.bmp", true},  {"a.flac", false}, {"a.mp4", false},
+        {"[Live]", false}, {"notes.txt", false}, {"", false},
     };
     for (const auto& [name, taken] : endings)
         EXPECT_EQ(hasAudioEnding(name), taken) << name;
 
     const std::pair<std::string, std::string> names[] = {
-        {"/", "New"},           {"/music/a", "New"},    {"/music/ \xc3\xa9 ", "New"},
-        {"/music/ab", "ab"},    {"/music/Live", "Live"}, {"/music/caf\xc3\xa9", "caf\xc3\xa9"},
+        {"/", "New"},        {"/music/a", "New"},     {"/music/ \xc3\xa9 ", "New"},
+        {"/music/ab", "ab"}, {"/music/Live", "Live"}, {"/music/caf\xc3\xa9", "caf\xc3\xa9"},
     };
     for (const auto& [folder, name] : names)
         EXPECT_EQ(proposedListName(folder), name) << folder;
@@ -126,11 +128,12 @@ TEST(LibraryAdder, NewListRunsMakeOneListPerSubfolderAndSaveOnlyMeasuredFiles) {
     const std::string base = home.string();
     EXPECT_EQ(readFile(listFolder / "Home.ldj"),
               "Path of titles;2 titles in Home;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n" +
-                  base + "/one.wav;one.wav;00:01.500;;;;;000.0;;\r\n" +
-                  base + "/[bracketed] two.WAV;[bracketed] two.WAV;00:00.500;;;;;000.0;;\r\n");
-    EXPECT_EQ(readFile(listFolder / "Home_Live.ldj"),
-              "Path of titles;1 titles in Home_Live;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n" +
-                  base + "/Live/live.wav;live.wav;00:02.000;;;;;000.0;;\r\n");
+                  base + "/one.wav;one.wav;00:01.500;;;;;000.0;;\r\n" + base +
+                  "/[bracketed] two.WAV;[bracketed] two.WAV;00:00.500;;;;;000.0;;\r\n");
+    EXPECT_EQ(
+        readFile(listFolder / "Home_Live.ldj"),
+        "Path of titles;1 titles in Home_Live;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n" +
+            base + "/Live/live.wav;live.wav;00:02.000;;;;;000.0;;\r\n");
     EXPECT_FALSE(fs::exists(listFolder / "Home_ab.ldj"));
     EXPECT_EQ(row, 3);
     EXPECT_FALSE(state.addRunning);
@@ -174,7 +177,8 @@ TEST(LibraryAdder, ExistingNamesEmptyFoldersAndAddingToTheOpenList) {
 
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[1].title, "b.wav");
-    EXPECT_EQ(catalog.entries[0], (ListCatalogEntry{"Mix", ".ldj", "2", "600", "+- 10 min. (0 hours)"}));
+    EXPECT_EQ(catalog.entries[0],
+              (ListCatalogEntry{"Mix", ".ldj", "2", "600", "+- 10 min. (0 hours)"}));
     EXPECT_TRUE(fs::exists(listFolder / "Mix.ldj"));
 }
 

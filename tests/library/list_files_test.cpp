@@ -32,9 +32,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 LibraryEntry entry(std::string path, std::string title, std::string duration = "",
                    std::string artist = "", std::string year = "", std::string genre = "",
                    std::string comment = "", std::string bpm = "", std::string album = "") {
-    return {std::move(path), std::move(title), std::move(artist), std::move(album),
-            std::move(year), std::move(genre), std::move(comment), std::move(duration),
-            std::move(bpm)};
+    return {std::move(path),    std::move(title),    std::move(artist),
+            std::move(album),   std::move(year),     std::move(genre),
+            std::move(comment), std::move(duration), std::move(bpm)};
 }
 
 ListCatalog catalogOf(std::vector<ListCatalogEntry> entries) {
@@ -44,7 +44,7 @@ ListCatalog catalogOf(std::vector<ListCatalogEntry> entries) {
 }
 
 class ListFiles : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     fs::path folder = dir.path() / "list";
 };
@@ -87,8 +87,7 @@ TEST_F(ListFiles, OpeningReadsEachLineByTheFieldRuleAndDropsBrokenRows) {
 
     std::vector<LibraryEntry> expected;
     for (const auto& line : lines) {
-        if (line.kept)
-            expected.push_back(line.expected);
+        if (line.kept) expected.push_back(line.expected);
     }
     EXPECT_EQ(list.titleHeader, "12 titles in Mix ");
     EXPECT_EQ(list.name, "Mix");
@@ -123,15 +122,16 @@ TEST_F(ListFiles, SavingTrimsDropsUnmeasuredFilesAndWritesBothFilesExactly) {
 
     LibraryList reopened;
     ASSERT_EQ(openList(folder, catalog, 1, reopened).outcome, OpenOutcome::Opened);
-    EXPECT_EQ(reopened.entries[0], entry("/m/a.mp3", "A", "00:01.000", "Art", "1999", "Rock", "",
-                                         "000.0", "Al"));
+    EXPECT_EQ(reopened.entries[0],
+              entry("/m/a.mp3", "A", "00:01.000", "Art", "1999", "Rock", "", "000.0", "Al"));
     EXPECT_EQ(reopened.titleHeader, "2 titles in Mix");
 }
 
 TEST_F(ListFiles, HeaderOnlyFileOpensEmptyAndSavingAnEmptyListOnlyDropsItsCatalogRow) {
     writeFile(folder / "Solo.ldj", "Path of titles;Kept header;Duration;\r\n");
     writeFile(folder / kCatalogFileName, "catalog as it was\r\n");
-    ListCatalog catalog = catalogOf({{"Other", ".ldj", "1", "1", ""}, {"Solo", ".ldj", "0", "0", ""}});
+    ListCatalog catalog =
+        catalogOf({{"Other", ".ldj", "1", "1", ""}, {"Solo", ".ldj", "0", "0", ""}});
     LibraryList list{"Before", ListKind::Library, "before", {entry("/m/x.mp3", "X")}};
 
     ASSERT_EQ(openList(folder, catalog, 2, list).outcome, OpenOutcome::Opened);
@@ -155,9 +155,12 @@ TEST_F(ListFiles, CatalogTotalsRoundHalfToEvenAndCountDamagedNumbersAsZero) {
         std::string headerLine;
     };
     const std::vector<Case> cases = {
-        {{{"10", "600"}, {"0", "0"}, {"5", "1500"}}, "Library list;;Sum titles: 15;2100;= 35 min.(1 hours);\r\n"},
-        {{{"ten", "60"}, {" 7 ", "x"}, {"1.5", ""}}, "Library list;;Sum titles: 7;60;= 1 min.(0 hours);\r\n"},
-        {{{"", "90"}, {"+2", "-"}, {"99999999999", "1e3"}}, "Library list;;Sum titles: 2;90;= 2 min.(0 hours);\r\n"},
+        {{{"10", "600"}, {"0", "0"}, {"5", "1500"}},
+         "Library list;;Sum titles: 15;2100;= 35 min.(1 hours);\r\n"},
+        {{{"ten", "60"}, {" 7 ", "x"}, {"1.5", ""}},
+         "Library list;;Sum titles: 7;60;= 1 min.(0 hours);\r\n"},
+        {{{"", "90"}, {"+2", "-"}, {"99999999999", "1e3"}},
+         "Library list;;Sum titles: 2;90;= 2 min.(0 hours);\r\n"},
         {{{"1", "150"}, {"1", "1650"}}, "Library list;;Sum titles: 2;1800;= 30 min.(0 hours);\r\n"},
         {{{"1", "5400"}, {"1", "30"}}, "Library list;;Sum titles: 2;5430;= 90 min.(2 hours);\r\n"},
         {{{"1", "150"}}, "Library list;;Sum titles: 1;150;= 2 min.(0 hours);\r\n"},
@@ -165,10 +168,11 @@ TEST_F(ListFiles, CatalogTotalsRoundHalfToEvenAndCountDamagedNumbersAsZero) {
     for (const auto& c : cases) {
         ListCatalog catalog;
         for (std::size_t i = 0; i < c.countsAndSeconds.size(); ++i) {
-            catalog.entries.push_back({"L" + std::to_string(i), ".ldj", c.countsAndSeconds[i].first,
-                                       c.countsAndSeconds[i].second, "t"});
+            const std::string name(1, static_cast<char>('A' + i));
+            catalog.entries.push_back(
+                {name, ".ldj", c.countsAndSeconds[i].first, c.countsAndSeconds[i].second, "t"});
         }
-        LibraryList list{"L0", ListKind::Library, "", {entry("/m/a.wav", "A", "00:01.000")}};
+        LibraryList list{"A", ListKind::Library, "", {entry("/m/a.wav", "A", "00:01.000")}};
         const SaveResult saved = saveList(folder, list, catalog, 1);
         ASSERT_TRUE(saved.ok) << saved.error;
         const std::string written = readFile(folder / kCatalogFileName);
@@ -186,7 +190,9 @@ TEST(CatalogStatistics, CountListsTunesMinutesHoursAndDays) {
         {{{"A", ".ldj", "10", "600", ""}},
          "= 1 lists, 0 hours)",
          "You have :\r\n1 list, \r\n10 tunes,\r\n10 minuts of music. (0 hours, or +- 0  days.)"},
-        {{{"A", ".ldj", "10", "600", ""}, {"B", ".ldj", "0", "0", ""}, {"C", ".ldj", "5", "1500", ""}},
+        {{{"A", ".ldj", "10", "600", ""},
+          {"B", ".ldj", "0", "0", ""},
+          {"C", ".ldj", "5", "1500", ""}},
          "= 3 lists, 1 hours)",
          "You have :\r\n3 lists, \r\n15 tunes,\r\n35 minuts of music. (1 hours, or +- 0  days.)"},
         {{{"A", ".ldj", "x", "129600", ""}, {"hits", ".fdj", "0", "0", "finded in other list"}},
@@ -203,12 +209,11 @@ TEST(CatalogStatistics, CountListsTunesMinutesHoursAndDays) {
 }
 
 TEST_F(ListFiles, ReadingTheCatalogKeepsItsHeaderValuesAndDropsUnnamedRows) {
-    writeFile(folder / kCatalogFileName,
-              "Whatever;x;Sum titles: 99;123;= 2 min.(0 hours);\r\n\r\n"
-              "House;.ldj;10;600;+- 10 min. (0 hours);\r\n"
-              "  ;.ldj;1;1;;\r\n"
-              "live;.fdj;0;0;finded in other list;\r\n"
-              "Broken\r\n");
+    writeFile(folder / kCatalogFileName, "Whatever;x;Sum titles: 99;123;= 2 min.(0 hours);\r\n\r\n"
+                                         "House;.ldj;10;600;+- 10 min. (0 hours);\r\n"
+                                         "  ;.ldj;1;1;;\r\n"
+                                         "live;.fdj;0;0;finded in other list;\r\n"
+                                         "Broken\r\n");
     ListCatalog catalog;
     ASSERT_TRUE(readCatalog(folder, catalog).ok);
     EXPECT_EQ(catalog.header, (ListCatalogEntry{"Library list", "x", "Sum titles: 99", "123",
@@ -246,8 +251,12 @@ TEST_F(ListFiles, MissingFilesAndUnusableFoldersChangeNothingOrReportTheError) {
 
 TEST(ListNames, SeparatorsSlashesAndControlCharactersCannotReachTheFiles) {
     const std::pair<std::string, std::string> cases[] = {
-        {"  Home ", "Home"}, {"a;b", "a_b"}, {"AC/DC", "AC_DC"}, {"tab\there", "tab_here"},
-        {"caf\xc3\xa9", "caf\xc3\xa9"}, {"", ""},
+        {"  Home ", "Home"},
+        {"a;b", "a_b"},
+        {"AC/DC", "AC_DC"},
+        {"tab\there", "tab_here"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"", ""},
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(listNameFrom(text), name) << text;

@@ -26,8 +26,8 @@ std::string readFile(const fs::path& path) {
 }
 
 LibraryEntry song(std::string path, std::string title, std::string artist) {
-    return {std::move(path), std::move(title), std::move(artist), "", "", "", "", "00:03.000",
-            "000.0"};
+    return {std::move(path), std::move(title), std::move(artist), "", "", "", "",
+            "00:03.000",     "000.0"};
 }
 
 std::vector<std::string> namesOf(const ListCatalog& catalog) {
@@ -45,7 +45,7 @@ std::vector<std::string> titlesOf(const LibraryList& list) {
 }
 
 class Library : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         addList("House", {song("/music/LiVe Sets/a.mp3", "Alpha", "Someone"),
                           song("/music/club/b.mp3", "Beta", "Other")});
@@ -76,16 +76,36 @@ TEST_F(Library, SearchMatchesAnyFieldIncludingTheFolderAndReplacesEarlierResults
         std::vector<std::string> catalog;
     };
     const std::vector<Step> steps = {
-        {" live SETS ", false, 1, {"Alpha"}, "1 titles in live SETS",
+        {" live SETS ",
+         false,
+         1,
+         {"Alpha"},
+         "1 titles in live SETS",
          {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj"}},
         // The open list is now a search result, so every list is searched.
-        {"live SETS", false, 4, {"Alpha", "Gamma"}, "2 titles in live SETS",
+        {"live SETS",
+         false,
+         4,
+         {"Alpha", "Gamma"},
+         "2 titles in live SETS",
          {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj"}},
-        {"zzz", true, 4, {}, "0 title finded with: \"zzz\"",
+        {"zzz",
+         true,
+         4,
+         {},
+         "0 title finded with: \"zzz\"",
          {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj"}},
-        {"CLUB", false, 2, {"Delta"}, "1 titles in CLUB",
+        {"CLUB",
+         false,
+         2,
+         {"Delta"},
+         "1 titles in CLUB",
          {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj", "CLUB.fdj"}},
-        {"a/b;c", true, 2, {}, "0 title finded with: \"a/b;c\"",
+        {"a/b;c",
+         true,
+         2,
+         {},
+         "0 title finded with: \"a/b;c\"",
          {"House.ldj", "Techno.ldj", "Empty house.ldj", "live SETS.fdj", "CLUB.fdj"}},
     };
     for (const auto& step : steps) {
@@ -103,10 +123,11 @@ TEST_F(Library, SearchMatchesAnyFieldIncludingTheFolderAndReplacesEarlierResults
     EXPECT_FALSE(fs::exists(folder / "zzz.fdj"));
     const std::string written = readFile(folder / kCatalogFileName);
     EXPECT_NE(written.find("\r\nlive SETS;.fdj;0;0;finded in other list;\r\n"), std::string::npos);
-    EXPECT_EQ(readFile(folder / "live SETS.fdj"),
-              "Path of titles;2 titles in live SETS;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
-              "/music/LiVe Sets/a.mp3;Alpha;00:03.000;Someone;;;;000.0;;\r\n"
-              "/music/live sets/c.mp3;Gamma;00:03.000;Third;;;;000.0;;\r\n");
+    EXPECT_EQ(
+        readFile(folder / "live SETS.fdj"),
+        "Path of titles;2 titles in live SETS;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
+        "/music/LiVe Sets/a.mp3;Alpha;00:03.000;Someone;;;;000.0;;\r\n"
+        "/music/live sets/c.mp3;Gamma;00:03.000;Third;;;;000.0;;\r\n");
 
     const auto before = catalog.entries;
     EXPECT_FALSE(searchLibrary(folder, catalog, 1, open, "   ", true).ran);
@@ -135,7 +156,8 @@ TEST_F(Library, DeletingListsRemovesTheirFilesAndOpensTheListAbove) {
     EXPECT_EQ(deleted.selectedListRow, 0);
     EXPECT_TRUE(open.entries.empty());
     EXPECT_EQ(open.titleHeader, "No library, no songs...");
-    EXPECT_EQ(readFile(folder / kCatalogFileName), "Library list;;Sum titles: 0;0;= 0 min.(0 hours);\r\n");
+    EXPECT_EQ(readFile(folder / kCatalogFileName),
+              "Library list;;Sum titles: 0;0;= 0 min.(0 hours);\r\n");
     EXPECT_FALSE(fs::exists(folder / "Techno.ldj"));
     EXPECT_FALSE(fs::exists(folder / "Empty house.ldj"));
     EXPECT_TRUE(fs::exists(folder / "Cue 1.cdj"));

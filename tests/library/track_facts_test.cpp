@@ -36,7 +36,8 @@ Id3v1Block block(const std::string& magic, const std::string& title, unsigned ch
 
 void appendBytes(const std::string& path, const Id3v1Block& bytes) {
     std::ofstream(path, std::ios::app | std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(Id3v1, BlocksAreTakenWholeOnlyBehindTagInAnyCase) {
@@ -67,9 +68,9 @@ TEST(Id3v1, BlocksAreTakenWholeOnlyBehindTagInAnyCase) {
 
 TEST(Id3v1, GenreBytesGiveTheirNameOnlyFrom1To158) {
     const std::pair<int, std::string> cases[] = {
-        {0, "[notag]"},   {1, "Classic Rock"}, {17, "Rock"},       {67, "Psychadelic"},
-        {79, "Hard Rock"}, {80, "Blues"},      {147, "Psychadelic"}, {158, "Rock & Roll"},
-        {159, "[notag]"}, {255, "[notag]"},
+        {0, "[notag]"},    {1, "Classic Rock"}, {17, "Rock"},         {67, "Psychadelic"},
+        {79, "Hard Rock"}, {80, "Blues"},       {147, "Psychadelic"}, {158, "Rock & Roll"},
+        {159, "[notag]"},  {255, "[notag]"},
     };
     for (const auto& [genre, name] : cases)
         EXPECT_EQ(genreName(static_cast<unsigned char>(genre)), name) << genre;
@@ -82,17 +83,16 @@ TEST(TrackTexts, DurationsAndBpmsHaveFixedDigitsWhateverTheLocale) {
     // meaningful on machines that have none.
     const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"};
     for (const char* name : locales) {
-        if (std::setlocale(LC_ALL, name))
-            break;
+        if (std::setlocale(LC_ALL, name)) break;
     }
     const std::pair<float, std::string> durations[] = {
-        {75.25f, "01:15.250"}, {725.5f, "12:05.500"}, {7200.0f, "120:00.000"},
+        {75.25f, "01:15.250"}, {725.5f, "12:05.500"},  {7200.0f, "120:00.000"},
         {0.0f, "00:00.000"},   {3599.5f, "59:59.500"}, {3661.125f, "61:01.125"},
     };
     for (const auto& [seconds, text] : durations)
         EXPECT_EQ(durationText(seconds), text) << seconds;
     const std::pair<float, std::string> bpms[] = {
-        {128.04f, "128.0"}, {95.3f, "095.3"}, {0.0f, "000.0"}, {7.5f, "007.5"},
+        {128.04f, "128.0"}, {95.3f, "095.3"}, {0.0f, "000.0"},  {7.5f, "007.5"},
         {99.96f, "100.0"},  {9.96f, "010.0"}, {-3.0f, "000.0"}, {180.0f, "180.0"},
     };
     for (const auto& [bpm, text] : bpms)
@@ -119,16 +119,19 @@ TEST(TrackFacts, MeasuringRealFilesFillsTheEntry) {
     };
     const std::string folder = dir.path().string();
     const Case cases[] = {
-        {"Plain.Mp3", {folder + "/Plain.Mp3", "Plain.Mp3", blanks30, blanks30, "    ", "[notag]",
-                       blanks30, "00:00.500", "000.0"}},
-        {"tagged.mp3", {folder + "/tagged.mp3", "Real Title", "Artist", "Album", "1998", "Rock",
-                        "Comment", "00:01.000", "000.0"}},
-        {"unknown.mp3", {folder + "/unknown.mp3", "unknown.mp3", "Artist", "Album", "1998",
-                         "[notag]", "Comment", "00:01.000", "000.0"}},
+        {"Plain.Mp3",
+         {folder + "/Plain.Mp3", "Plain.Mp3", blanks30, blanks30, "    ", "[notag]", blanks30,
+          "00:00.500", "000.0"}},
+        {"tagged.mp3",
+         {folder + "/tagged.mp3", "Real Title", "Artist", "Album", "1998", "Rock", "Comment",
+          "00:01.000", "000.0"}},
+        {"unknown.mp3",
+         {folder + "/unknown.mp3", "unknown.mp3", "Artist", "Album", "1998", "[notag]", "Comment",
+          "00:01.000", "000.0"}},
         {"tone.wav", {folder + "/tone.wav", "tone.wav", "", "", "", "", "", "00:02.500", "000.0"}},
         {"junk.mp3", {folder + "/junk.mp3", "junk.mp3", "", "", "", "", "", "00:00.000", "000.0"}},
-        {"missing.wav", {folder + "/missing.wav", "missing.wav", "", "", "", "", "", "00:00.000",
-                         "000.0"}},
+        {"missing.wav",
+         {folder + "/missing.wav", "missing.wav", "", "", "", "", "", "00:00.000", "000.0"}},
     };
     for (const auto& c : cases) {
         const MeasuredFile measured = measureFile(engine, folder, c.item, false);

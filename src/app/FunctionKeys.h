@@ -1,0 +1,12 @@
+#pragma once
+// The function keys, seen by the main window before any control.
+
+namespace corvala::app {
+
+struct AppContext;
+
+// Acts on F1 and F2 (the decks' play / pause / resume); true when the key was used. Every
+// other key passes through to the focused control.
+bool handleFunctionKey(AppContext& context, int qtKey);
+
+} // namespace corvala::app
