@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kTrackSeconds = 30;
 
-// Per-frame work like the program's own effects: a gain, a slow auto-pan and a one-pole filter.
+// Per-frame work like the program's own effects: a gain, a slow auto-pan and a saturator.
 void addSampleCallbacks(AudioEngine& engine, Handle channel)
 {
     engine.setDsp(
@@ -51,19 +51,12 @@ void addSampleCallbacks(AudioEngine& engine, Handle channel)
             rotation->sin = si;
         },
         1);
-    // A one-pole low-pass.
-    auto memory = std::make_shared<std::array<float, 2>>();
+    // A soft saturator, as a limiter would be.
     engine.setDsp(
         channel,
-        [memory](float* s, int frames, int channels) {
-            float left = (*memory)[0], right = (*memory)[1];
-            for (int i = 0; i < frames; ++i) {
-                left += 0.2f * (s[i * channels] - left);
-                right += 0.2f * (s[i * channels + channels - 1] - right);
-                s[i * channels] = left;
-                s[i * channels + channels - 1] = right;
-            }
-            *memory = {left, right};
+        [](float* s, int frames, int channels) {
+            for (int i = 0; i < frames * channels; ++i)
+                s[i] = s[i] / (1.0f + std::fabs(s[i]));
         },
         1);
 }
