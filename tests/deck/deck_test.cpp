@@ -1,12 +1,11 @@
 // The decks driven through their operations on the virtual clock: loading, transport, the
 // position tick and time display, seeking, and what the session log records.
 
-#include "app/AppContext.h"
-#include "audio/AudioEngine.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
+#include "deck/HoverTime.h"
 #include "deck/TimeFormat.h"
-#include "support/Fixtures.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +20,9 @@ using deck::Transport;
 
 namespace {
 
-class Decks : public ::testing::Test {
+class Decks : public ::testing::Test, protected corvala::testing::AppHarness {
 protected:
-    Decks()
-    {
-        engine.init(audio::kDefaultDevice);
-        context.outputDevice = engine.currentDevice();
-        context.layoutSettled = context.startupComplete = true;
-        context.dataRoot = dir.path().string();
-        context.automixFadeMs = 5000;
-        context.ui.warn = [this](const std::string& text) { warnings.push_back(text); };
-        context.ui.inform = [this](const std::string& text) { warnings.push_back(text); };
-    }
+    Decks() { context.automixFadeMs = 5000; }
 
     cue::CueEntry entry(const std::string& path, const std::string& bpm = "128.0")
     {
@@ -64,18 +54,13 @@ protected:
         return engine.bytesToSeconds(deck.channel, engine.position(deck.channel));
     }
 
-    TempDir dir;
-    audio::AudioEngine engine{{.manualClock = true}};
-    app::VirtualClock clock{&engine};
-    app::AppContext context{engine, clock};
-    std::vector<std::string> warnings;
 };
 
 TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint)
 {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(deck.title, "Night Drive");
     EXPECT_EQ(deck.platterLabel, "Night Dr");
     EXPECT_EQ(deck.lengthMs, 10000);
@@ -114,10 +99,10 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges)
         {entry(text), text + " is corrupt..."},
     };
     for (const auto& c : cases) {
-        warnings.clear();
+        messages.clear();
         deck::loadDeckEntry(context, deck, c.entry);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0], c.message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
         EXPECT_EQ(deck.lengthMs, 0);
         EXPECT_EQ(deck.probeStream, 0u);
         EXPECT_TRUE(context.timers.watchdog->isActive());
@@ -185,7 +170,7 @@ TEST_F(Decks, PauseResumeStopAndTheSessionLog)
 
     deck::stopDeck(context, deck);
     deck::resumeDeck(context, deck);
-    EXPECT_EQ(warnings.back(), "No MP3 Loaded...");
+    EXPECT_EQ(messages.back(), "No MP3 Loaded...");
 }
 
 TEST_F(Decks, PlayTwiceRestartsAndLoadingKeepsWhatPlays)
@@ -281,6 +266,32 @@ TEST(TimeFormat, TimesAndTempos)
     }
     EXPECT_EQ(deck::displayDigits(deck::timeParts(125.5)),
               (std::array<int, 7>{0, 2, 10, 5, 5, 10, 10}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HoverTime, WaveformAndPlatterPoints)
+{
+    EXPECT_DOUBLE_EQ(deck::waveformHoverSeconds(0, 250, 1000, 1, false, 200000), 50.0);
+    EXPECT_DOUBLE_EQ(deck::waveformHoverSeconds(500, 250, 1000, 2, false, 200000), 75.0);
+    EXPECT_DOUBLE_EQ(deck::waveformHoverSeconds(0, 750, 1000, 1, true, 200000), 50.0);
+
+    struct Case {
+        double distance;
+        std::optional<double> seconds;
+    };
+    for (auto c : {Case{97, 100.0}, Case{160, 0.0}, Case{35, 200.0}, Case{25, std::nullopt},
+                   Case{170, std::nullopt}, Case{41, 200.0 * (1 - 1 / 114.0)}}) {
+        const auto seconds = deck::platterHoverSeconds(c.distance, 200000);
+        ASSERT_EQ(seconds.has_value(), c.seconds.has_value()) << c.distance;
+        if (seconds)
+            EXPECT_NEAR(*seconds, *c.seconds, 1e-9) << c.distance;
+    }
+    EXPECT_FALSE(deck::hoverTimeShown(0, 200000));
+    EXPECT_FALSE(deck::hoverTimeShown(200, 200000));
+    EXPECT_TRUE(deck::hoverTimeShown(100, 200000));
 }
 
 } // namespace

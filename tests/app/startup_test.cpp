@@ -1,0 +1,205 @@
+// Start-up and shut-down on a real data folder: the window plan, the cue list and first deck
+// loads, the function keys, and what shut-down leaves behind.
+
+#include "app/FunctionKeys.h"
+#include "app/Startup.h"
+#include "support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <Qt>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace corvala;
+using corvala::testing::AppHarness;
+using corvala::testing::FixtureFormat;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(WindowPlan, FollowsTheDesktopAndTheSavedSize)
+{
+    struct Case {
+        int desktopWidth, desktopHeight, savedWidth, savedHeight;
+        int width, height;
+        bool maximised, centred, settledAtOnce, warn;
+    };
+    const Case cases[] = {
+        {1280, 1024, 0, 0, 1264, 1000, false, false, false, false},
+        {1024, 768, 0, 0, 1008, 708, false, false, false, false},
+        {1920, 1080, 0, 0, 1300, 1000, false, true, true, false},
+        {1920, 1080, 1500, 900, 1500, 900, false, true, true, false},
+        {1280, 720, 0, 0, 1264, 660, true, false, true, false},
+        {800, 600, 0, 0, 800, 600, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto plan = app::planWindow(c.desktopWidth, c.desktopHeight, c.savedWidth,
+                                          c.savedHeight);
+        SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight));
+        EXPECT_EQ(plan.width, c.width);
+        EXPECT_EQ(plan.height, c.height);
+        EXPECT_EQ(plan.maximised, c.maximised);
+        EXPECT_EQ(plan.centred, c.centred);
+        EXPECT_EQ(plan.settledAtOnce, c.settledAtOnce);
+        EXPECT_EQ(plan.warnSmallScreen, c.warn);
+    }
+}
+
+class StartUp : public ::testing::Test, protected AppHarness {
+protected:
+    StartUp() { fs::create_directories(context.dataPath("list")); }
+
+    void writeList(const std::string& relative, const std::string& content)
+    {
+        std::ofstream(context.dataPath(relative), std::ios::binary) << content;
+    }
+    std::string cueLine(const std::string& path, const std::string& title)
+    {
+        return path + ";Crate;" + title + ";00:03.000;Artist;2001;House;;124.0;Album;\r\n";
+    }
+    std::string track(const std::string& name)
+    {
+        return corvala::testing::writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 3 * 44100);
+    }
+};
+
+TEST_F(StartUp, LoadsTheFirstTwoEntriesOfTheSavedCueList)
+{
+    writeList("list/cuename.ndj", "Cue list\r\nWarm up\r\nPeak\r\n");
+    writeList("list/Peak.cdj", "Path of titles;From List;3 Cue Songs.;\r\n" +
+                                   cueLine(track("a.wav"), "First") +
+                                   cueLine(track("b.wav"), "Second") +
+                                   cueLine(track("c.wav"), "Third"));
+    struct Case {
+        int savedRow;
+        const char* deck1;
+        const char* deck2;
+        int selected;
+    };
+    for (auto c : {Case{0, "First", "Second", 1}, Case{2, "Second", "Third", 2},
+                   Case{3, "Third", "Third", 3}, Case{9, "First", "Second", 1}}) {
+        context.settings.cueListNamesRow = 2;
+        context.settings.cueRow = c.savedRow;
+        app::loadCueListAtStart(context);
+        EXPECT_EQ(context.cue.list.titleHeader, "3 Cue Songs.");
+        EXPECT_EQ(context.deck(1).title, c.deck1) << c.savedRow;
+        EXPECT_EQ(context.deck(2).title, c.deck2) << c.savedRow;
+        EXPECT_EQ(context.cue.selectedCueRow, c.selected);
+        EXPECT_TRUE(context.cue.moveMode);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning)
+{
+    struct Case {
+        const char* catalog;
+        const char* list;
+        const char* header;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "", 0},                                  // no catalog at all
+        {"Cue list\r\nGone\r\n", nullptr, "No Cue title of songs", 0}, // its file is missing
+        {"Cue list\r\nSet\r\n", "", "", 0},                            // an empty file
+        {"Cue list\r\nSet\r\n", "Path of titles;From List;7 Cue Songs.;\r\n", "7 Cue Songs.", 0},
+        {"Cue list\r\nSet\r\n", "Path of titles;From List;2 Cue Songs.;\r\n\r\n;;;\r\n   \r\n",
+         "2 Cue Songs.", 0},
+    };
+    for (const auto& c : cases) {
+        fs::remove(context.dataPath("list/cuename.ndj"));
+        if (c.catalog)
+            writeList("list/cuename.ndj", c.catalog);
+        if (c.list)
+            writeList("list/Set.cdj", c.list);
+        context.cue = {};
+        app::loadCueListAtStart(context);
+        EXPECT_EQ(context.cue.list.titleHeader, c.header);
+        EXPECT_EQ(context.cue.list.entries.size(), c.entries);
+        EXPECT_TRUE(context.deck(1).filePath.empty());
+        EXPECT_EQ(context.cue.selectedCueRow, 0);
+    }
+}
+
+TEST_F(StartUp, AMissingTrackIsReportedAndTheOtherDeckStillLoads)
+{
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
+    writeList("list/Set.cdj", "Path of titles;From List;2 Cue Songs.;\r\n" +
+                                  cueLine(dir.file("gone.wav"), "Gone") +
+                                  cueLine(track("b.wav"), "Here"));
+    app::loadCueListAtStart(context);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], dir.file("gone.wav") + " does not exist or driver not mounted...");
+    EXPECT_TRUE(context.deck(1).title.empty());
+    EXPECT_EQ(context.deck(2).title, "Here");
+}
+
+TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck)
+{
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
+    writeList("list/Set.cdj", "Path of titles;From List;2 Cue Songs.;\r\n" +
+                                  cueLine(track("a.wav"), "One") + cueLine(track("b.wav"), "Two"));
+    app::loadCueListAtStart(context);
+    using deck::Transport;
+    const std::pair<int, Transport> presses[] = {{Qt::Key_F1, Transport::Playing},
+                                                 {Qt::Key_F1, Transport::Paused},
+                                                 {Qt::Key_F1, Transport::Playing}};
+    for (auto [key, expected] : presses) {
+        EXPECT_TRUE(app::handleFunctionKey(context, key));
+        EXPECT_EQ(context.deck(1).transport, expected);
+    }
+    EXPECT_TRUE(app::handleFunctionKey(context, Qt::Key_F2));
+    EXPECT_EQ(context.deck(2).transport, Transport::Playing);
+    EXPECT_FALSE(app::handleFunctionKey(context, Qt::Key_F12));
+    EXPECT_FALSE(app::handleFunctionKey(context, Qt::Key_A));
+}
+
+TEST_F(StartUp, ShutDownWritesTheSettingsAndRemovesTheTemporaryFiles)
+{
+    fs::create_directories(context.dataPath("temp"));
+    const char* temporary[] = {"recfin.wav",  "recini.wav",  "rectmpi.wav",  "rectmpf.wav",
+                               "recfin2.wav", "recini2.wav", "rectmpi2.wav", "rectmpf2.wav",
+                               "reverse.wav", "reverse2.wav"};
+    for (const char* name : temporary)
+        writeList(std::string("temp/") + name, "RIFF");
+    writeList("temp/keep.txt", "mine");
+
+    context.startupComplete = false; // too early: nothing happens
+    app::shutDown(context);
+    EXPECT_FALSE(fs::exists(context.dataPath("list/corvala.ini")));
+    EXPECT_TRUE(fs::exists(context.dataPath("temp/reverse.wav")));
+
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
+    writeList("list/Set.cdj",
+              "Path of titles;From List;1 Cue Songs.;\r\n" + cueLine(track("a.wav"), "One"));
+    app::loadCueListAtStart(context);
+    context.startupComplete = true;
+    app::handleFunctionKey(context, Qt::Key_F1);
+    const audio::Handle playing = context.deck(1).channel;
+    context.settings.view = 3;
+    app::shutDown(context);
+
+    std::ifstream settings(context.dataPath("list/corvala.ini"), std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(settings)), {});
+    EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 44);
+    EXPECT_EQ(line.substr(0, 2), "3;");
+    for (const char* name : temporary)
+        EXPECT_FALSE(fs::exists(context.dataPath(std::string("temp/") + name))) << name;
+    EXPECT_TRUE(fs::exists(context.dataPath("temp/keep.txt")));
+    EXPECT_EQ(engine.length(playing), -1); // the stream is gone
+}
+
+TEST_F(StartUp, ADataRootThatCannotBeCreatedIsNotFatal)
+{
+    writeList("list/blocker", "a file where a folder should be");
+    context.dataRoot = context.dataPath("list/blocker/Corvala_data");
+    app::createDataFolders(context);
+    EXPECT_FALSE(fs::exists(context.dataPath("temp")));
+    app::loadCueListAtStart(context);
+    EXPECT_TRUE(context.cue.list.entries.empty());
+}
+
+} // namespace

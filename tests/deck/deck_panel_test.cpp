@@ -1,0 +1,61 @@
+// The deck panel shows what the deck holds after a load, and its controls reach the deck.
+
+#include "deck/DeckOperations.h"
+#include "deck/DeckPanel.h"
+#include "support/AppHarness.h"
+#include "ui/DigitDisplay.h"
+#include "ui/TransportButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using namespace corvala;
+
+namespace {
+
+TEST(DeckPanel, ShowsTheTrackAfterALoadAndPlaysFromItsButton)
+{
+    corvala::testing::ensureQApplication();
+    corvala::testing::AppHarness harness;
+    auto& context = harness.context;
+    deck::DeckPanel panel(context, 2);
+    cue::CueEntry entry;
+    entry.path = corvala::testing::writeSine(harness.dir, "t.wav",
+                                             corvala::testing::FixtureFormat::Wav16, 44100, 2,
+                                             65 * 44100);
+    entry.title = "Sunrise";
+    entry.artist = "Halvorn";
+    entry.album = "Dawn";
+    entry.genre = "Trance";
+    entry.year = "2004";
+    entry.bpm = "138.0";
+    entry.comment = "extended";
+    entry.duration = "01:05.000";
+    deck::loadDeckEntry(context, context.deck(2), entry);
+    panel.refresh();
+
+    auto label = [&](const char* name) {
+        auto* found = panel.findChild<QLabel*>(name);
+        return found ? found->text().toStdString() : std::string("<missing>");
+    };
+    EXPECT_EQ(label("lname2"), "Sunrise");
+    EXPECT_EQ(label("lartist2"), "Artist: Halvorn");
+    EXPECT_EQ(label("lalbum2"), "Album: Dawn");
+    EXPECT_EQ(label("lgenre2"), "Genre: Trance");
+    EXPECT_EQ(label("lyear2"), "Year: 2004");
+    EXPECT_EQ(label("lcomment2"), "Comment: extended");
+    EXPECT_EQ(label("lbpm2"), "138 BPM");
+    EXPECT_EQ(label("lmix2"), "mix:00:54.000");
+    auto* total = panel.findChild<ui::DigitDisplay*>("littotal2");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->digits(), (ui::DigitDisplay::Digits{0, 1, 10, 5, 10, 10, 10}));
+
+    auto* play = panel.findChild<ui::TransportButton*>("iplayc2");
+    ASSERT_NE(play, nullptr);
+    play->pressed();
+    EXPECT_EQ(context.deck(2).transport, deck::Transport::Playing);
+    EXPECT_TRUE(play->isLit());
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The program's logic without a window: a manual-clock engine, a virtual clock that renders it,
+// and the application context, with what the program would have said to the user recorded.
+// Header-only: only tests that link the application include it.
+
+#include "app/AppContext.h"
+#include "audio/AudioEngine.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+namespace corvala::testing {
+
+struct AppHarness {
+    AppHarness()
+    {
+        engine.init(audio::kDefaultDevice);
+        context.outputDevice = engine.currentDevice();
+        context.layoutSettled = context.startupComplete = true;
+        context.dataRoot = dir.path().string();
+        context.ui.warn = [this](const std::string& text) { messages.push_back(text); };
+        context.ui.inform = [this](const std::string& text) { messages.push_back(text); };
+        context.ui.ask = [this](const std::string& text) {
+            messages.push_back(text);
+            return answer;
+        };
+    }
+
+    TempDir dir;
+    audio::AudioEngine engine{{.manualClock = true}};
+    app::VirtualClock clock{&engine};
+    app::AppContext context{engine, clock};
+    std::vector<std::string> messages;
+    bool answer = true;
+};
+
+// Widgets need a QApplication. It is made once and never destroyed: as a static it would go
+// after Qt's own input-device registry and crash at exit.
+inline void ensureQApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "corvala_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+} // namespace corvala::testing
