@@ -3,22 +3,18 @@
 #include "app/AppContext.h"
 #include "audio/AudioEngine.h"
 #include "deck/DeckOperations.h"
+#include "deck/DeckStreams.h"
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
 #include "mixer/DeckVolume.h"
 #include "vinyl/Platter.h"
 #include "wave/WaveformView.h"
 
-#include <filesystem>
 
 namespace corvala::deck {
 
 namespace {
-bool fileExists(const DeckState& deck)
-{
-    std::error_code error;
-    return !deck.filePath.empty() && std::filesystem::is_regular_file(deck.filePath, error);
-}
+bool fileExists(const DeckState& deck) { return deck::fileExists(deck.filePath); }
 
 bool paused(const DeckState& deck) { return deck.pauseIndicator(); }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/AppContext.h"
 #include "audio/AudioEngine.h"
+#include "deck/DeckStreams.h"
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
 #include "fx/DeckEffects.h"
@@ -19,15 +20,6 @@ namespace corvala::deck {
 
 namespace {
 
-constexpr std::uint32_t kModuleFlags =
-    audio::kMusicPrescan | audio::kMusicPosReset | audio::kMusicRamps;
-
-bool fileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
 audio::Handle openProbe(audio::AudioEngine& engine, const DeckState& deck)
 {
     const std::uint32_t flags = audio::kStreamDecode | (deck.mono ? audio::kSampleMono : 0);
@@ -35,16 +27,6 @@ audio::Handle openProbe(audio::AudioEngine& engine, const DeckState& deck)
     if (!probe)
         probe = engine.musicLoad(deck.filePath, kModuleFlags);
     return probe;
-}
-
-void freeStream(audio::AudioEngine& engine, audio::Handle& handle)
-{
-    if (!handle)
-        return;
-    engine.stopChannel(handle);
-    if (!engine.streamFree(handle))
-        engine.musicFree(handle);
-    handle = 0;
 }
 
 void resetDeckForLoad(app::AppContext& context, DeckState& deck)

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
+#include "deck/DeckStreams.h"
 #include "deck/DeckTicker.h"
 #include "ui/DigitDisplay.h"
 #include "ui/PositionBar.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 namespace corvala::deck {
 
@@ -86,8 +86,7 @@ QWidget* DeckPanel::makeHeader()
     title->setObjectName(QString("lname%1").arg(n));
     title->setCursor(Qt::PointingHandCursor);
     title->onClick = [this] {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(deck_.filePath, error))
+        if (fileExists(deck_.filePath))
             context_.inform(trackInfoText(deck_));
     };
     title_ = title;

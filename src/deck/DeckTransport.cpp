@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "audio/AudioEngine.h"
+#include "deck/DeckStreams.h"
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
 #include "fx/DeckEffects.h"
@@ -16,23 +17,14 @@
 #include <QLocale>
 
 #include <cmath>
-#include <filesystem>
 
 namespace corvala::deck {
 
 namespace {
 
-constexpr std::uint32_t kModuleFlags =
-    audio::kMusicPrescan | audio::kMusicPosReset | audio::kMusicRamps;
 constexpr float kFastPlayHz = 100000.0f;
 constexpr int kRewindBytes = 40000;
 constexpr int kRewindMs = 80;
-
-bool fileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 // Float samples first, then plain samples, then the file as a tracker module.
 audio::Handle openStream(audio::AudioEngine& engine, const DeckState& deck, std::uint32_t extra)
@@ -45,16 +37,6 @@ audio::Handle openStream(audio::AudioEngine& engine, const DeckState& deck, std:
     if (!handle)
         handle = engine.musicLoad(deck.filePath, kModuleFlags);
     return handle;
-}
-
-void freeChannel(audio::AudioEngine& engine, audio::Handle& handle)
-{
-    if (!handle)
-        return;
-    engine.stopChannel(handle);
-    if (!engine.streamFree(handle))
-        engine.musicFree(handle);
-    handle = 0;
 }
 
 void clearPoints(DeckState& deck)
@@ -169,9 +151,9 @@ void playDeck(app::AppContext& context, DeckState& deck)
     deck.reversePlaying = false;
     deck.transport = Transport::Stopped;
     auto& engine = context.engine;
-    freeChannel(engine, deck.channel);
+    freeStream(engine, deck.channel);
     if (context.mixer.monitorOn)
-        freeChannel(engine, deck.monitorChannel);
+        freeStream(engine, deck.monitorChannel);
     wave::scrollWaveformToStart(context, deck);
     clearPoints(deck);
     if (fileExists(deck.filePath)) {
@@ -259,7 +241,7 @@ void stopDeck(app::AppContext& context, DeckState& deck)
         deck.reversePlaying = false;
         for (audio::Handle* handle : {&deck.channel, &deck.monitorChannel, &deck.reverseChannel,
                                       &deck.reverseMonitorChannel})
-            freeChannel(engine, *handle);
+            freeStream(engine, *handle);
         tempo::resetPitchAndTempo(context, deck);
         deck.freqText = std::to_string(std::lround(deck.freqRoot)) + " Htz";
         deck.tempoRootText = "tempo root";
