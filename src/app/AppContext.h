@@ -6,8 +6,10 @@
 #include "app/Clock.h"
 #include "app/SessionLog.h"
 #include "app/Settings.h"
+#include "automix/AutomixState.h"
 #include "cue/CueModel.h"
 #include "deck/DeckState.h"
+#include "library/LibraryState.h"
 #include "mixer/MixerState.h"
 
 #include <array>
@@ -53,6 +55,7 @@ struct CueState {
     bool moveMode = false;
     int moveFromRow = 0;
     bool clickGuard = false;
+    std::unique_ptr<Timer> clickGuardTimer; // clears clickGuard; made on first use
 };
 
 struct AppContext {
@@ -76,7 +79,9 @@ struct AppContext {
     Settings settings;
     SessionLog log;
     CueState cue;
+    library::LibraryState library;
     mixer::MixerState mixer;
+    automix::AutomixState automix;
     DeckTimers timers;
 
     int automixFadeMs = 8000;

@@ -1,6 +1,7 @@
 #include "app/FunctionKeys.h"
 
 #include "app/AppContext.h"
+#include "automix/Automix.h"
 #include "deck/DeckButtons.h"
 
 #include <Qt>
@@ -12,6 +13,8 @@ bool handleFunctionKey(AppContext& context, int qtKey)
     switch (qtKey) {
     case Qt::Key_F1: deck::toggleTransport(context, context.deck(1)); return true;
     case Qt::Key_F2: deck::toggleTransport(context, context.deck(2)); return true;
+    case Qt::Key_F3: automix::requestMix(context); return true;  // ignored while requestBusy
+    case Qt::Key_F4: automix::pauseMix(context); return true;    // ignored while requestBusy
     default: return false;
     }
 }

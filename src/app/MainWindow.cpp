@@ -7,6 +7,7 @@
 #include "audio/AudioEngine.h"
 #include "deck/DeckPanel.h"
 #include "deck/DeckTicker.h"
+#include "library/view/ListView.h"
 #include "ui/TitleStrip.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace corvala::app {
@@ -85,27 +85,10 @@ void MainWindow::buildLayout()
     setStyleSheet("#TCorvalaLP { background: #111317; border: 1px solid #2c313a; }");
 }
 
-// The cue list as read from its file; editing it comes with the library view.
 QWidget* MainWindow::makeListArea()
 {
-    cueList_ = new QTableWidget(this);
-    cueList_->setObjectName("StringGridcue");
-    cueList_->setColumnCount(5);
-    cueList_->setHorizontalHeaderLabels({"Title", "Artist", "Duration", "Genre", "BPM"});
-    cueList_->verticalHeader()->hide();
-    cueList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cueList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cueList_->setAlternatingRowColors(true);
-    cueList_->horizontalHeader()->setStretchLastSection(true);
-    cueList_->setColumnWidth(0, 360);
-    cueList_->setColumnWidth(1, 240);
-    cueList_->setStyleSheet(
-        "QTableWidget { background: #0f1115; alternate-background-color: #14171c;"
-        " color: #cfd4dc; gridline-color: #1c1f25; border: 1px solid #23272e;"
-        " selection-background-color: #1d4f3f; }"
-        "QHeaderView::section { background: #1b1e24; color: #8a929e; border: 0;"
-        " padding: 4px; }");
-    return cueList_;
+    listView_ = new library::ListView(*context_, this);
+    return listView_;
 }
 
 void MainWindow::connectUserInterface()
@@ -142,21 +125,8 @@ void MainWindow::refreshAll()
         setWindowTitle(text(context_->windowCaption));
     if (context_->log.panelVisible)
         log_->refresh();
-}
-
-void MainWindow::fillCueList()
-{
-    const auto& entries = context_->cue.list.entries;
-    cueList_->setRowCount(static_cast<int>(entries.size()));
-    for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
-        const auto& entry = entries[static_cast<std::size_t>(row)];
-        const std::string cells[] = {entry.title, entry.artist, entry.duration, entry.genre,
-                                     entry.bpm};
-        for (int column = 0; column < 5; ++column)
-            cueList_->setItem(row, column, new QTableWidgetItem(text(cells[column])));
-    }
-    if (context_->cue.selectedCueRow > 0)
-        cueList_->selectRow(context_->cue.selectedCueRow - 1);
+    if (listView_)
+        listView_->refresh();
 }
 
 bool MainWindow::startUp()
@@ -176,8 +146,8 @@ bool MainWindow::startUp()
     context.settings = readSettings(context.dataPath("list/corvala.ini"));
     context.clock.processEvents();
     applyWindowPlan();
+    loadLibraryAtStart(context);
     loadCueListAtStart(context);
-    fillCueList();
     refreshAll();
     context.clock.wait(2000);
     secondStage_->start();
@@ -284,6 +254,7 @@ void MainWindow::collectSettings()
     }
     settings.cueListNamesRow = context_->cue.selectedCueListRow;
     settings.cueRow = context_->cue.selectedCueRow;
+    settings.libraryNamesRow = context_->library.selectedListRow;
 }
 
 void MainWindow::finishShutDown()

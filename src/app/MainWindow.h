@@ -8,13 +8,14 @@
 #include <array>
 #include <memory>
 
-class QTableWidget;
-
 namespace corvala::audio {
 class AudioEngine;
 }
 namespace corvala::deck {
 class DeckPanel;
+}
+namespace corvala::library {
+class ListView;
 }
 namespace corvala::ui {
 class TitleStrip;
@@ -48,7 +49,6 @@ private:
     QWidget* makeListArea();
     void connectUserInterface();
     void refreshAll();
-    void fillCueList();
     void applyWindowPlan();
     void secondStage();
     void fadeTick();
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<AppContext> context_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
-    QTableWidget* cueList_ = nullptr;
+    library::ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;

@@ -145,6 +145,17 @@ void loadEntry(AppContext& context, int row, int deckNumber)
 }
 } // namespace
 
+void loadLibraryAtStart(AppContext& context)
+{
+    const fs::path listFolder = context.dataPath("list");
+    library::LibraryState& library = context.library;
+    library::readCatalog(listFolder, library.catalog);
+    // The list area is part of every layout of this window, so the saved list always opens.
+    library.selectedListRow =
+        library::startupListRow(context.settings.libraryNamesRow, true, library.catalog);
+    library::openList(listFolder, library.catalog, library.selectedListRow, library.list);
+}
+
 void loadCueListAtStart(AppContext& context)
 {
     const fs::path listFolder = context.dataPath("list");

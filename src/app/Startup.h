@@ -34,6 +34,10 @@ inline constexpr const char* kSmallScreenWarning =
 // The window's size and state for a desktop and the saved size (0 = not saved).
 WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight);
 
+// Reads the library catalog and opens the saved library list. Errors are passed over: the
+// program starts with what could be read.
+void loadLibraryAtStart(AppContext& context);
+
 // Reads the cue catalog, opens the saved cue list and loads its entries into the decks.
 void loadCueListAtStart(AppContext& context);
 

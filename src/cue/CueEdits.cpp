@@ -35,6 +35,15 @@ void dropPathless(CueList& list) {
     std::erase_if(list.entries, [](const CueEntry& entry) { return trimmed(entry.path).empty(); });
 }
 
+// What a save does to the list in memory. A copy changes the list after each entry as its save
+// would, but writes the file once at the end: a save per entry made a selection of a thousand
+// songs wait on a thousand disk syncs.
+void dropUnplayable(CueList& list) {
+    std::erase_if(list.entries, [](const CueEntry& entry) {
+        return trimmed(entry.path).empty() || trimmed(entry.duration) == library::kFailedDuration;
+    });
+}
+
 // The first two entries of a list that was empty go straight to the two decks.
 void noteDeckLoad(const CueList& list, CopyOutcome& outcome) {
     if (count(list) == 1 || count(list) == 2) {
@@ -70,10 +79,10 @@ CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request)
         }
         ++outcome.copied;
         dropPathless(list);
-        outcome.save = saveAndCount(store, list);
-        if (!outcome.save.ok) return outcome;
+        dropUnplayable(list);
         noteDeckLoad(list, outcome);
     }
+    if (outcome.copied > 0) outcome.save = saveAndCount(store, list);
     return outcome;
 }
 

@@ -45,7 +45,7 @@ struct CopyOutcome {
 
 // Double click, Enter or drop: each entry whose file exists and was measured is appended while
 // the cue list has fewer than 2 entries, else inserted after the insertion row, which moves on
-// by one for every requested entry. The cue list is saved after each copy.
+// by one for every requested entry. The cue list is saved once, after the last copy.
 CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request);
 
 // "all>cue": the whole library list after the selected entry, unchecked, then one save.

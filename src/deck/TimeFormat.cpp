@@ -6,14 +6,6 @@
 namespace corvala::deck {
 
 namespace {
-std::string padded(int value, int width)
-{
-    std::string text = std::to_string(value);
-    while (static_cast<int>(text.size()) < width)
-        text.insert(text.begin(), '0');
-    return text;
-}
-
 std::string trimmedCell(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -29,27 +21,6 @@ std::string fixedDecimals(double value, int decimals)
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
-}
-
-TimeParts timeParts(double seconds)
-{
-    const auto totalMs = static_cast<long long>(std::llround(seconds * 1000.0));
-    TimeParts parts;
-    parts.minutes = static_cast<int>(totalMs / 60000);
-    parts.seconds = static_cast<int>((totalMs / 1000) % 60);
-    parts.milliseconds = static_cast<int>(totalMs % 1000);
-    return parts;
-}
-
-std::array<std::string, 3> timeTexts(const TimeParts& parts)
-{
-    return {padded(parts.minutes, 2), padded(parts.seconds, 2), padded(parts.milliseconds, 3)};
-}
-
-std::string formatTime(double seconds)
-{
-    const auto texts = timeTexts(timeParts(seconds));
-    return texts[0] + ":" + texts[1] + "." + texts[2];
 }
 
 std::array<int, 7> displayDigits(const TimeParts& parts)

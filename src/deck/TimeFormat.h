@@ -1,24 +1,17 @@
 #pragma once
-// How times and tempos are written on screen and in lists.
+// How a deck shows times and tempos.
+
+#include "library/TimeText.h"
 
 #include <array>
 #include <string>
 
 namespace corvala::deck {
 
-struct TimeParts {
-    int minutes = 0, seconds = 0, milliseconds = 0;
-};
-
-// Minutes (not limited to 59), seconds within the minute and milliseconds, from seconds
-// rounded to the millisecond (59.9996 s is 01:00.000, never 00:59.1000).
-TimeParts timeParts(double seconds);
-
-// "mm:ss.mmm", at least two minute digits: 0 s -> "00:00.000", 125.5 s -> "02:05.500".
-std::string formatTime(double seconds);
-
-// The three texts of the time edits: "mm", "ss", "mmm".
-std::array<std::string, 3> timeTexts(const TimeParts& parts);
+using library::formatTime;
+using library::TimeParts;
+using library::timeParts;
+using library::timeTexts;
 
 // The seven digit images of a time display: minutes tens and units, seconds tens and units,
 // milliseconds hundreds, tens and units. 0 is blank, 1-9 the digit, 10 a zero; leading minute

@@ -1,5 +1,7 @@
 #include "library/TrackFacts.h"
 
+#include "library/TimeText.h"
+
 #include "audio/AudioEngine.h"
 #include "library/FolderScan.h"
 #include "library/Id3v1.h"
@@ -15,12 +17,6 @@
 namespace corvala::library {
 
 namespace {
-
-std::string padded(std::int64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), '0');
-    return text;
-}
 
 bool isUnknownTitle(std::string_view title) {
     const std::string text = trimmed(title);
@@ -50,16 +46,7 @@ std::string bpmFor(const LibraryEntry& entry, bool skipBpm) {
 
 } // namespace
 
-std::string durationText(float seconds) {
-    const double s = seconds;
-    const double minutes = std::trunc(s / 60);
-    const double r = s - 3600 * std::trunc(s / 3600);
-    const double wholeSeconds = std::trunc(r - 60 * std::trunc(r / 60));
-    const double milliseconds = std::nearbyint((r - std::trunc(r)) * 1000);
-    return padded(static_cast<std::int64_t>(minutes), 2) + ":" +
-           padded(static_cast<std::int64_t>(wholeSeconds), 2) + "." +
-           padded(static_cast<std::int64_t>(milliseconds), 3);
-}
+std::string durationText(float seconds) { return formatTime(seconds); }
 
 std::string bpmText(float bpm) {
     if (!(bpm > 0)) return kNoBpm;

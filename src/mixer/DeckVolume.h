@@ -1,5 +1,8 @@
 #pragma once
-// Deck volume: the fader level times the deck's ceiling, pushed to its channels.
+// Deck volume: the fader level times the deck's trim, pushed to the deck's main and reversed
+// channels, and the deck mute. User-interface thread only.
+
+#include "mixer/Pan.h" // the deck code applies volume and pan together
 
 namespace corvala::app {
 struct AppContext;
@@ -10,9 +13,14 @@ struct DeckState;
 
 namespace corvala::mixer {
 
-// The volume the deck's fader asks for: 0 at the bottom, `volumeMax` at the top.
+// The volume the deck's fader asks for: exactly 0 at the bottom, exactly `volumeMax` at the top.
 float deckVolume(const app::AppContext& context, const deck::DeckState& deck);
+// Sets that volume on the deck's channels, unless the deck is muted.
 void applyDeckVolume(app::AppContext& context, deck::DeckState& deck);
-void applyPan(app::AppContext& context, deck::DeckState& deck);
+// Silences the main channel of a muted deck, or gives it its volume back.
+void applyDeckMute(app::AppContext& context, deck::DeckState& deck);
+void toggleDeckMute(app::AppContext& context, deck::DeckState& deck);
+// After the deck's fader knob moved: its readout, the deck volume and the monitor volume.
+void faderMoved(app::AppContext& context, deck::DeckState& deck);
 
 } // namespace corvala::mixer

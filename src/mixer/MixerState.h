@@ -1,15 +1,56 @@
 #pragma once
-// The mixer's state: deck faders, monitor switch and levels.
+// The mixer's state: per deck the fader, trim, pan, gain and mute; the crossfader, the master
+// level and mute, pause-all, the monitor switch, and the floating readout. Knob offsets are the
+// stored state; levels are derived from them when used.
+
+#include "audio/EngineTypes.h"
+#include "mixer/MixerGeometry.h"
+#include "mixer/Slider.h"
 
 #include <array>
+#include <atomic>
+#include <string>
 
 namespace corvala::mixer {
 
+struct DeckMixer {
+    Slider fader{kFaderTrack, kFaderKnob, 0};
+    Slider trim{kTrimTrack, kTrimKnob, 0};
+    Slider pan{kPanTrack, kPanKnob, (kPanTrack - kPanKnob) / 2};
+    Slider gain{kGainTrack, kGainKnob, 0};
+    int peakLevel = 0;     // 0..32768, measured by the waveform scan
+    bool normaliseOn = true;
+    int savedTrimTop = 0;  // the trim knob while normalisation is off
+    bool muted = false;
+    bool gainEnabled = false;
+    // The gain stage reads this on the mixing thread at every buffer: the only value the
+    // mixer shares across threads, hence atomic and never locked.
+    std::atomic<float> gainValue{1.0f};
+    audio::Handle gainDspMain = 0, gainDspMonitor = 0;
+    bool faderRed = false; // drawn red while an automix ramps this deck
+    std::string panReadout = "Left: 100% Right: 100%";
+
+    double faderLevel() const { return fader.level(); }
+};
+
 struct MixerState {
-    // Deck fader levels 0..1 (1 = fader at the top), index 0 for deck 1.
-    std::array<float, 2> deckFader{1.0f, 1.0f};
+    std::array<DeckMixer, 2> decks;
+    DeckMixer& deck(int number) { return decks[number == 2 ? 1 : 0]; }
+    const DeckMixer& deck(int number) const { return decks[number == 2 ? 1 : 0]; }
+
+    Slider crossfader{kCrossTrack, kCrossKnob, (kCrossTrack - kCrossKnob) / 2};
+    Slider master{kFaderTrack, kFaderKnob, 0};
+    bool masterMuted = false;
+    int savedMasterTop = 0;
+    bool pauseAllOn = false;
+    int pauseAllCode = 0;
+
     bool monitorOn = false;          // each deck also plays on the monitor device
     bool monitorDeviceReady = false; // a monitor device was initialised
+
+    // The floating readout shown while a knob is held.
+    std::string readout;
+    bool readoutShown = false;
 };
 
 } // namespace corvala::mixer

@@ -286,8 +286,9 @@ TEST(HoverTime, WaveformAndPlatterPoints)
                    Case{170, std::nullopt}, Case{41, 200.0 * (1 - 1 / 114.0)}}) {
         const auto seconds = deck::platterHoverSeconds(c.distance, 200000);
         ASSERT_EQ(seconds.has_value(), c.seconds.has_value()) << c.distance;
-        if (seconds)
+        if (seconds) {
             EXPECT_NEAR(*seconds, *c.seconds, 1e-9) << c.distance;
+        }
     }
     EXPECT_FALSE(deck::hoverTimeShown(0, 200000));
     EXPECT_FALSE(deck::hoverTimeShown(200, 200000));

@@ -1,0 +1,85 @@
+// What the DJ does to a running automix: pause it, switch it, or take over by hand.
+#include "automix/Automix.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "automix/AutomixTimers.h"
+#include "deck/DeckTicker.h"
+
+namespace corvala::automix {
+
+bool mixTimerRunning(const app::AppContext& context)
+{
+    return context.automix.mixTimer && context.automix.mixTimer->isActive();
+}
+
+void holdMix(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    a.mixProgress = rampProgress(context);
+    a.progressBase = a.mixProgress;
+    a.rampCounting = false;
+    mixTimer(context).stop();
+    context.mixInProgress = false;
+}
+
+void continueMix(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    if (!a.mixRunning || a.mixPaused)
+        return;
+    countRampFrom(context, a.progressBase);
+    context.mixInProgress = true;
+    mixTimer(context).start();
+}
+
+void pauseMix(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    if (a.requestBusy || !a.mixRunning)
+        return;
+    a.requestBusy = true;
+    if (!a.mixPaused) {
+        holdMix(context);
+        a.mixPaused = true;
+        a.cueViewRed = false;
+        deck::enableWatchdog(context); // the decks play on: their displays with them
+    } else {
+        a.mixPaused = false;
+        a.cueViewRed = true;
+        continueMix(context);
+    }
+    a.requestBusy = false;
+    context.refresh();
+}
+
+void toggleAutomix(app::AppContext& context)
+{
+    context.automix.automixOn = !context.automix.automixOn;
+    context.refresh();
+}
+
+void toggleRandom(app::AppContext& context)
+{
+    context.automix.randomOrder = !context.automix.randomOrder;
+    context.refresh();
+}
+
+void takeOverManually(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    mixTimer(context).stop();
+    a.mixRunning = false;
+    a.mixPaused = false;
+    a.rampCounting = false;
+    a.cueViewRed = false;
+    context.mixInProgress = false;
+    for (auto& mixer : context.mixer.decks)
+        mixer.faderRed = false;
+    context.statusLine = context.statusLine2 = "Manual Mix...";
+    context.refresh();
+}
+
+void stopMixTimer(app::AppContext& context) { mixTimer(context).stop(); }
+
+} // namespace corvala::automix

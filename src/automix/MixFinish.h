@@ -1,0 +1,29 @@
+#pragma once
+// The end of a crossfade: the outgoing deck stops, the incoming one stays at its level, and
+// the next song of the cue list is chosen for the deck that became free and loaded 500 ms later.
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace corvala::app {
+struct AppContext;
+}
+namespace corvala::cue {
+struct CueEntry;
+}
+
+namespace corvala::automix {
+
+void finishMix(app::AppContext& context);
+
+// The cue-list entry (1-based) after `current` in a list of `entries`: the following one,
+// entry 1 after the last, or one at random. In order, an entry holding the song the incoming
+// deck already plays is passed over, so no song is loaded twice in a row.
+int nextCueRow(int current, const std::vector<cue::CueEntry>& entries,
+               const std::string& incomingPath, bool randomOrder, std::mt19937& random);
+
+// The free deck loads the entry the selection (and its pending shift) points at.
+void loadNextSong(app::AppContext& context);
+
+} // namespace corvala::automix

@@ -1,0 +1,124 @@
+#include "automix/SlideTime.h"
+
+#include "app/AppContext.h"
+#include "automix/AutomixTimers.h"
+#include "deck/DeckTicker.h"
+#include "library/ListFile.h"
+#include "wave/WaveformView.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace corvala::automix {
+
+namespace {
+
+std::string twoDigits(int seconds)
+{
+    return (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label)
+{
+    context.automixFadeMs = fadeMs;
+    if (!context.mixInProgress) {
+        for (deck::DeckState& deck : context.decks) {
+            if (deck.lengthMs <= 0)
+                continue;
+            deck::placeMixOut(context, deck);
+            wave::drawMarkers(context, deck);
+        }
+    }
+    AutomixState& a = context.automix;
+    a.slideLabel = label;
+    a.slidePanelShown = true;
+    slidePanelTimer(context).start();
+    context.refresh();
+}
+
+void applyCustomText(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    a.slideChoice = SlideChoice::Custom;
+    const int seconds = std::stoi(a.customText);
+    setSlideTime(context, customFadeMs(seconds), "Slide time: " + a.customText + " seconds");
+}
+
+} // namespace
+
+std::string normalisedCustomText(const std::string& text)
+{
+    const std::string digits = library::trimmed(text);
+    const bool whole = !digits.empty() && digits.size() <= 9 &&
+                       std::all_of(digits.begin(), digits.end(),
+                                   [](unsigned char c) { return std::isdigit(c) != 0; });
+    return whole ? twoDigits(std::stoi(digits)) : "00";
+}
+
+int secondsForSlider(int x)
+{
+    if (x <= 30)
+        return mixer::roundEven(x / 3.0);
+    if (x <= 64)
+        return mixer::roundEven(x / 2.0);
+    return mixer::roundEven(x / 1.5);
+}
+
+int sliderForSeconds(int seconds, int travel)
+{
+    const int x = seconds <= 10 ? 3 * seconds
+                  : seconds <= 30 ? 2 * seconds
+                                  : mixer::roundEven(1.5 * seconds);
+    return std::clamp(x, 0, travel);
+}
+
+int customFadeMs(int seconds) { return seconds == 1 ? 1100 : seconds * 1000; }
+
+void chooseInstantMix(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    a.slideChoice = SlideChoice::Instant;
+    a.customText = "00";
+    a.slideSlider.offset = 0;
+    setSlideTime(context, 0, "Slide time: 0 second");
+}
+
+void chooseMediumMix(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    a.slideChoice = SlideChoice::Medium;
+    a.slideSlider.offset = 24;
+    setSlideTime(context, 8000, "Slide time: 8 seconds");
+}
+
+void chooseCustomMix(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    a.customText = normalisedCustomText(a.customText);
+    a.slideSlider.offset = sliderForSeconds(std::stoi(a.customText), a.slideSlider.travel());
+    applyCustomText(context);
+}
+
+void setCustomText(app::AppContext& context, const std::string& text)
+{
+    context.automix.customText = text;
+    chooseCustomMix(context);
+}
+
+void slideSliderMoved(app::AppContext& context)
+{
+    AutomixState& a = context.automix;
+    a.customText = twoDigits(secondsForSlider(a.slideSlider.offset));
+    a.slideLabel = "Slide time: " + a.customText + " seconds";
+    a.slidePanelShown = true;
+    slidePanelTimer(context).start();
+    context.refresh();
+}
+
+void slideSliderReleased(app::AppContext& context)
+{
+    slideSliderMoved(context);
+    applyCustomText(context);
+}
+
+} // namespace corvala::automix

@@ -1,0 +1,33 @@
+#pragma once
+// The slide time (`automixFadeMs`): the three choices, the two-digit custom field and the slide
+// slider. Every change moves the decks' mix-out points (unless a crossfade runs) and shows its
+// "Slide time: " label for a second. A crossfade that is running carries on with the new slide
+// time from the progress it has made.
+
+#include <string>
+
+namespace corvala::app {
+struct AppContext;
+}
+
+namespace corvala::automix {
+
+// The custom field's text as it is used: "00" unless a whole number, at least two digits.
+std::string normalisedCustomText(const std::string& text);
+// The slide slider: seconds for a knob at x, and the knob for a number of seconds.
+int secondsForSlider(int x);
+int sliderForSeconds(int seconds, int travel);
+// The slide time for a custom number of seconds: one second would be too short to hear.
+int customFadeMs(int seconds);
+
+void chooseInstantMix(app::AppContext& context); // "Instant mix, slide time = 0 second"
+void chooseMediumMix(app::AppContext& context);  // "Medium mix, slide time = 8 second"
+void chooseCustomMix(app::AppContext& context);  // "Custom mix, slide time = custom time"
+// The custom field was edited and left (or double-clicked).
+void setCustomText(app::AppContext& context, const std::string& text);
+// While the slide knob is dragged: the custom text and the label follow it.
+void slideSliderMoved(app::AppContext& context);
+// On release: the slide time from the custom text.
+void slideSliderReleased(app::AppContext& context);
+
+} // namespace corvala::automix

@@ -1,0 +1,51 @@
+#pragma once
+// What the cue view's mouse, keys and buttons do to the application's state: the target deck,
+// click, Enter and double click on an entry, the Shift-move, copies from the library, and the
+// cue list and cue-list catalog commands. The widgets translate events into these calls and
+// then show the state; tests call them directly.
+
+#include "library/LibraryModel.h"
+
+#include <string>
+#include <vector>
+
+namespace corvala::app {
+struct AppContext;
+}
+
+namespace corvala::cue {
+
+// Refused (false) while `deck` is playing.
+bool chooseTarget(app::AppContext& context, int deck);
+// Right click and Ctrl + click: the other deck, under the same refusal.
+bool switchTarget(app::AppContext& context);
+
+// The mouse in the cue view, by entry row (0 when not on an entry). Everything but the
+// release is ignored while `clickGuard` is set; every release restarts the guard's 500 ms.
+void pressEntry(app::AppContext& context, int row, bool shift);
+void releaseEntry(app::AppContext& context, int row);
+void doubleClickEntry(app::AppContext& context, int row);
+void enterEntry(app::AppContext& context);
+
+// Double click or Enter in the library (after the selected cue entry) or a drop (after the
+// entry under it). Ignored while `clickGuard` is set.
+void copyFromLibrary(app::AppContext& context, const std::vector<library::LibraryEntry>& entries,
+                     int insertionRow);
+void copyAllFromLibrary(app::AppContext& context); // "all>cue"
+
+void removeSelectedCueEntry(app::AppContext& context); // the Delete key; not saved
+void clearCue(app::AppContext& context);               // "clear"; not saved
+void saveCue(app::AppContext& context);                // "save"
+
+// The cue-list catalog.
+void selectCueList(app::AppContext& context, int row);
+// "new" confirmed; false when the name is blank or taken (the panel stays open).
+bool createNamedCueList(app::AppContext& context, const std::string& name);
+void deleteSelectedCueList(app::AppContext& context); // asks first
+// A click on the names' header; the open cue list keeps its selection.
+void sortCueListNames(app::AppContext& context, bool ascending);
+
+// Keeps `clickGuard` set for the next 500 ms at least.
+void holdClicks(app::AppContext& context);
+
+} // namespace corvala::cue

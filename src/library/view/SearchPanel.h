@@ -1,0 +1,35 @@
+#pragma once
+// The search panel: "Find everything about :", the text, one list or all lists, "Search" and
+// "Cancel". It appears over the library's commands.
+
+#include <QFrame>
+
+#include <functional>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace corvala::app {
+struct AppContext;
+}
+
+namespace corvala::library {
+
+class SearchPanel : public QFrame {
+public:
+    SearchPanel(app::AppContext& context, QWidget* parent);
+
+    void open(const QPoint& at);
+    // Runs the search with what the panel shows; the panel closes when it ran.
+    void search();
+
+    std::function<void()> searched;
+
+private:
+    app::AppContext& context_;
+    QLineEdit* text_ = nullptr;
+    QRadioButton* allLists_ = nullptr;
+    QRadioButton* selectedList_ = nullptr;
+};
+
+} // namespace corvala::library

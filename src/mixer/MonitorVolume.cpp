@@ -1,0 +1,8 @@
+#include "mixer/MonitorVolume.h"
+
+namespace corvala::mixer {
+
+// Nothing to do until the monitor mix is built.
+void applyMonitorVolume(app::AppContext&, deck::DeckState&) {}
+
+} // namespace corvala::mixer

@@ -1,0 +1,89 @@
+#pragma once
+// The program's decks, mixer and automix on the virtual clock, started as the program starts:
+// a cue list of sine tracks, deck 1 and deck 2 loaded with its first two entries.
+
+#include "audio/AudioEngine.h"
+#include "automix/Automix.h"
+#include "automix/SlideTime.h"
+#include "cue/CueEdits.h"
+#include "deck/DeckButtons.h"
+#include "deck/DeckOperations.h"
+#include "support/AppHarness.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvala::testing {
+
+struct MixRecord {
+    int incoming = 0;
+    std::int64_t startMs = -1, finishMs = -1;
+    double incomingHeardSec = 0; // where the incoming deck was when the mix finished
+};
+
+struct AutomixHarness : AppHarness {
+    AutomixHarness()
+    {
+        context.automix.onMixStarted = [this](int incoming) {
+            mixes.push_back({incoming, clock.nowMs()});
+        };
+        context.automix.onMixFinished = [this](int incoming) {
+            MixRecord& mix = mixes.back();
+            mix.finishMs = clock.nowMs();
+            const deck::DeckState& in = context.deck(incoming);
+            mix.incomingHeardSec = engine.bytesToSeconds(in.channel, engine.position(in.channel));
+        };
+    }
+
+    // One entry per length, "Song 1", "Song 2", ... each a sine of its own pitch.
+    void makeCueList(const std::vector<int>& seconds)
+    {
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            const std::string name = "song" + std::to_string(i + 1) + ".wav";
+            cue::CueEntry e;
+            e.path = writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 44100LL * seconds[i],
+                               500.0 * double(i + 1));
+            e.title = "Song " + std::to_string(i + 1);
+            e.duration = "00:10.000";
+            context.cue.list.entries.push_back(e);
+        }
+    }
+    void setSlideSeconds(int seconds) { automix::setCustomText(context, std::to_string(seconds)); }
+    // The start-up loads: deck 1 and deck 2 take the first two entries; entry 1 is selected.
+    void startUp()
+    {
+        auto& cue = context.cue;
+        const auto loads = cue::startupLoads(0, static_cast<int>(cue.list.entries.size()));
+        cue.selectedCueRow = loads.deck1Row;
+        deck::loadDeck(context, context.deck(1));
+        cue.selectedCueRow = loads.deck2Row;
+        if (loads.deck2Row)
+            deck::loadDeck(context, context.deck(2));
+        cue.selectedCueRow = loads.selectedRow;
+        cue.moveMode = true;
+    }
+    void playDeck1() { deck::pressBigPlay(context, context.deck(1)); }
+    const std::string& songPath(int row) const { return context.cue.list.entries[row - 1].path; }
+    // The volume being heard: read it once the last change has had time to glide in.
+    float volumeOf(const deck::DeckState& deck)
+    {
+        return engine.attribute(deck.channel, audio::Attribute::Volume).value_or(-1.0f);
+    }
+    void advanceUntilMixes(std::size_t finished, std::int64_t limitMs = 120000)
+    {
+        while (finishedMixes() < finished && clock.nowMs() < limitMs)
+            clock.advance(10);
+    }
+    std::size_t finishedMixes() const
+    {
+        std::size_t n = 0;
+        for (const auto& mix : mixes)
+            n += mix.finishMs >= 0 ? 1 : 0;
+        return n;
+    }
+
+    std::vector<MixRecord> mixes;
+};
+
+} // namespace corvala::testing

@@ -1,0 +1,337 @@
+// The automix engine on the virtual clock: slide times, the mix-out trigger, crossfades that
+// last the slide time in audio time, the next song, manual requests and their refusals, the
+// ramp's limits, pause (F4) and a hand on the faders.
+
+#include "app/FunctionKeys.h"
+#include "automix/AutomixHarness.h"
+#include "automix/MixFinish.h"
+#include "mixer/DeckVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <Qt>
+
+using namespace corvala;
+using automix::MixDirection;
+
+namespace {
+
+class Automix : public ::testing::Test, protected corvala::testing::AutomixHarness {
+protected:
+    mixer::Slider& fader(int number) { return context.mixer.deck(number).fader; }
+    void faderToBottom(int number)
+    {
+        fader(number).offset = fader(number).travel();
+        mixer::applyDeckVolume(context, context.deck(number));
+    }
+};
+
+TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints)
+{
+    makeCueList({20, 20});
+    startUp();
+    using Action = void (*)(app::AppContext&);
+    struct Case {
+        Action choose;
+        std::string typed; // the custom field, before the custom choice
+        int fadeMs;
+        std::string text;
+        int slider;
+        std::string label;
+    };
+    const Case cases[] = {
+        {automix::chooseInstantMix, "", 0, "00", 0, "Slide time: 0 second"},
+        {automix::chooseMediumMix, "", 8000, "00", 24, "Slide time: 8 seconds"},
+        {automix::chooseCustomMix, "1", 1100, "01", 3, "Slide time: 01 seconds"},
+        {automix::chooseCustomMix, "8", 8000, "08", 24, "Slide time: 08 seconds"},
+        {automix::chooseCustomMix, "25", 25000, "25", 50, "Slide time: 25 seconds"},
+        {automix::chooseCustomMix, "45", 45000, "45", 68, "Slide time: 45 seconds"},
+        {automix::chooseCustomMix, "99", 99000, "99", 148, "Slide time: 99 seconds"},
+        {automix::chooseCustomMix, "x7", 0, "00", 0, "Slide time: 00 seconds"},
+    };
+    auto& a = context.automix;
+    for (const auto& c : cases) {
+        if (!c.typed.empty())
+            a.customText = c.typed;
+        c.choose(context);
+        EXPECT_EQ(context.automixFadeMs, c.fadeMs) << c.label;
+        EXPECT_EQ(a.customText, c.text);
+        EXPECT_EQ(a.slideSlider.offset, c.slider);
+        EXPECT_EQ(a.slideLabel, c.label);
+        EXPECT_TRUE(a.slidePanelShown);
+        EXPECT_EQ(context.deck(2).mixOutMs, 20000 - c.fadeMs - 3000);
+    }
+    clock.advance(1000);
+    EXPECT_FALSE(a.slidePanelShown);
+
+    struct Drag {
+        int x;
+        int fadeMs;
+    };
+    for (const Drag d : {Drag{24, 8000}, Drag{3, 1100}, Drag{50, 25000}, Drag{148, 99000}}) {
+        a.slideSlider.place(d.x, mixer::Settle::Clamp);
+        automix::slideSliderReleased(context);
+        EXPECT_EQ(context.automixFadeMs, d.fadeMs) << d.x;
+    }
+}
+
+TEST_F(Automix, TheIdleDeckIsPreparedSixSecondsAheadAndTheMixStartsAtTheMixOutPoint)
+{
+    makeCueList({20, 20});
+    setSlideSeconds(4); // mix-out at 13 s
+    startUp();
+    playDeck1();
+    deck::DeckState& two = context.deck(2);
+    clock.advance(6980);
+    EXPECT_EQ(two.channel, 0u);
+    clock.advance(100);
+    ASSERT_NE(two.channel, 0u);
+    EXPECT_EQ(engine.isActive(two.channel), audio::Activity::Paused);
+    EXPECT_TRUE(two.pauseIndicator());
+    clock.advance(12990 - clock.nowMs());
+    EXPECT_TRUE(mixes.empty());
+    clock.advance(100);
+    ASSERT_EQ(mixes.size(), 1u);
+    EXPECT_NEAR(double(mixes[0].startMs), 13000, 40);
+    EXPECT_EQ(mixes[0].incoming, 2);
+    EXPECT_EQ(context.deck(1).mixOutMs, 10000000);
+    EXPECT_TRUE(context.mixInProgress);
+    EXPECT_EQ(context.infoBar, "Mix Song 2 with Song 1");
+}
+
+TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime)
+{
+    struct Case {
+        int seconds;
+        int fadeMs;
+    };
+    for (const Case c : {Case{1, 1100}, Case{3, 3000}, Case{8, 8000}}) {
+        corvala::testing::AutomixHarness run;
+        run.makeCueList({20, 20});
+        run.setSlideSeconds(c.seconds);
+        run.startUp();
+        run.playDeck1();
+        const std::int64_t mixOut = 20000 - c.fadeMs - 3000;
+        run.clock.advance(mixOut + 40);
+        ASSERT_EQ(run.mixes.size(), 1u) << c.seconds;
+        run.clock.advance(run.mixes[0].startMs + c.fadeMs / 2 - run.clock.nowMs());
+        deck::DeckState& out = run.context.deck(1);
+        const mixer::Slider& outFader = run.context.mixer.deck(1).fader;
+        EXPECT_EQ(outFader.offset, outFader.travel() / 2); // half way down, at half the time
+        run.advanceUntilMixes(1);
+        const auto& mix = run.mixes[0];
+        EXPECT_EQ(mix.finishMs - mix.startMs, c.fadeMs);
+        EXPECT_NEAR(mix.incomingHeardSec, c.fadeMs / 1000.0, 0.002);
+        EXPECT_EQ(out.channel, 0u); // the outgoing deck stopped
+        EXPECT_EQ(run.context.deck(2).transport, deck::Transport::Playing);
+        EXPECT_EQ(run.context.statusLine, "Song 1 Stop 1");
+        EXPECT_EQ(run.context.infoBar, "Song 2 plays > 2");
+        EXPECT_EQ(run.context.cue.cueTarget, 1);
+    }
+}
+
+TEST_F(Automix, AnInstantMixCutsOverAndLoadsTheNextSongHalfASecondLater)
+{
+    makeCueList({20, 20, 20});
+    automix::chooseInstantMix(context);
+    startUp();
+    faderToBottom(2);
+    playDeck1();
+    advanceUntilMixes(1);
+    clock.advance(10);
+    const auto& mix = mixes[0];
+    EXPECT_EQ(mix.finishMs, mix.startMs);
+    EXPECT_EQ(context.deck(1).channel, 0u);
+    deck::DeckState& two = context.deck(2);
+    EXPECT_EQ(volumeOf(two), two.volumeMax);
+    EXPECT_EQ(fader(2).offset, 0);
+    EXPECT_EQ(fader(1).offset, fader(1).travel());
+    clock.advance(mix.finishMs + 490 - clock.nowMs());
+    EXPECT_EQ(context.deck(1).filePath, songPath(1));
+    clock.advance(20);
+    EXPECT_EQ(context.deck(1).filePath, songPath(3));
+    EXPECT_EQ(context.cue.selectedCueRow, 3);
+}
+
+TEST_F(Automix, ThreeEntriesPlayInTurnAndWrapToTheFirst)
+{
+    makeCueList({12, 12, 12});
+    setSlideSeconds(2);
+    startUp();
+    playDeck1();
+    advanceUntilMixes(1);
+    clock.advance(600);
+    EXPECT_EQ(context.deck(1).filePath, songPath(3));
+    advanceUntilMixes(2);
+    clock.advance(600);
+    EXPECT_EQ(mixes[1].incoming, 1);
+    EXPECT_EQ(context.deck(2).filePath, songPath(1));
+    EXPECT_EQ(context.cue.selectedCueRow, 1);
+    advanceUntilMixes(3);
+    EXPECT_EQ(mixes[2].incoming, 2);
+    EXPECT_EQ(context.deck(2).transport, deck::Transport::Playing);
+}
+
+TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong)
+{
+    std::vector<cue::CueEntry> entries(3);
+    for (int i = 0; i < 3; ++i)
+        entries[std::size_t(i)].path = "/music/" + std::to_string(i + 1) + ".mp3";
+    std::mt19937 random(7);
+    struct Case {
+        int current;
+        std::string incoming;
+        int next;
+    };
+    const Case cases[] = {
+        {1, "/music/3.mp3", 2}, {2, "/music/1.mp3", 3}, {3, "/music/2.mp3", 1},
+        {1, "/music/2.mp3", 3}, {3, "/music/1.mp3", 2}, {0, "", 1}, {9, "", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(automix::nextCueRow(c.current, entries, c.incoming, false, random), c.next)
+            << c.current;
+    std::array<int, 4> seen{};
+    for (int i = 0; i < 300; ++i)
+        ++seen[std::size_t(automix::nextCueRow(1, entries, "/music/2.mp3", true, random))];
+    EXPECT_EQ(seen[0], 0);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_GT(seen[std::size_t(row)], 60) << row;
+}
+
+TEST(AutomixRuns, ManualRequestsAreRefusedWithoutTwoSongsAndChangeNothing)
+{
+    struct Case {
+        int loadedDecks;
+        int entries;
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, 2, "No song loaded in player 1 to mix..."},
+        {1, 2, "No song loaded in player 2 to mix..."},
+        {2, 1, "You must have minimum 2 songs in cue list to mix..."},
+    };
+    for (const auto& c : cases) {
+        corvala::testing::AutomixHarness run;
+        run.makeCueList({20, 20});
+        auto& cue = run.context.cue;
+        cue.selectedCueRow = 1;
+        if (c.loadedDecks >= 1)
+            deck::loadDeck(run.context, run.context.deck(1));
+        cue.selectedCueRow = 2;
+        if (c.loadedDecks >= 2)
+            deck::loadDeck(run.context, run.context.deck(2));
+        run.context.cue.list.entries.resize(std::size_t(c.entries));
+        run.messages.clear();
+        app::handleFunctionKey(run.context, Qt::Key_F3);
+        EXPECT_EQ(run.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(run.context.automix.mixDirection, MixDirection::ToDeck1);
+        EXPECT_FALSE(run.context.automix.mixRunning);
+        EXPECT_FALSE(run.context.automix.requestBusy);
+        EXPECT_FALSE(run.context.mixInProgress);
+    }
+}
+
+TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped)
+{
+    struct Case {
+        int fader1Offset;   // deck 1 goes out
+        int fader2Offset;   // deck 2 comes in
+        float volumeMax2;
+        bool deck1Ramped, deck2Ramped;
+    };
+    const int travel = mixer::kFaderTrack - mixer::kFaderKnob;
+    const Case cases[] = {
+        {travel, travel, 1.0f, false, true}, // outgoing at 0
+        {0, 0, 1.0f, true, false},           // incoming at the top
+        {0, travel / 4, 0.5f, true, false},  // incoming above its trim
+    };
+    for (const auto& c : cases) {
+        corvala::testing::AutomixHarness run;
+        run.makeCueList({20, 20});
+        run.setSlideSeconds(4);
+        run.startUp();
+        run.playDeck1();
+        run.clock.advance(1000);
+        deck::DeckState& one = run.context.deck(1);
+        deck::DeckState& two = run.context.deck(2);
+        deck::prepareDeck(run.context, two);
+        two.volumeMax = c.volumeMax2;
+        run.context.mixer.deck(1).fader.offset = c.fader1Offset;
+        run.context.mixer.deck(2).fader.offset = c.fader2Offset;
+        // Levels the ramp would overwrite if it touched the deck.
+        run.engine.setAttribute(one.channel, audio::Attribute::Volume, 0.3f);
+        run.engine.setAttribute(two.channel, audio::Attribute::Volume, 0.3f);
+        automix::requestMix(run.context);
+        run.clock.advance(2000);
+        EXPECT_EQ(run.volumeOf(one) != 0.3f, c.deck1Ramped) << c.fader1Offset;
+        EXPECT_EQ(run.volumeOf(two) != 0.3f, c.deck2Ramped) << c.fader2Offset;
+        EXPECT_EQ(run.context.mixer.deck(1).fader.offset != c.fader1Offset, c.deck1Ramped);
+        EXPECT_EQ(run.engine.isActive(two.channel), audio::Activity::Playing);
+    }
+}
+
+TEST_F(Automix, F4TwicePausesTheRampAndResumesItFromTheSameProgress)
+{
+    makeCueList({30, 30});
+    setSlideSeconds(4);
+    startUp();
+    playDeck1();
+    faderToBottom(2);
+    clock.advance(2000);
+    app::handleFunctionKey(context, Qt::Key_F3);
+    ASSERT_EQ(mixes.size(), 1u);
+    clock.advance(1000);
+    deck::DeckState& two = context.deck(2);
+    app::handleFunctionKey(context, Qt::Key_F4);
+    EXPECT_TRUE(context.automix.mixPaused);
+    EXPECT_FALSE(context.mixInProgress);
+    const int progress = context.automix.mixProgress;
+    clock.advance(10);
+    const float level = volumeOf(two);
+    EXPECT_NEAR(level, 0.25, 0.01);
+    clock.advance(2990);
+    EXPECT_EQ(context.automix.mixProgress, progress);
+    EXPECT_EQ(volumeOf(two), level);
+    EXPECT_EQ(engine.isActive(context.deck(1).channel), audio::Activity::Playing);
+
+    context.automix.requestBusy = true; // a request being handled holds both keys off
+    app::handleFunctionKey(context, Qt::Key_F4);
+    app::handleFunctionKey(context, Qt::Key_F3);
+    EXPECT_TRUE(context.automix.mixPaused);
+    EXPECT_EQ(mixes.size(), 1u);
+    context.automix.requestBusy = false;
+
+    app::handleFunctionKey(context, Qt::Key_F4);
+    EXPECT_TRUE(context.mixInProgress);
+    clock.advance(4000 - progress - 1);
+    EXPECT_TRUE(context.automix.mixRunning);
+    clock.advance(2);
+    EXPECT_FALSE(context.automix.mixRunning);
+    EXPECT_EQ(mixes[0].finishMs - mixes[0].startMs, 7000);
+}
+
+TEST_F(Automix, AHandOnTheFadersEndsTheAutomixWhereItIs)
+{
+    makeCueList({30, 30});
+    setSlideSeconds(4);
+    startUp();
+    playDeck1();
+    faderToBottom(2);
+    clock.advance(2000);
+    automix::requestMix(context);
+    clock.advance(1000);
+    automix::takeOverManually(context);
+    clock.advance(10);
+    const float one = volumeOf(context.deck(1));
+    const float two = volumeOf(context.deck(2));
+    clock.advance(5000);
+    EXPECT_FALSE(context.automix.mixRunning);
+    EXPECT_FALSE(context.mixInProgress);
+    EXPECT_EQ(context.statusLine, "Manual Mix...");
+    EXPECT_EQ(context.statusLine2, "Manual Mix...");
+    EXPECT_EQ(volumeOf(context.deck(1)), one);
+    EXPECT_EQ(volumeOf(context.deck(2)), two);
+    EXPECT_EQ(engine.isActive(context.deck(1).channel), audio::Activity::Playing);
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// corvala-render as the program it is: the built binary renders a cue list of three tones, and
+// the WAV it writes shows where each crossfade starts and how long it lasts.
+
+#include "cue/CueModel.h"
+#include "library/ListFile.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace corvala;
+using corvala::testing::FixtureFormat;
+using corvala::testing::TempDir;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kWindow = 441; // 10 ms: each tone sits exactly on a bin
+constexpr double kAmplitude = 0.5;
+
+struct RenderRun {
+    int status;
+    std::string output;
+};
+
+RenderRun runRender(const std::string& arguments)
+{
+    const std::string command = std::string(CORVALA_RENDER_PATH) + " " + arguments + " 2>&1";
+    RenderRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        run.output += buffer.data();
+    run.status = pclose(pipe);
+    return run;
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+cue::CueEntry song(const std::string& path, const std::string& title)
+{
+    cue::CueEntry e;
+    e.path = path;
+    e.title = title;
+    e.duration = "00:20.000";
+    return e;
+}
+
+std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries)
+{
+    std::string content = library::joinLine({"Path of titles", "From List", "4 Cue Songs.",
+                                             "Duration", "Artist", "Year", "Genre", "Comment",
+                                             "BPM", "Album"});
+    for (const auto& entry : entries)
+        content += cue::cueLine(entry);
+    const std::string path = dir.file("evening.cdj");
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+struct Wav {
+    int rate = 0, channels = 0, format = 0;
+    std::vector<float> mono;
+};
+
+Wav readWav(const std::string& path)
+{
+    SF_INFO info{};
+    Wav wav;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return wav;
+    wav.rate = info.samplerate;
+    wav.channels = info.channels;
+    wav.format = info.format;
+    std::vector<float> frames(std::size_t(info.frames * info.channels));
+    sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    for (std::size_t i = 0; i + 1 < frames.size(); i += 2)
+        wav.mono.push_back((frames[i] + frames[i + 1]) / 2);
+    return wav;
+}
+
+// The level of one tone in each 10 ms window, 1 for the tone at full volume.
+std::vector<double> toneLevels(const std::vector<float>& mono, double hz)
+{
+    std::vector<double> levels;
+    const double coefficient = 2 * std::cos(2 * std::numbers::pi * hz / kRate);
+    for (std::size_t start = 0; start + kWindow <= mono.size(); start += kWindow) {
+        double s1 = 0, s2 = 0;
+        for (int i = 0; i < kWindow; ++i) {
+            const double s0 = mono[start + std::size_t(i)] + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+        levels.push_back(2 * std::sqrt(std::max(power, 0.0)) / kWindow / kAmplitude);
+    }
+    return levels;
+}
+
+// When (in seconds) the level first passes `level` going down (or up) after `from` seconds.
+std::optional<double> crossing(const std::vector<double>& levels, double level, bool falling,
+                               double from)
+{
+    const double step = double(kWindow) / kRate;
+    for (std::size_t k = std::size_t(from / step) + 1; k < levels.size(); ++k) {
+        const double a = levels[k - 1], b = levels[k];
+        if (falling ? (a >= level && b < level) : (a <= level && b > level))
+            return (double(k) - 0.5 + (a - level) / (a - b)) * step;
+    }
+    return std::nullopt;
+}
+
+struct Ramp {
+    double start, length;
+};
+
+// A linear ramp between 0 and 1 from where it passes 3/4 and 1/4.
+std::optional<Ramp> ramp(const std::vector<double>& levels, bool falling, double from)
+{
+    const auto early = crossing(levels, falling ? 0.75 : 0.25, falling, from);
+    const auto late = crossing(levels, falling ? 0.25 : 0.75, falling, from);
+    if (!early || !late)
+        return std::nullopt;
+    const double length = 2 * (*late - *early);
+    return Ramp{*early - length / 4, length};
+}
+
+TEST(Render, ThreeSongsCrossfadeAtTheirMixOutPointsForTheSlideTime)
+{
+    TempDir dir;
+    const double tones[] = {500, 1000, 2000};
+    std::vector<cue::CueEntry> entries;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "tone" + std::to_string(i + 1) + ".wav";
+        entries.push_back(song(corvala::testing::writeSine(dir, name, FixtureFormat::Wav16, kRate,
+                                                           2, 20LL * kRate, tones[i], kAmplitude),
+                               "Tone " + std::to_string(i + 1)));
+    }
+    const std::string missing = dir.file("gone.wav");
+    entries.insert(entries.begin() + 1, song(missing, "Gone"));
+    const std::string cuePath = writeCueFile(dir, entries);
+    const std::string wavPath = dir.file("mix.wav");
+
+    const RenderRun run = runRender(quoted(cuePath) + " -o " + quoted(wavPath) + " --slide 4");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("skipped: " + missing + " does not exist"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("songs: 3, mixes: 3"), std::string::npos) << run.output;
+
+    const Wav wav = readWav(wavPath);
+    ASSERT_EQ(wav.rate, kRate);
+    ASSERT_EQ(wav.channels, 2);
+    EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::vector<std::vector<double>> levels;
+    for (double hz : tones)
+        levels.push_back(toneLevels(wav.mono, hz));
+
+    // Each song's mix-out point is 20 - 4 - 3 = 13 s into it, found by a 40 ms tick.
+    struct Mix {
+        int out, in;
+        bool inRamps; // at start-up both faders are up: the first incoming song cuts in
+    };
+    const Mix mixes[] = {{0, 1, false}, {1, 2, true}, {2, 0, true}};
+    double songStart = 0;
+    for (const Mix& mix : mixes) {
+        const auto fadeOut = ramp(levels[std::size_t(mix.out)], true, songStart + 1);
+        ASSERT_TRUE(fadeOut) << mix.out;
+        EXPECT_NEAR(fadeOut->length, 4.0, 0.03);
+        EXPECT_GE(fadeOut->start - songStart, 12.99);
+        EXPECT_LE(fadeOut->start - songStart, 13.07);
+        const auto fadeIn = ramp(levels[std::size_t(mix.in)], false, songStart + 1);
+        ASSERT_TRUE(fadeIn) << mix.in;
+        if (mix.inRamps) {
+            EXPECT_NEAR(fadeIn->length, 4.0, 0.03);
+            EXPECT_NEAR(fadeIn->start, fadeOut->start, 0.015);
+        } else {
+            EXPECT_LT(fadeIn->length, 0.05);
+        }
+        songStart = fadeOut->start;
+    }
+    // The render ends as the third song has been mixed out.
+    const double seconds = double(wav.mono.size()) / kRate;
+    EXPECT_NEAR(seconds, songStart + 4.0, 0.03);
+}
+
+TEST(Render, BadInputIsReportedAndNothingIsRendered)
+{
+    TempDir dir;
+    const std::string out = dir.file("never.wav");
+    const std::string text = dir.file("notes.cdj");
+    std::ofstream(text) << "Path of titles;From List;0 Cue Songs.;\r\n";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {quoted(dir.file("absent.cdj")) + " -o " + quoted(out), "no cue list at"},
+        {quoted(text) + " -o " + quoted(out), "no song that can be played"},
+        {quoted(text), "no output file given"},
+        {quoted(text) + " -o " + quoted(out) + " --slide 120", "--slide takes whole seconds"},
+        {quoted(text) + " -o " + quoted(out) + " --songs 0", "--songs takes a number"},
+    };
+    for (const auto& c : cases) {
+        const RenderRun run = runRender(c.arguments);
+        EXPECT_NE(run.status, 0) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "render/Render.h"
+
+#include "app/AppContext.h"
+#include "audio/AudioEngine.h"
+#include "automix/Automix.h"
+#include "automix/AutomixTimers.h"
+#include "automix/SlideTime.h"
+#include "cue/CueEdits.h"
+#include "deck/DeckButtons.h"
+#include "deck/DeckOperations.h"
+#include "deck/DeckTicker.h"
+#include "deck/TimeFormat.h"
+#include "library/ListFile.h"
+#include "render/WavWriter.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+namespace corvala::render {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStepMs = 1000;
+constexpr double kFramesPerMs = 44.1;
+
+bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        err << "corvala-render: no cue list at " << path << "\n";
+        return false;
+    }
+    const fs::path file(path);
+    if (file.extension() != ".cdj") {
+        err << "corvala-render: " << path << " is not a cue list (.cdj)\n";
+        return false;
+    }
+    cue::CueCatalog catalog;
+    catalog.names = {file.stem().string()};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (cue::openCueList(folder, catalog, 1, list) != cue::CueOpen::Opened) {
+        err << "corvala-render: Cue list is corrupt...\n";
+        return false;
+    }
+    return true;
+}
+
+// What the deck would say when loading the entry, or empty when it would play.
+std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(entry.path, error) ||
+        library::trimmed(entry.duration) == "00:00.000")
+        return entry.path + deck::deckIdentity(1).missingSuffix;
+    audio::Handle probe = engine.streamCreateFile(entry.path, audio::kStreamDecode);
+    if (probe) {
+        engine.streamFree(probe);
+        return {};
+    }
+    probe = engine.musicLoad(entry.path, audio::kMusicPrescan | audio::kMusicPosReset |
+                                             audio::kMusicRamps);
+    if (probe) {
+        engine.musicFree(probe);
+        return {};
+    }
+    return entry.path + " is corrupt...";
+}
+
+// Unplayable entries would stall the automix on a deck that cannot load: they are left out,
+// each with the message the deck would have shown.
+int dropUnplayable(audio::AudioEngine& engine, cue::CueList& list, std::ostream& err)
+{
+    const auto before = list.entries.size();
+    std::erase_if(list.entries, [&](const cue::CueEntry& entry) {
+        const std::string problem = loadProblem(engine, entry);
+        if (!problem.empty())
+            err << "corvala-render: skipped: " << problem << "\n";
+        return !problem.empty();
+    });
+    return static_cast<int>(before - list.entries.size());
+}
+
+std::string clockText(std::int64_t ms) { return deck::formatTime(double(ms) / 1000.0); }
+
+class Session {
+public:
+    Session(const RenderOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err)
+    {
+        engine_.init(audio::kDefaultDevice);
+        context_.outputDevice = engine_.currentDevice();
+        context_.layoutSettled = context_.startupComplete = true;
+        auto say = [this](const std::string& text) { err_ << "corvala-render: " << text << "\n"; };
+        context_.ui.warn = say;
+        context_.ui.inform = say;
+        context_.ui.ask = [say](const std::string& text) {
+            say(text);
+            return false;
+        };
+    }
+
+    std::optional<RenderSummary> run();
+
+private:
+    bool prepare();
+    bool startRecording();
+    void startUp();
+    void watchMixes();
+    bool idle();
+    void renderUntilDone();
+
+    const RenderOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    audio::AudioEngine engine_{{.manualClock = true}};
+    app::VirtualClock clock_{&engine_};
+    app::AppContext context_{engine_, clock_};
+    WavWriter writer_;
+    RenderSummary summary_;
+    int target_ = 0;
+};
+
+bool Session::prepare()
+{
+    if (!readCueList(options_.cueList, context_.cue.list, err_))
+        return false;
+    summary_.skipped = dropUnplayable(engine_, context_.cue.list, err_);
+    const int count = static_cast<int>(context_.cue.list.entries.size());
+    if (count == 0) {
+        err_ << "corvala-render: the cue list has no song that can be played\n";
+        return false;
+    }
+    target_ = options_.songs.value_or(count);
+    auto& automix = context_.automix;
+    automix.randomOrder = options_.random;
+    if (options_.slideSeconds)
+        automix::setCustomText(context_, std::to_string(*options_.slideSeconds));
+    return true;
+}
+
+bool Session::startRecording()
+{
+    if (const std::string problem = writer_.open(options_.output); !problem.empty()) {
+        err_ << "corvala-render: cannot write " << options_.output << ": " << problem << "\n";
+        return false;
+    }
+    if (!engine_.recordInit(audio::kDefaultDevice) ||
+        !engine_.recordStart(44100, 2, 0, [this](const std::int16_t* samples, int frames) {
+            return writer_.write(samples, frames);
+        })) {
+        err_ << "corvala-render: the engine refused to record its output\n";
+        return false;
+    }
+    return true;
+}
+
+// As the program starts: deck 1 and deck 2 take the first two entries, entry 1 is selected.
+void Session::startUp()
+{
+    auto& cue = context_.cue;
+    const auto loads = cue::startupLoads(0, static_cast<int>(cue.list.entries.size()));
+    for (auto [deckNumber, row] : {std::pair{1, loads.deck1Row}, std::pair{2, loads.deck2Row}}) {
+        if (row == 0)
+            continue;
+        cue.selectedCueRow = row;
+        deck::loadDeck(context_, context_.deck(deckNumber));
+    }
+    cue.selectedCueRow = loads.selectedRow;
+    cue.moveMode = true;
+}
+
+void Session::watchMixes()
+{
+    auto& automix = context_.automix;
+    automix.onMixStarted = [this](int incoming) {
+        const auto& in = context_.deck(incoming);
+        const auto& out = context_.otherDeck(in);
+        out_ << clockText(clock_.nowMs()) << "  mix " << summary_.mixes + 1 << ": " << in.title
+             << " (deck " << incoming << ") with " << out.title << "\n";
+    };
+    automix.onMixFinished = [this](int) {
+        ++summary_.mixes;
+        if (++summary_.songs == target_)
+            writer_.limitFrames(std::llround(double(clock_.nowMs()) * kFramesPerMs));
+    };
+}
+
+// Nothing sounds, no mix runs and no song is on its way: the last song ended by itself.
+bool Session::idle()
+{
+    const bool sounding = deck::deckSounding(context_, context_.deck(1)) ||
+                          deck::deckSounding(context_, context_.deck(2));
+    return !sounding && !context_.automix.mixRunning &&
+           !automix::nextSongTimer(context_).isActive();
+}
+
+void Session::renderUntilDone()
+{
+    while (summary_.songs < target_) {
+        clock_.advance(kStepMs);
+        if (idle()) {
+            ++summary_.songs;
+            out_ << clockText(clock_.nowMs()) << "  the last song ended by itself\n";
+            break;
+        }
+    }
+}
+
+std::optional<RenderSummary> Session::run()
+{
+    const auto began = std::chrono::steady_clock::now();
+    if (!prepare() || !startRecording())
+        return std::nullopt;
+    watchMixes();
+    startUp();
+    deck::DeckState& first = context_.deck(1);
+    deck::pressBigPlay(context_, first);
+    if (!first.channel) {
+        err_ << "corvala-render: deck 1 could not start " << first.filePath << "\n";
+        return std::nullopt;
+    }
+    out_ << clockText(0) << "  play: " << first.title << " (deck 1)\n";
+    renderUntilDone();
+    engine_.recordFree();
+    writer_.close();
+    summary_.audioSeconds = double(writer_.framesWritten()) / 44100.0;
+    summary_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return summary_;
+}
+
+} // namespace
+
+std::optional<RenderSummary> renderMix(const RenderOptions& options, std::ostream& out,
+                                       std::ostream& err)
+{
+    Session session(options, out, err);
+    auto summary = session.run();
+    if (!summary)
+        return std::nullopt;
+    const double speed = summary->wallSeconds > 0 ? summary->audioSeconds / summary->wallSeconds : 0;
+    out << "songs: " << summary->songs << ", mixes: " << summary->mixes
+        << ", length: " << deck::formatTime(summary->audioSeconds);
+    if (summary->skipped > 0)
+        out << ", skipped: " << summary->skipped;
+    out << "\nwritten " << options.output << " in " << deck::fixedDecimals(summary->wallSeconds, 2)
+        << " s (" << deck::fixedDecimals(speed, 1) << " x real time)\n";
+    return summary;
+}
+
+} // namespace corvala::render
