@@ -5,8 +5,8 @@ namespace corvala::app {
 
 struct AppContext;
 
-// Acts on F1 and F2 (the decks' play / pause / resume); true when the key was used. Every
-// other key passes through to the focused control.
+// Acts on F1 and F2 (the decks' play / pause / resume), F3 (automix request) and F4 (automix
+// pause); true when the key was used. Every other key passes through to the focused control.
 bool handleFunctionKey(AppContext& context, int qtKey);
 
 } // namespace corvala::app

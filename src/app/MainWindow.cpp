@@ -7,6 +7,9 @@
 #include "audio/AudioEngine.h"
 #include "deck/DeckPanel.h"
 #include "deck/DeckTicker.h"
+#include "mixer/Master.h"
+#include "mixer/MixerPanel.h"
+#include "automix/SlideTime.h"
 #include "library/view/ListView.h"
 #include "ui/TitleStrip.h"
 
@@ -67,10 +70,12 @@ void MainWindow::buildLayout()
     title_ = new ui::TitleStrip(this);
     auto* decks = new QHBoxLayout;
     decks->setSpacing(10);
-    for (int n = 1; n <= 2; ++n) {
-        decks_[n - 1] = new deck::DeckPanel(*context_, n, this);
-        decks->addWidget(decks_[n - 1]);
-    }
+    decks_[0] = new deck::DeckPanel(*context_, 1, this);
+    mixer_ = new mixer::MixerPanel(*context_, this);
+    decks_[1] = new deck::DeckPanel(*context_, 2, this);
+    decks->addWidget(decks_[0], 1);
+    decks->addWidget(mixer_, 0, Qt::AlignTop);
+    decks->addWidget(decks_[1], 1);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
@@ -118,6 +123,7 @@ void MainWindow::refreshAll()
 {
     for (auto* panel : decks_)
         panel->refresh();
+    mixer_->refresh();
     title_->setStatus(text(context_->statusLine));
     title_->setLoad(context_->loadText.empty() ? QString()
                                                : "CPU " + text(context_->loadText) + " %");
@@ -146,6 +152,10 @@ bool MainWindow::startUp()
     context.settings = readSettings(context.dataPath("list/corvala.ini"));
     context.clock.processEvents();
     applyWindowPlan();
+    if (context.settings.customMixSeconds >= 0) {
+        context.automix.customText = context.settings.customMixText;
+        automix::chooseCustomMix(context);
+    }
     loadLibraryAtStart(context);
     loadCueListAtStart(context);
     refreshAll();
@@ -190,7 +200,9 @@ void MainWindow::secondStage()
             QCoreApplication::exit(0);
             return;
         }
+        listView_->startNewList();
     }
+    mixer::restoreMaster(context, context.settings.masterSliderTop);
     move(pos().x(), 0);
     context.loadText = "0.00";
     refreshAll();
@@ -252,6 +264,8 @@ void MainWindow::collectSettings()
         settings.windowWidth = width();
         settings.windowHeight = height();
     }
+    settings.masterSliderTop = context_->mixer.master.offset;
+    settings.customMixText = context_->automix.customText;
     settings.cueListNamesRow = context_->cue.selectedCueListRow;
     settings.cueRow = context_->cue.selectedCueRow;
     settings.libraryNamesRow = context_->library.selectedListRow;

@@ -20,6 +20,9 @@ class ListView;
 namespace corvala::ui {
 class TitleStrip;
 }
+namespace corvala::mixer {
+class MixerPanel;
+}
 
 namespace corvala::app {
 
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<AppContext> context_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
+    mixer::MixerPanel* mixer_ = nullptr;
     library::ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;

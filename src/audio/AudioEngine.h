@@ -44,7 +44,8 @@ struct ChannelInfo {
     bool isModule = false;
 };
 
-// A DSP callback: interleaved float frames of the channel, processed in place.
+// A DSP callback: interleaved float frames of the channel, processed in place. It runs on the
+// mixing thread with the channel locked: it must not call the engine, block or allocate.
 using DspCallback = std::function<void(float* samples, int frames, int channels)>;
 
 // A recording callback: interleaved 16-bit stereo 44100 Hz frames of the master output.

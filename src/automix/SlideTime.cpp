@@ -15,7 +15,10 @@ namespace {
 
 std::string twoDigits(int seconds)
 {
-    return (seconds < 10 ? "0" : "") + std::to_string(seconds);
+    std::string text = std::to_string(seconds);
+    if (seconds < 10)
+        text.insert(text.begin(), '0');
+    return text;
 }
 
 void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label)

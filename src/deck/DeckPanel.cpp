@@ -89,6 +89,7 @@ QWidget* DeckPanel::makeHeader()
         if (fileExists(deck_.filePath))
             context_.inform(trackInfoText(deck_));
     };
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_ = title;
     bpm_ = makeLabel(QString("lbpm%1").arg(n), "color: #f0b35a; font-weight: bold;");
     grid->addWidget(badge, 0, 0);
@@ -97,11 +98,13 @@ QWidget* DeckPanel::makeHeader()
     const char* names[] = {"lartist", "lalbum", "lgenre", "lyear", "lcomment"};
     for (int i = 0; i < 5; ++i) {
         facts_[i] = makeLabel(QString("%1%2").arg(names[i]).arg(n), "color: #9aa1ad;");
-        grid->addWidget(facts_[i], 1 + i / 3, 1 + i % 3);
+        // A long artist or comment is cut at the panel's edge instead of widening the window.
+        facts_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2, 1, i % 2 == 0 ? 1 : 2);
     }
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 2);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setVerticalSpacing(1);
     return header;
 }
 
@@ -114,7 +117,7 @@ QWidget* DeckPanel::makeDisplays()
     current_ = new ui::DigitDisplay(row);
     current_->setObjectName(QString("litmin%1").arg(n));
     current_->setColour(accent_);
-    current_->setMinimumSize(230, 54);
+    current_->setMinimumSize(170, 50);
     current_->setCursor(Qt::PointingHandCursor);
     connect(current_, &ui::DigitDisplay::clicked, this,
             [this] { toggleRemaining(context_, deck_); });
@@ -159,6 +162,7 @@ ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action ac
     auto* made = new ui::TransportButton(static_cast<Glyph>(glyph), this);
     made->setObjectName(QString("%1%2").arg(name).arg(deck_.id.number));
     made->setAccent(accent_);
+    made->setFixedSize(38, 30);
     connect(made, &ui::TransportButton::pressed, this, [this, action] {
         action(context_, deck_);
         refresh();
@@ -183,7 +187,7 @@ QWidget* DeckPanel::makeTransport()
     layout->addWidget(button(int(Glyph::PlayPause), "iplayc1", pressPlayPauseToggle));
     layout->addStretch(1);
     auto* big = button(int(Glyph::Play), "iplayc", pressBigPlay);
-    big->setFixedSize(76, 56);
+    big->setFixedSize(70, 52);
     playIndicator_ = big;
     pauseIndicator_ = button(int(Glyph::Pause), "ipausec", pressPauseIndicator);
     layout->addWidget(big);

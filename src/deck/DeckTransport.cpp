@@ -8,6 +8,7 @@
 #include "deck/TimeFormat.h"
 #include "fx/DeckEffects.h"
 #include "mixer/DeckVolume.h"
+#include "mixer/GainStage.h"
 #include "tempo/PitchTempo.h"
 #include "vinyl/Platter.h"
 #include "wave/LevelMeters.h"
@@ -73,6 +74,7 @@ void measureChannel(app::AppContext& context, DeckState& deck)
 void reapplyEffects(app::AppContext& context, DeckState& deck)
 {
     fx::reapplyDeckEffects(context, deck);
+    mixer::applyGain(context, deck);
     mixer::applyPan(context, deck);
     if (!deck.fastPlay)
         fx::applyFrequencySlide(context, deck);

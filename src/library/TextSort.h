@@ -34,10 +34,10 @@ void sortRowsByText(std::vector<Row>& rows, Text text, bool ascending) {
 // The direction of a grid's next header sort: each click reverses the one before, starting
 // ascending, whichever column was clicked.
 class SortToggle {
-public:
+  public:
     bool next() { return ascending_ = !ascending_; }
 
-private:
+  private:
     bool ascending_ = false;
 };
 

@@ -85,7 +85,7 @@ const std::vector<Control>& mixerLayout()
 
 QRect customFieldRect() { return QRect(140, 265, 30, 20); }
 
-QRect readoutRect() { return QRect(kWidth / 2 - 90, 4, 180, 20); }
+QRect readoutRect() { return QRect(kWidth / 2 - 62, 4, 124, 20); }
 
 QRect slideLabelRect() { return QRect(176, 250, kSlideTrack, 16); }
 

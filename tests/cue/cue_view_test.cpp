@@ -30,11 +30,10 @@ using deck::Transport;
 enum class Gesture { LeftKey, RightKey, RightClick, CtrlClick };
 
 class CueView : public ::testing::Test, protected AppHarness {
-protected:
+  protected:
     static void SetUpTestSuite() { corvala::testing::ensureQApplication(); }
 
-    CueView()
-    {
+    CueView() {
         context.cue.catalog.names = {"Set"};
         context.cue.selectedCueListRow = 1;
         for (const char* title : {"A", "B", "C", "D", "E"})
@@ -44,21 +43,18 @@ protected:
         view.cuePanel().reload();
     }
 
-    std::string track(const std::string& name)
-    {
+    std::string track(const std::string& name) {
         return corvala::testing::writeSine(dir, name + ".wav", FixtureFormat::Wav16, 44100, 2,
                                            44100);
     }
-    cue::CueEntry cueEntry(const std::string& title)
-    {
+    cue::CueEntry cueEntry(const std::string& title) {
         cue::CueEntry entry;
         entry.path = track(title);
         entry.title = title;
         entry.duration = "00:01.000";
         return entry;
     }
-    library::LibraryEntry libraryEntry(const std::string& title)
-    {
+    library::LibraryEntry libraryEntry(const std::string& title) {
         return {track(title), title, "", "", "", "", "", "00:01.000", "000.0"};
     }
 
@@ -68,48 +64,44 @@ protected:
         return grid().visualRect(grid().model()->index(row - 1, cue::kCueTitleColumn)).center();
     }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent event(type, at, grid().viewport()->mapToGlobal(at), button, held, modifiers);
         QApplication::sendEvent(grid().viewport(), &event);
     }
-    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         mouse(QEvent::MouseButtonPress, rowPoint(row), Qt::LeftButton, modifiers);
         mouse(QEvent::MouseButtonRelease, rowPoint(row), Qt::LeftButton, modifiers);
     }
-    void doubleClick(int row)
-    {
+    void doubleClick(int row) {
         click(row);
         mouse(QEvent::MouseButtonDblClick, rowPoint(row));
         mouse(QEvent::MouseButtonRelease, rowPoint(row));
     }
-    void key(int code)
-    {
+    void key(int code) {
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
         QApplication::sendEvent(&grid(), &event);
     }
-    void gesture(Gesture g)
-    {
+    void gesture(Gesture g) {
         switch (g) {
-        case Gesture::LeftKey: return key(Qt::Key_Left);
-        case Gesture::RightKey: return key(Qt::Key_Right);
+        case Gesture::LeftKey:
+            return key(Qt::Key_Left);
+        case Gesture::RightKey:
+            return key(Qt::Key_Right);
         case Gesture::RightClick:
             mouse(QEvent::MouseButtonPress, rowPoint(1), Qt::RightButton);
             return mouse(QEvent::MouseButtonRelease, rowPoint(1), Qt::RightButton);
-        case Gesture::CtrlClick: return click(1, Qt::ControlModifier);
+        case Gesture::CtrlClick:
+            return click(1, Qt::ControlModifier);
         }
     }
-    std::vector<std::string> titles() const
-    {
+    std::vector<std::string> titles() const {
         std::vector<std::string> titles;
         for (const auto& entry : context.cue.list.entries)
             titles.push_back(entry.title);
         return titles;
     }
-    std::vector<std::string> shownTitles()
-    {
+    std::vector<std::string> shownTitles() {
         std::vector<std::string> titles;
         for (int row = 0; row < grid().model()->rowCount(); ++row)
             titles.push_back(
@@ -120,8 +112,7 @@ protected:
     library::ListView view{context};
 };
 
-TEST_F(CueView, TheTargetSwitchesByKeysAndClicksButNeverToAPlayingDeck)
-{
+TEST_F(CueView, TheTargetSwitchesByKeysAndClicksButNeverToAPlayingDeck) {
     struct Case {
         int target;
         Transport deck1, deck2;
@@ -152,8 +143,7 @@ TEST_F(CueView, TheTargetSwitchesByKeysAndClicksButNeverToAPlayingDeck)
     }
 }
 
-TEST_F(CueView, AClickLoadsTheEntryIntoAnIdleTargetDeckOnly)
-{
+TEST_F(CueView, AClickLoadsTheEntryIntoAnIdleTargetDeckOnly) {
     struct Case {
         int target;
         Transport targetState;
@@ -186,8 +176,7 @@ TEST_F(CueView, AClickLoadsTheEntryIntoAnIdleTargetDeckOnly)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(CueView, ADoubleClickPlaysTheTargetAndHoldsOffClicksFor500Ms)
-{
+TEST_F(CueView, ADoubleClickPlaysTheTargetAndHoldsOffClicksFor500Ms) {
     doubleClick(2);
     EXPECT_EQ(context.deck(1).transport, Transport::Playing);
     EXPECT_EQ(context.deck(1).filePath, context.cue.list.entries[1].path);
@@ -209,8 +198,7 @@ TEST_F(CueView, ADoubleClickPlaysTheTargetAndHoldsOffClicksFor500Ms)
     EXPECT_EQ(context.deck(2).filePath, context.cue.list.entries[4].path);
 }
 
-TEST_F(CueView, ShiftPressAndReleaseElsewhereMovesTheEntryWithoutLoading)
-{
+TEST_F(CueView, ShiftPressAndReleaseElsewhereMovesTheEntryWithoutLoading) {
     struct Case {
         int from, to;
         std::vector<std::string> titles;
@@ -237,8 +225,7 @@ TEST_F(CueView, ShiftPressAndReleaseElsewhereMovesTheEntryWithoutLoading)
     }
 }
 
-TEST_F(CueView, DroppedSongsLandAfterTheEntryUnderTheDropAndTheFirstTwoLoadTheDecks)
-{
+TEST_F(CueView, DroppedSongsLandAfterTheEntryUnderTheDropAndTheFirstTwoLoadTheDecks) {
     struct Case {
         std::vector<std::string> existing;
         int dropRow; // 0: below the last entry

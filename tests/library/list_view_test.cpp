@@ -38,11 +38,10 @@ constexpr const char* kReminder = "Dont forget to add some tunes in Cue-list (db
                                   "tunes in list or click on [all>cue]) !";
 
 class ListViewTest : public ::testing::Test, protected AppHarness {
-protected:
+  protected:
     static void SetUpTestSuite() { corvala::testing::ensureQApplication(); }
 
-    ListViewTest()
-    {
+    ListViewTest() {
         view.resize(1400, 500);
         view.show();
         panel().chooseFolder = [this] {
@@ -55,54 +54,46 @@ protected:
     fs::path listFolder() const { return dir.path() / "list"; }
 
     // A half-second tone at `relative` under the test's folder.
-    void song(const std::string& relative)
-    {
+    void song(const std::string& relative) {
         fs::create_directories(fs::path(dir.file(relative)).parent_path());
         corvala::testing::writeSine(dir, relative, FixtureFormat::Wav16, 44100, 1, 22050);
     }
 
-    void addList(const std::string& name, const std::vector<std::string>& titles)
-    {
+    void addList(const std::string& name, const std::vector<std::string>& titles) {
         library::LibraryList list{name, library::ListKind::Library, "", {}};
         for (const auto& title : titles)
-            list.entries.push_back({"/m/" + title + ".mp3", title, "", "", "", "", "",
-                                    "00:03.000", "000.0"});
+            list.entries.push_back(
+                {"/m/" + title + ".mp3", title, "", "", "", "", "", "00:03.000", "000.0"});
         auto& catalog = context.library.catalog;
         catalog.entries.push_back({name, ".ldj", std::to_string(titles.size()), "3", ""});
-        ASSERT_TRUE(saveList(listFolder(), list, catalog,
-                             static_cast<int>(catalog.entries.size()))
-                        .ok);
+        ASSERT_TRUE(
+            saveList(listFolder(), list, catalog, static_cast<int>(catalog.entries.size())).ok);
     }
 
-    void pressButton(const char* name)
-    {
+    void pressButton(const char* name) {
         auto* button = view.findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
 
-    std::vector<std::string> titles() const
-    {
+    std::vector<std::string> titles() const {
         std::vector<std::string> titles;
         for (const auto& entry : context.library.list.entries)
             titles.push_back(entry.title);
         return titles;
     }
-    std::vector<std::string> catalogNames() const
-    {
+    std::vector<std::string> catalogNames() const {
         std::vector<std::string> names;
         for (const auto& entry : context.library.catalog.entries)
             names.push_back(entry.name);
         return names;
     }
 
-    void key(QWidget& widget, int code)
-    {
+    void key(QWidget& widget, int code) {
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
     }
-    void clickHeader(QTableView& grid, int column)
-    {
+    void clickHeader(QTableView& grid, int column) {
         QHeaderView* header = grid.horizontalHeader();
         const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -118,8 +109,7 @@ protected:
     int dialogs = 0;
 };
 
-TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList)
-{
+TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList) {
     const fs::path home = dir.path() / "music" / "Home";
     song("music/Home/one.wav");
     song("music/Home/two.wav");
@@ -190,11 +180,9 @@ TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList)
         dialogs = 0;
         answer = c.answer;
         folderToChoose = c.folder;
-        if (c.cueCatalogExists)
-            std::ofstream(cueCatalog) << "Cue list\r\n";
+        if (c.cueCatalogExists) std::ofstream(cueCatalog) << "Cue list\r\n";
         pressButton(c.button.c_str());
-        if (dialogs > 0)
-            pressButton("baddall");
+        if (dialogs > 0) pressButton("baddall");
         clock.advance(1000);
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(catalogNames(), c.lists);
@@ -202,14 +190,12 @@ TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList)
         EXPECT_EQ(dialogs, c.dialogs);
         EXPECT_EQ(panel().listGrid().model()->rowCount(), static_cast<int>(c.openTitles.size()));
         auto* cancel = view.findChild<QPushButton*>("bcanceladd");
-        if (cancel)
-            cancel->click();
+        if (cancel) cancel->click();
     }
     EXPECT_EQ(context.windowCaption, "Checking done");
 }
 
-TEST_F(ListViewTest, CommandsWaitForTheWindowAndStandStillDuringAMix)
-{
+TEST_F(ListViewTest, CommandsWaitForTheWindowAndStandStillDuringAMix) {
     addList("House", {"A", "B"});
     addList("Techno", {"C"});
     context.library.selectedListRow = 1;
@@ -245,8 +231,7 @@ TEST_F(ListViewTest, CommandsWaitForTheWindowAndStandStillDuringAMix)
     EXPECT_EQ(titles(), (std::vector<std::string>{"C"}));
 }
 
-TEST_F(ListViewTest, EnterCopiesTheSongUnderTheCursorAndDeleteRemovesItUnsaved)
-{
+TEST_F(ListViewTest, EnterCopiesTheSongUnderTheCursorAndDeleteRemovesItUnsaved) {
     addList("House", {"A", "B", "C"});
     library::openLibraryList(context, 1);
     panel().reload();
@@ -270,8 +255,7 @@ TEST_F(ListViewTest, EnterCopiesTheSongUnderTheCursorAndDeleteRemovesItUnsaved)
     EXPECT_EQ(saved.entries.size(), 3u);
 }
 
-TEST_F(ListViewTest, HeaderClicksSortAscendingThenDescendingAndTheOpenListKeepsItsRow)
-{
+TEST_F(ListViewTest, HeaderClicksSortAscendingThenDescendingAndTheOpenListKeepsItsRow) {
     addList("beta", {"b", "C", "a"});
     addList("Alpha", {"x"});
     addList("gamma", {"y"});
@@ -300,8 +284,7 @@ TEST_F(ListViewTest, HeaderClicksSortAscendingThenDescendingAndTheOpenListKeepsI
     EXPECT_EQ(context.library.list.name, "beta");
 }
 
-TEST_F(ListViewTest, StartUpOpensTheSavedListOrTheFirst)
-{
+TEST_F(ListViewTest, StartUpOpensTheSavedListOrTheFirst) {
     addList("House", {"A"});
     addList("Techno", {"B", "C"});
     struct Case {
@@ -322,14 +305,13 @@ TEST_F(ListViewTest, StartUpOpensTheSavedListOrTheFirst)
     }
 }
 
-TEST(TextSort, LettersIgnoreCaseAndEqualTextsKeepTheirOrder)
-{
+TEST(TextSort, LettersIgnoreCaseAndEqualTextsKeepTheirOrder) {
     struct Row {
         std::string text;
         int id;
     };
-    std::vector<Row> rows = {{"beta", 1}, {"Alpha", 2}, {"", 3},
-                             {"alpha", 4}, {"BETA", 5}, {"beta", 6}};
+    std::vector<Row> rows = {{"beta", 1},  {"Alpha", 2}, {"", 3},
+                             {"alpha", 4}, {"BETA", 5},  {"beta", 6}};
     const auto text = [](const Row& row) -> const std::string& { return row.text; };
     library::sortRowsByText(rows, text, true);
     std::vector<int> ids;

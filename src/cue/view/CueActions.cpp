@@ -20,66 +20,56 @@ constexpr int kClickGuardMs = 500;
 constexpr const char* kNotCopied =
     "This file does not exist or is corrupt or drive is not mounted...";
 
-std::filesystem::path listFolder(const app::AppContext& context)
-{
+std::filesystem::path listFolder(const app::AppContext& context) {
     return context.dataPath("list");
 }
 
-int entryCount(const app::AppContext& context)
-{
+int entryCount(const app::AppContext& context) {
     return static_cast<int>(context.cue.list.entries.size());
 }
 
-bool isEntry(const app::AppContext& context, int row)
-{
+bool isEntry(const app::AppContext& context, int row) {
     return row >= 1 && row <= entryCount(context);
 }
 
-const CueEntry& entryAt(const app::AppContext& context, int row)
-{
+const CueEntry& entryAt(const app::AppContext& context, int row) {
     return context.cue.list.entries[static_cast<std::size_t>(row - 1)];
 }
 
-deck::DeckState& targetDeck(app::AppContext& context)
-{
+deck::DeckState& targetDeck(app::AppContext& context) {
     return context.deck(context.cue.cueTarget);
 }
 
-bool idle(const deck::DeckState& deck) { return deck.transport == deck::Transport::Stopped; }
+bool idle(const deck::DeckState& deck) {
+    return deck.transport == deck::Transport::Stopped;
+}
 
 // After a list was replaced or shortened the selection stays on an entry, or on none.
-void keepSelectionOnEntries(app::AppContext& context)
-{
+void keepSelectionOnEntries(app::AppContext& context) {
     int& row = context.cue.selectedCueRow;
     row = entryCount(context) == 0 ? 0 : std::clamp(row, 1, entryCount(context));
 }
 
 // The click rule: an idle target deck takes the entry unless it holds that file already.
-void loadIntoIdleTarget(app::AppContext& context, int row)
-{
+void loadIntoIdleTarget(app::AppContext& context, int row) {
     deck::DeckState& deck = targetDeck(context);
     const CueEntry& entry = entryAt(context, row);
-    if (entry.path == deck.filePath || !idle(deck))
-        return;
+    if (entry.path == deck.filePath || !idle(deck)) return;
     deck::loadDeckEntry(context, deck, entry);
     context.infoBar = deck.title + " Cue " + std::to_string(deck.id.number);
 }
 
 // The entries a copy brought into an empty or one-entry list go to idle decks. These loads
 // are the program's own, so the release of the click that caused them must not load again.
-void loadDue(app::AppContext& context, const std::vector<DeckLoad>& loads)
-{
+void loadDue(app::AppContext& context, const std::vector<DeckLoad>& loads) {
     for (const DeckLoad& load : loads) {
         deck::DeckState& deck = context.deck(load.deck);
-        if (idle(deck))
-            deck::loadDeckEntry(context, deck, load.entry);
+        if (idle(deck)) deck::loadDeckEntry(context, deck, load.entry);
     }
-    if (!loads.empty())
-        context.cue.moveMode = true;
+    if (!loads.empty()) context.cue.moveMode = true;
 }
 
-void openSelectedCueList(app::AppContext& context)
-{
+void openSelectedCueList(app::AppContext& context) {
     CueState& cue = context.cue;
     if (openCueList(listFolder(context), cue.catalog, cue.selectedCueListRow, cue.list) ==
         CueOpen::Corrupt)
@@ -89,40 +79,33 @@ void openSelectedCueList(app::AppContext& context)
 
 } // namespace
 
-void holdClicks(app::AppContext& context)
-{
+void holdClicks(app::AppContext& context) {
     CueState& cue = context.cue;
     if (!cue.clickGuardTimer)
-        cue.clickGuardTimer = context.clock.makeTimer(kClickGuardMs, true,
-                                                      [&cue] { cue.clickGuard = false; });
+        cue.clickGuardTimer =
+            context.clock.makeTimer(kClickGuardMs, true, [&cue] { cue.clickGuard = false; });
     cue.clickGuard = true;
     cue.clickGuardTimer->start();
 }
 
-bool chooseTarget(app::AppContext& context, int deck)
-{
-    if (context.deck(deck).transport == deck::Transport::Playing)
-        return false;
+bool chooseTarget(app::AppContext& context, int deck) {
+    if (context.deck(deck).transport == deck::Transport::Playing) return false;
     context.cue.cueTarget = deck == 2 ? 2 : 1;
     return true;
 }
 
-bool switchTarget(app::AppContext& context)
-{
+bool switchTarget(app::AppContext& context) {
     return chooseTarget(context, context.cue.cueTarget == 2 ? 1 : 2);
 }
 
-void pressEntry(app::AppContext& context, int row, bool shift)
-{
+void pressEntry(app::AppContext& context, int row, bool shift) {
     CueState& cue = context.cue;
-    if (cue.clickGuard)
-        return;
+    if (cue.clickGuard) return;
     cue.moveMode = shift;
     cue.moveFromRow = shift ? row : 0;
 }
 
-void releaseEntry(app::AppContext& context, int row)
-{
+void releaseEntry(app::AppContext& context, int row) {
     CueState& cue = context.cue;
     // The guard lasts until 500 ms after the last release, and at least 500 ms after it was
     // set: a copy made by a double click in the library must not hold it for good.
@@ -144,17 +127,13 @@ void releaseEntry(app::AppContext& context, int row)
     cue.moveMode = false;
 }
 
-void doubleClickEntry(app::AppContext& context, int row)
-{
-    if (context.cue.clickGuard)
-        return;
+void doubleClickEntry(app::AppContext& context, int row) {
+    if (context.cue.clickGuard) return;
     deck::DeckState& deck = targetDeck(context);
     if (deck.transport != deck::Transport::Playing) {
-        if (deck.channel)
-            deck::stopDeck(context, deck);
+        if (deck.channel) deck::stopDeck(context, deck);
         // A paused deck refused the click's load; stopped now, it takes the entry.
-        if (isEntry(context, row))
-            loadIntoIdleTarget(context, row);
+        if (isEntry(context, row)) loadIntoIdleTarget(context, row);
         deck::playDeck(context, deck);
         mixer::applyDeckVolume(context, deck);
         vinyl::platterStarted(context, deck);
@@ -163,126 +142,100 @@ void doubleClickEntry(app::AppContext& context, int row)
     holdClicks(context);
 }
 
-void enterEntry(app::AppContext& context)
-{
+void enterEntry(app::AppContext& context) {
     deck::DeckState& deck = targetDeck(context);
-    if (deck.transport == deck::Transport::Playing)
-        return;
-    if (deck.channel)
-        deck::stopDeck(context, deck);
+    if (deck.transport == deck::Transport::Playing) return;
+    if (deck.channel) deck::stopDeck(context, deck);
     if (isEntry(context, context.cue.selectedCueRow))
         deck::loadDeckEntry(context, deck, entryAt(context, context.cue.selectedCueRow));
 }
 
 void copyFromLibrary(app::AppContext& context, const std::vector<library::LibraryEntry>& entries,
-                     int insertionRow)
-{
+                     int insertionRow) {
     CueState& cue = context.cue;
-    if (cue.clickGuard || entries.empty())
-        return;
-    const CopyRequest request{entries, context.library.list.name, insertionRow,
-                              cue.selectedCueRow};
+    if (cue.clickGuard || entries.empty()) return;
+    const CopyRequest request{entries, context.library.list.name, insertionRow, cue.selectedCueRow};
     const CopyOutcome outcome =
         copyToCue({listFolder(context), cue.catalog, cue.selectedCueListRow}, cue.list, request);
     for (int i = 0; i < outcome.skipped; ++i)
         context.warn(kNotCopied);
-    if (!outcome.save.ok)
-        context.warn(outcome.save.error);
+    if (!outcome.save.ok) context.warn(outcome.save.error);
     cue.selectedCueRow = outcome.selectedRow;
     keepSelectionOnEntries(context);
     loadDue(context, outcome.loads);
     holdClicks(context);
 }
 
-void copyAllFromLibrary(app::AppContext& context)
-{
+void copyAllFromLibrary(app::AppContext& context) {
     CueState& cue = context.cue;
-    if (context.mixInProgress || context.library.list.entries.empty())
-        return;
+    if (context.mixInProgress || context.library.list.entries.empty()) return;
     const CopyOutcome outcome =
         copyAllToCue({listFolder(context), cue.catalog, cue.selectedCueListRow}, cue.list,
                      context.library.list, cue.selectedCueRow);
-    if (!outcome.save.ok)
-        context.warn(outcome.save.error);
+    if (!outcome.save.ok) context.warn(outcome.save.error);
     cue.selectedCueRow = outcome.selectedRow;
     keepSelectionOnEntries(context);
     loadDue(context, outcome.loads);
 }
 
-void removeSelectedCueEntry(app::AppContext& context)
-{
+void removeSelectedCueEntry(app::AppContext& context) {
     if (removeCueEntry(context.cue.list, context.cue.selectedCueRow))
         keepSelectionOnEntries(context);
 }
 
-void clearCue(app::AppContext& context)
-{
+void clearCue(app::AppContext& context) {
     // Emptying the queue under a running crossfade would leave the mix without its next song.
-    if (context.mixInProgress)
-        return;
+    if (context.mixInProgress) return;
     clearCueList(context.cue.list);
     context.cue.selectedCueRow = 0;
     context.cue.moveMode = false;
 }
 
-void saveCue(app::AppContext& context)
-{
+void saveCue(app::AppContext& context) {
     CueState& cue = context.cue;
-    if (context.mixInProgress)
-        return;
+    if (context.mixInProgress) return;
     const FileResult saved =
         saveCueList(listFolder(context), cue.list, cue.catalog, cue.selectedCueListRow);
-    if (!saved.ok)
-        context.warn(saved.error);
+    if (!saved.ok) context.warn(saved.error);
     keepSelectionOnEntries(context);
     cue.moveMode = false;
 }
 
-void selectCueList(app::AppContext& context, int row)
-{
-    if (!cueListName(context.cue.catalog, row))
-        return;
+void selectCueList(app::AppContext& context, int row) {
+    if (!cueListName(context.cue.catalog, row)) return;
     context.cue.selectedCueListRow = row;
     openSelectedCueList(context);
 }
 
-bool createNamedCueList(app::AppContext& context, const std::string& name)
-{
+bool createNamedCueList(app::AppContext& context, const std::string& name) {
     CueState& cue = context.cue;
-    if (context.mixInProgress)
-        return false;
-    const CreateCueOutcome outcome = createCueList(listFolder(context), cue.catalog, name, cue.list);
-    if (!outcome.created)
-        return false;
+    if (context.mixInProgress) return false;
+    const CreateCueOutcome outcome =
+        createCueList(listFolder(context), cue.catalog, name, cue.list);
+    if (!outcome.created) return false;
     cue.selectedCueListRow = outcome.listRow;
-    if (!outcome.save.ok)
-        context.warn(outcome.save.error);
+    if (!outcome.save.ok) context.warn(outcome.save.error);
     keepSelectionOnEntries(context);
     cue.moveMode = false;
     return true;
 }
 
-void deleteSelectedCueList(app::AppContext& context)
-{
+void deleteSelectedCueList(app::AppContext& context) {
     CueState& cue = context.cue;
     const std::string* name = cueListName(cue.catalog, cue.selectedCueListRow);
-    if (context.mixInProgress || !name)
-        return;
+    if (context.mixInProgress || !name) return;
     if (!context.ui.ask || !context.ui.ask("Do you want to delete the cue list " + *name + " ?"))
         return;
     const DeleteCueOutcome outcome =
         deleteCueList(listFolder(context), cue.catalog, cue.selectedCueListRow, cue.list);
-    if (!outcome.result.ok)
-        context.warn(outcome.result.error);
+    if (!outcome.result.ok) context.warn(outcome.result.error);
     cue.selectedCueListRow = outcome.listRow;
-    if (outcome.opened == CueOpen::Corrupt)
-        context.warn("Cue list is corrupt...");
+    if (outcome.opened == CueOpen::Corrupt) context.warn("Cue list is corrupt...");
     keepSelectionOnEntries(context);
     cue.moveMode = false;
 }
 
-void sortCueListNames(app::AppContext& context, bool ascending)
-{
+void sortCueListNames(app::AppContext& context, bool ascending) {
     CueState& cue = context.cue;
     const std::string* open = cueListName(cue.catalog, cue.selectedCueListRow);
     const std::string openName = open ? *open : std::string();

@@ -15,16 +15,16 @@ struct AppContext;
 namespace corvala::cue {
 
 class CueGrid : public QTableView {
-public:
+  public:
     CueGrid(app::AppContext& context, QWidget* parent = nullptr);
 
-    std::function<void()> changed;                // an action changed the cue state
-    std::function<void(int row)> libraryDropped;  // copy the dragged songs after `row`
+    std::function<void()> changed;               // an action changed the cue state
+    std::function<void(int row)> libraryDropped; // copy the dragged songs after `row`
 
     // 1-based entry under a point of the viewport; 0 when none.
     int entryRowAt(const QPoint& at) const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -33,7 +33,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     bool switchesTarget(const QMouseEvent& event) const;
     void notify();
 

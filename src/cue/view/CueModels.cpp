@@ -4,34 +4,42 @@ namespace corvala::cue {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
-QString fixed(const char* header) { return QString::fromLatin1(header); }
+using library::fieldText;
+using Entry = CueEntry;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+std::function<QString()> fixed(const char* header) {
+    return [header] { return QString::fromLatin1(header); };
+}
+
+const std::string& itself(const std::string& name) {
+    return name;
+}
 
 } // namespace
 
-CueListModel* makeCueListModel(CueList& list, QObject* parent)
-{
-    using E = CueEntry;
+CueListModel* makeCueListModel(CueList& list, QObject* parent) {
     std::vector<CueListModel::Column> columns = {
-        {[] { return fixed("Path of titles"); }, [](const E& e) -> auto& { return e.path; }},
-        {[] { return fixed("From List"); }, [](const E& e) -> auto& { return e.fromList; }},
-        {[&list] { return text(list.titleHeader); }, [](const E& e) -> auto& { return e.title; }},
-        {[] { return fixed("Artist"); }, [](const E& e) -> auto& { return e.artist; }},
-        {[] { return fixed("Album"); }, [](const E& e) -> auto& { return e.album; }},
-        {[] { return fixed("Duration"); }, [](const E& e) -> auto& { return e.duration; }},
-        {[] { return fixed("Genre"); }, [](const E& e) -> auto& { return e.genre; }},
-        {[] { return fixed("Year"); }, [](const E& e) -> auto& { return e.year; }},
-        {[] { return fixed("BPM"); }, [](const E& e) -> auto& { return e.bpm; }},
-        {[] { return fixed("Comment"); }, [](const E& e) -> auto& { return e.comment; }},
+        {fixed("Path of titles"), fieldText<&Entry::path, Entry>},
+        {fixed("From List"), fieldText<&Entry::fromList, Entry>},
+        {[&list] { return text(list.titleHeader); }, fieldText<&Entry::title, Entry>},
+        {fixed("Artist"), fieldText<&Entry::artist, Entry>},
+        {fixed("Album"), fieldText<&Entry::album, Entry>},
+        {fixed("Duration"), fieldText<&Entry::duration, Entry>},
+        {fixed("Genre"), fieldText<&Entry::genre, Entry>},
+        {fixed("Year"), fieldText<&Entry::year, Entry>},
+        {fixed("BPM"), fieldText<&Entry::bpm, Entry>},
+        {fixed("Comment"), fieldText<&Entry::comment, Entry>},
     };
     return new CueListModel(list.entries, std::move(columns), parent);
 }
 
-CueNamesModel* makeCueNamesModel(CueCatalog& catalog, QObject* parent)
-{
+CueNamesModel* makeCueNamesModel(CueCatalog& catalog, QObject* parent) {
     std::vector<CueNamesModel::Column> columns = {
-        {[&catalog] { return text(catalog.header); },
-         [](const std::string& name) -> auto& { return name; }},
+        {[&catalog] { return text(catalog.header); }, itself},
     };
     return new CueNamesModel(catalog.names, std::move(columns), parent);
 }

@@ -10,9 +10,18 @@ using CueListModel = library::TextRowsModel<CueEntry>;
 using CueNamesModel = library::TextRowsModel<std::string>;
 
 // The cue list's columns in display order; the path is kept, hidden, as the first one.
-enum CueColumn { kCuePathColumn, kFromListColumn, kCueTitleColumn, kCueArtistColumn,
-                 kCueAlbumColumn, kCueDurationColumn, kCueGenreColumn, kCueYearColumn,
-                 kCueBpmColumn, kCueCommentColumn };
+enum CueColumn {
+    kCuePathColumn,
+    kFromListColumn,
+    kCueTitleColumn,
+    kCueArtistColumn,
+    kCueAlbumColumn,
+    kCueDurationColumn,
+    kCueGenreColumn,
+    kCueYearColumn,
+    kCueBpmColumn,
+    kCueCommentColumn
+};
 
 // The title column's header is the cue list's title header.
 CueListModel* makeCueListModel(CueList& list, QObject* parent);

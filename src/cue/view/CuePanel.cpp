@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace corvala::cue {
@@ -23,12 +24,15 @@ namespace {
 
 namespace colours = library::colours;
 
-bool shiftHeld() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+bool shiftHeld() {
+    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
 
-const char* targetColour(int deck) { return deck == 2 ? colours::kTarget2 : colours::kTarget1; }
+const char* targetColour(int deck) {
+    return deck == 2 ? colours::kTarget2 : colours::kTarget1;
+}
 
-QString labelStyle(const char* background, bool lit)
-{
+QString labelStyle(const char* background, bool lit) {
     return QString("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
                    " padding: 2px 8px; font-weight: %4; }")
         .arg(lit ? background : "#15181d", lit ? "#ffffff" : "#59606b",
@@ -37,8 +41,7 @@ QString labelStyle(const char* background, bool lit)
 
 } // namespace
 
-CuePanel::CuePanel(app::AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
-{
+CuePanel::CuePanel(app::AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName("Panelcue");
     model_ = makeCueListModel(context.cue.list, this);
     namesModel_ = makeCueNamesModel(context.cue.catalog, this);
@@ -59,8 +62,12 @@ CuePanel::CuePanel(app::AppContext& context, QWidget* parent) : QWidget(parent),
     reload();
 }
 
-QWidget* CuePanel::makeCommands()
-{
+// The window's context may be gone before the grids are: nothing may write to it from here on.
+CuePanel::~CuePanel() {
+    grid_->selectionModel()->disconnect(this);
+}
+
+QWidget* CuePanel::makeCommands() {
     auto* commands = new QWidget(this);
     auto* row = new QHBoxLayout(commands);
     row->setContentsMargins(0, 0, 0, 0);
@@ -87,8 +94,7 @@ QWidget* CuePanel::makeCommands()
     return commands;
 }
 
-QFrame* CuePanel::makeNewListPanel()
-{
+QFrame* CuePanel::makeNewListPanel() {
     auto* panel = new QFrame(this);
     panel->setObjectName("Panelnewcue");
     panel->setStyleSheet("#Panelnewcue { background: #171a20; border: 1px solid #3a404b;"
@@ -113,36 +119,30 @@ QFrame* CuePanel::makeNewListPanel()
     return panel;
 }
 
-void CuePanel::setUpGrid()
-{
+void CuePanel::setUpGrid() {
     grid_->setObjectName("StringGridcue");
     grid_->setModel(model_);
     grid_->setColumnHidden(kCuePathColumn, true);
     const int widths[] = {0, 80, 200, 130, 110, 72, 90, 44, 48};
     for (int column = kFromListColumn; column < kCueCommentColumn; ++column)
         grid_->setColumnWidth(column, widths[column]);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &CuePanel::sortEntries);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CuePanel::sortEntries);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!showing_ && current.isValid())
-                    context_.cue.selectedCueRow = current.row() + 1;
+                if (!showing_ && current.isValid()) context_.cue.selectedCueRow = current.row() + 1;
             });
     grid_->changed = [this] { reload(); };
     grid_->libraryDropped = [this](int row) {
-        if (libraryDropped)
-            libraryDropped(row);
+        if (libraryDropped) libraryDropped(row);
     };
 }
 
-void CuePanel::setUpNames()
-{
+void CuePanel::setUpNames() {
     names_->setObjectName("StringGridcuename");
     names_->setModel(namesModel_);
     names_->setFixedWidth(130);
     connect(names_, &QTableView::clicked, this, &CuePanel::openClickedList);
-    connect(names_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &CuePanel::sortNames);
+    connect(names_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CuePanel::sortNames);
     names_->keyTaken = [this](const QKeyEvent& key) {
         if (key.key() != Qt::Key_Delete || (key.modifiers() & Qt::ControlModifier) ||
             context_.cue.catalog.names.empty())
@@ -152,8 +152,7 @@ void CuePanel::setUpNames()
     };
 }
 
-void CuePanel::reload()
-{
+void CuePanel::reload() {
     model_->reload();
     namesModel_->reload();
     shownHeader_ = context_.cue.list.titleHeader;
@@ -161,8 +160,7 @@ void CuePanel::reload()
     showTarget();
 }
 
-void CuePanel::refresh()
-{
+void CuePanel::refresh() {
     const app::CueState& cue = context_.cue;
     if (model_->stale() || namesModel_->stale()) {
         reload();
@@ -172,23 +170,25 @@ void CuePanel::refresh()
         shownHeader_ = cue.list.titleHeader;
         model_->headerChanged();
     }
-    const int shownRow = grid_->currentIndex().isValid() ? grid_->currentIndex().row() + 1 : 0;
-    const int shownList = names_->currentEntryRow();
-    if (shownRow != cue.selectedCueRow || shownList != cue.selectedCueListRow)
+    // Only a change made elsewhere moves the selection; a key the DJ just pressed stays.
+    if (shownCueRow_ != cue.selectedCueRow || shownCueListRow_ != cue.selectedCueListRow)
         showSelection();
-    if (shownTarget_ != cue.cueTarget || shownRed_ != context_.automix.cueViewRed)
-        showTarget();
+    if (shownTarget_ != cue.cueTarget || shownRed_ != context_.automix.cueViewRed) showTarget();
     if (infoBar_->text().toStdString() != context_.infoBar)
         infoBar_->setText(QString::fromStdString(context_.infoBar));
 }
 
-void CuePanel::showSelection()
-{
+void CuePanel::showSelection() {
     const app::CueState& cue = context_.cue;
+    shownCueRow_ = cue.selectedCueRow;
+    shownCueListRow_ = cue.selectedCueListRow;
     showing_ = true;
     if (cue.selectedCueRow >= 1 && cue.selectedCueRow <= model_->rowCount()) {
         grid_->selectRow(cue.selectedCueRow - 1);
+        // Only up or down: the columns stay where the DJ scrolled them.
+        const int across = grid_->horizontalScrollBar()->value();
         grid_->scrollTo(model_->index(cue.selectedCueRow - 1, kCueTitleColumn));
+        grid_->horizontalScrollBar()->setValue(across);
     } else {
         grid_->clearSelection();
         grid_->setCurrentIndex({});
@@ -205,8 +205,7 @@ void CuePanel::showSelection()
 
 // The target deck's colour on the selected entry, the grid's frame and its label; red over
 // all of it while a crossfade runs.
-void CuePanel::showTarget()
-{
+void CuePanel::showTarget() {
     shownTarget_ = context_.cue.cueTarget;
     shownRed_ = context_.automix.cueViewRed;
     const char* colour = shownRed_ ? colours::kMixing : targetColour(shownTarget_);
@@ -215,41 +214,32 @@ void CuePanel::showTarget()
         targets_[deck - 1]->setStyleSheet(labelStyle(targetColour(deck), deck == shownTarget_));
 }
 
-void CuePanel::run(void (*action)(app::AppContext&))
-{
+void CuePanel::run(void (*action)(app::AppContext&)) {
     action(context_);
     reload();
 }
 
-void CuePanel::sortEntries(int column)
-{
-    if (shiftHeld())
-        return;
+void CuePanel::sortEntries(int column) {
+    if (shiftHeld()) return;
     model_->sortByColumn(column, entriesOrder_.next());
     showSelection();
 }
 
-void CuePanel::sortNames(int)
-{
-    if (shiftHeld())
-        return;
+void CuePanel::sortNames(int) {
+    if (shiftHeld()) return;
     sortCueListNames(context_, namesOrder_.next());
     reload();
 }
 
-void CuePanel::openClickedList(const QModelIndex& index)
-{
-    if (!index.isValid())
-        return;
+void CuePanel::openClickedList(const QModelIndex& index) {
+    if (!index.isValid()) return;
     selectCueList(context_, index.row() + 1);
     reload();
     grid_->setFocus();
 }
 
-void CuePanel::openNewListPanel()
-{
-    if (context_.mixInProgress)
-        return;
+void CuePanel::openNewListPanel() {
+    if (context_.mixInProgress) return;
     newName_->setText(QString::fromStdString(newCueListName(context_.cue.catalog)));
     newList_->move(width() - newList_->width(), 30);
     newList_->show();
@@ -258,11 +248,9 @@ void CuePanel::openNewListPanel()
     newName_->setFocus();
 }
 
-void CuePanel::confirmNewList()
-{
+void CuePanel::confirmNewList() {
     const std::string name = newName_->text().toStdString();
-    if (context_.mixInProgress || library::listNameFrom(name).empty())
-        return;
+    if (context_.mixInProgress || library::listNameFrom(name).empty()) return;
     if (!createNamedCueList(context_, name)) {
         context_.warn("Cue list " + name + " already exists...");
         return;

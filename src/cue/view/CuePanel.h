@@ -2,8 +2,8 @@
 // The cue half of the list view: the commands, the target labels "Cue 1" and "Cue 2", the cue
 // list and the grid of cue-list names, and the small panel that names a new cue list.
 
-#include "library/TextSort.h"
 #include "cue/view/CueModels.h"
+#include "library/TextSort.h"
 
 #include <QWidget>
 
@@ -26,8 +26,9 @@ namespace corvala::cue {
 class CueGrid;
 
 class CuePanel : public QWidget {
-public:
+  public:
     CuePanel(app::AppContext& context, QWidget* parent = nullptr);
+    ~CuePanel() override;
 
     // Shows the cue state anew (after a change of any size).
     void reload();
@@ -44,7 +45,7 @@ public:
     void openNewListPanel();
     void confirmNewList();
 
-private:
+  private:
     QWidget* makeCommands();
     QFrame* makeNewListPanel();
     void setUpGrid();
@@ -68,6 +69,7 @@ private:
     library::SortToggle entriesOrder_, namesOrder_;
     bool showing_ = false; // the view is moving its selection to match the state
     std::string shownHeader_;
+    int shownCueRow_ = 0, shownCueListRow_ = 0;
     int shownTarget_ = 0;
     bool shownRed_ = false;
 };

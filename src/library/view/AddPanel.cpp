@@ -18,21 +18,21 @@ namespace corvala::library {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
 
 constexpr const char* kPlayable =
     "Can play: mp3, mp2, mp1, mo3, xm, mod, s3m, it, mtm,  umx, ogg and wav files...";
 
-std::string parentOf(const std::string& folder)
-{
+std::string parentOf(const std::string& folder) {
     const std::filesystem::path path(folder);
     return path.has_relative_path() ? path.parent_path().string() : folder;
 }
 
 } // namespace
 
-AddPanel::AddPanel(app::AppContext& context, QWidget* parent) : QFrame(parent), context_(context)
-{
+AddPanel::AddPanel(app::AppContext& context, QWidget* parent) : QFrame(parent), context_(context) {
     setObjectName("Paneladd");
     setStyleSheet("#Paneladd { background: #171a20; border: 1px solid #3a404b;"
                   " border-radius: 6px; }"
@@ -67,8 +67,7 @@ AddPanel::AddPanel(app::AppContext& context, QWidget* parent) : QFrame(parent), 
     hide();
 }
 
-QWidget* AddPanel::makeOptions()
-{
+QWidget* AddPanel::makeOptions() {
     auto* options = new QWidget(this);
     auto* grid = new QVBoxLayout(options);
     grid->setContentsMargins(0, 4, 0, 0);
@@ -86,8 +85,7 @@ QWidget* AddPanel::makeOptions()
     return options;
 }
 
-QWidget* AddPanel::makeButtons()
-{
+QWidget* AddPanel::makeButtons() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
@@ -107,8 +105,7 @@ QWidget* AddPanel::makeButtons()
     return row;
 }
 
-void AddPanel::open(const std::string& folder)
-{
+void AddPanel::open(const std::string& folder) {
     const AdderState& adder = context_.library.adder;
     const bool intoOpenList = adder.addToCurrentList;
     nameLabel_->setText(intoOpenList ? "List to update" : "Name of new list");
@@ -125,8 +122,7 @@ void AddPanel::open(const std::string& folder)
     items_->setFocus();
 }
 
-void AddPanel::showFolder(const std::string& folder)
-{
+void AddPanel::showFolder(const std::string& folder) {
     folder_ = folder;
     folderLabel_->setText(text(folder));
     items_->clear();
@@ -138,21 +134,17 @@ void AddPanel::showFolder(const std::string& folder)
 }
 
 // Going into a folder, as a file list does; a new list then takes the folder's name.
-void AddPanel::enterItem(QListWidgetItem* item)
-{
-    if (!item->data(Qt::UserRole).toBool())
-        return;
+void AddPanel::enterItem(QListWidgetItem* item) {
+    if (!item->data(Qt::UserRole).toBool()) return;
     const std::string name = folderNameOf({item->text().toStdString(), true});
     const std::string folder =
         name == ".." ? parentOf(folder_) : (std::filesystem::path(folder_) / name).string();
     showFolder(folder);
     addSelected_->hide();
-    if (!context_.library.adder.addToCurrentList)
-        name_->setText(text(lastPathComponent(folder)));
+    if (!context_.library.adder.addToCurrentList) name_->setText(text(lastPathComponent(folder)));
 }
 
-void AddPanel::submit(bool selectedOnly)
-{
+void AddPanel::submit(bool selectedOnly) {
     AdderState& adder = context_.library.adder;
     adder.folder = folder_;
     adder.listName = name_->text().toStdString();
@@ -162,8 +154,7 @@ void AddPanel::submit(bool selectedOnly)
     for (int i = 0; i < items_->count(); ++i)
         adder.items[static_cast<std::size_t>(i)].selected = items_->item(i)->isSelected();
     hide();
-    if (startRequested)
-        startRequested(selectedOnly);
+    if (startRequested) startRequested(selectedOnly);
 }
 
 } // namespace corvala::library

@@ -25,7 +25,7 @@ struct AppContext;
 namespace corvala::library {
 
 class AddPanel : public QFrame {
-public:
+  public:
     AddPanel(app::AppContext& context, QWidget* parent);
 
     // Shows `folder` in the mode the adder state holds, centred on the window.
@@ -33,7 +33,7 @@ public:
 
     std::function<void(bool selectedOnly)> startRequested;
 
-private:
+  private:
     QWidget* makeOptions();
     QWidget* makeButtons();
     void showFolder(const std::string& folder);

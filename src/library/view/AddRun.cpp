@@ -16,33 +16,28 @@ constexpr int kTickMs = 1;
 constexpr const char* kCueReminder = "Dont forget to add some tunes in Cue-list (dbl click on "
                                      "some tunes in list or click on [all>cue]) !";
 
-void call(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
 }
 
 } // namespace
 
-AddRun::AddRun(app::AppContext& context, Hooks hooks) : context_(context), hooks_(std::move(hooks))
-{
+AddRun::AddRun(app::AppContext& context, Hooks hooks)
+    : context_(context), hooks_(std::move(hooks)) {
     delay_ = context.clock.makeTimer(kStartDelayMs, true, [this] { startFolder(); });
     timer_ = context.clock.makeTimer(kTickMs, false, [this] { tick(); });
 }
 
 AddRun::~AddRun() = default;
 
-void AddRun::start(bool selectedOnly)
-{
+void AddRun::start(bool selectedOnly) {
     beginRun(context_.library.adder, selectedOnly);
     running_ = true;
-    if (hooks_.showChecking)
-        hooks_.showChecking(true);
+    if (hooks_.showChecking) hooks_.showChecking(true);
     delay_->start();
 }
 
-void AddRun::startFolder()
-{
+void AddRun::startFolder() {
     LibraryState& library = context_.library;
     AdderState& adder = library.adder;
     const RunStart started = startFolderRun(adder, library.catalog, library.selectedListRow);
@@ -62,8 +57,7 @@ void AddRun::startFolder()
     timer_->start();
 }
 
-void AddRun::tick()
-{
+void AddRun::tick() {
     timer_->stop();
     const AddTick step = addNextFile(context_.library.adder, context_.engine);
     if (step.finished) {
@@ -71,18 +65,16 @@ void AddRun::tick()
         return;
     }
     if (!step.checking.empty()) {
-        if (hooks_.checking)
-            hooks_.checking(step.checking);
+        if (hooks_.checking) hooks_.checking(step.checking);
         call(hooks_.rowsAdded);
     }
     timer_->start();
 }
 
-void AddRun::finishFolder()
-{
+void AddRun::finishFolder() {
     LibraryState& library = context_.library;
-    const SaveResult saved = finishFolderRun(library.adder, listFolderOf(context_),
-                                             library.catalog, library.selectedListRow);
+    const SaveResult saved = finishFolderRun(library.adder, listFolderOf(context_), library.catalog,
+                                             library.selectedListRow);
     call(hooks_.listReplaced);
     if (!saved.ok) {
         hooks_.showChecking(false);
@@ -97,21 +89,18 @@ void AddRun::finishFolder()
     done();
 }
 
-void AddRun::done()
-{
+void AddRun::done() {
     LibraryState& library = context_.library;
     hooks_.showChecking(false);
-    if (hooks_.checking)
-        hooks_.checking({});
+    if (hooks_.checking) hooks_.checking({});
     const bool addToCurrentList = library.adder.addToCurrentList;
     end();
-    const bool again = context_.ui.ask &&
-                       context_.ui.ask(addToCurrentList
-                                           ? "Do you want to add other files into the list ?"
-                                           : "Do you want to create a other list ?");
+    const bool again =
+        context_.ui.ask &&
+        context_.ui.ask(addToCurrentList ? "Do you want to add other files into the list ?"
+                                         : "Do you want to create a other list ?");
     if (again) {
-        if (hooks_.again)
-            hooks_.again(addToCurrentList);
+        if (hooks_.again) hooks_.again(addToCurrentList);
         return;
     }
     std::error_code ignored;
@@ -121,8 +110,7 @@ void AddRun::done()
     call(hooks_.listReplaced);
 }
 
-void AddRun::end()
-{
+void AddRun::end() {
     running_ = false;
     call(hooks_.ended);
 }

@@ -16,7 +16,7 @@ class Timer;
 namespace corvala::library {
 
 class AddRun {
-public:
+  public:
     struct Hooks {
         std::function<void(bool shown)> showChecking; // the red "Checking..." panel
         std::function<void(const std::string& item)> checking;
@@ -34,7 +34,7 @@ public:
     void start(bool selectedOnly);
     bool running() const { return running_; }
 
-private:
+  private:
     void startFolder();
     void tick();
     void finishFolder();

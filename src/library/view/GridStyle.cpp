@@ -6,8 +6,7 @@
 
 namespace corvala::library {
 
-QString gridStyleSheet(const QString& selection, const QString& border)
-{
+QString gridStyleSheet(const QString& selection, const QString& border) {
     return QString("QTableView { background: %1; alternate-background-color: %2; color: %3;"
                    " gridline-color: %4; border: 1px solid %5; selection-background-color: %6;"
                    " selection-color: #ffffff; outline: 0; }"
@@ -27,8 +26,7 @@ QString gridStyleSheet(const QString& selection, const QString& border)
              selection, colours::kHeader, colours::kHeaderText);
 }
 
-void setUpGrid(QTableView& grid)
-{
+void setUpGrid(QTableView& grid) {
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setAlternatingRowColors(true);
@@ -48,8 +46,7 @@ void setUpGrid(QTableView& grid)
     grid.setStyleSheet(gridStyleSheet(colours::kSelection));
 }
 
-QPushButton* commandButton(const QString& text, const QString& hint, QWidget* parent)
-{
+QPushButton* commandButton(const QString& text, const QString& hint, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);

@@ -19,10 +19,10 @@ inline constexpr const char* kHeader = "#1b1e24";
 inline constexpr const char* kHeaderText = "#8a929e";
 inline constexpr const char* kGridLine = "#1c1f25";
 inline constexpr const char* kBorder = "#23272e";
-inline constexpr const char* kSelection = "#2b3442";  // library grids
-inline constexpr const char* kTarget1 = "#1d4f3f";    // cue target deck 1: dark green
-inline constexpr const char* kTarget2 = "#1d3a63";    // cue target deck 2: dark blue
-inline constexpr const char* kMixing = "#5a1f26";     // the cue list while a mix runs
+inline constexpr const char* kSelection = "#2b3442"; // library grids
+inline constexpr const char* kTarget1 = "#1d4f3f";   // cue target deck 1: dark green
+inline constexpr const char* kTarget2 = "#1d3a63";   // cue target deck 2: dark blue
+inline constexpr const char* kMixing = "#5a1f26";    // the cue list while a mix runs
 } // namespace colours
 
 inline constexpr int kGridRowHeight = 22;

@@ -10,96 +10,75 @@ namespace corvala::library {
 
 namespace {
 
-bool ask(const app::AppContext& context, const std::string& question)
-{
+bool ask(const app::AppContext& context, const std::string& question) {
     return context.ui.ask && context.ui.ask(question);
 }
 
-void report(const app::AppContext& context, const FileResult& result)
-{
-    if (!result.ok)
-        context.warn(result.error);
+void report(const app::AppContext& context, const FileResult& result) {
+    if (!result.ok) context.warn(result.error);
 }
 
 } // namespace
 
-std::filesystem::path listFolderOf(const app::AppContext& context)
-{
+std::filesystem::path listFolderOf(const app::AppContext& context) {
     return context.dataPath("list");
 }
 
-bool libraryCommandsAllowed(const app::AppContext& context)
-{
+bool libraryCommandsAllowed(const app::AppContext& context) {
     return context.startupComplete && !context.mixInProgress;
 }
 
-void openLibraryList(app::AppContext& context, int row)
-{
+void openLibraryList(app::AppContext& context, int row) {
     LibraryState& library = context.library;
-    if (!catalogRow(library.catalog, row))
-        return;
+    if (!catalogRow(library.catalog, row)) return;
     library.selectedListRow = row;
     const OpenResult opened = openList(listFolderOf(context), library.catalog, row, library.list);
-    if (opened.outcome == OpenOutcome::ReadFailed)
-        context.warn(opened.error);
+    if (opened.outcome == OpenOutcome::ReadFailed) context.warn(opened.error);
 }
 
-void saveLibraryList(app::AppContext& context)
-{
+void saveLibraryList(app::AppContext& context) {
     LibraryState& library = context.library;
-    if (!libraryCommandsAllowed(context) || library.catalog.entries.empty())
-        return;
+    if (!libraryCommandsAllowed(context) || library.catalog.entries.empty()) return;
     report(context, saveSelectedList(listFolderOf(context), library.list, library.catalog,
                                      library.selectedListRow));
 }
 
-void deleteLibraryList(app::AppContext& context)
-{
+void deleteLibraryList(app::AppContext& context) {
     LibraryState& library = context.library;
     const ListCatalogEntry* entry = catalogRow(library.catalog, library.selectedListRow);
-    if (!libraryCommandsAllowed(context) || !entry)
-        return;
-    if (!ask(context, "Do you want to delete the list " + entry->name + " ?"))
-        return;
-    const DeleteListOutcome outcome = deleteList(listFolderOf(context), library.catalog,
-                                                 library.selectedListRow, library.list);
+    if (!libraryCommandsAllowed(context) || !entry) return;
+    if (!ask(context, "Do you want to delete the list " + entry->name + " ?")) return;
+    const DeleteListOutcome outcome =
+        deleteList(listFolderOf(context), library.catalog, library.selectedListRow, library.list);
     library.selectedListRow = outcome.selectedListRow;
     report(context, outcome.result);
 }
 
-void deleteAllLibraryLists(app::AppContext& context)
-{
+void deleteAllLibraryLists(app::AppContext& context) {
     LibraryState& library = context.library;
     if (!libraryCommandsAllowed(context) || !catalogRow(library.catalog, library.selectedListRow))
         return;
-    if (!ask(context, "Do you want to delete all the lists ?"))
-        return;
+    if (!ask(context, "Do you want to delete all the lists ?")) return;
     report(context, deleteAllLists(listFolderOf(context), library.catalog, library.list));
     library.selectedListRow = 0;
 }
 
-void showLibraryStatistics(app::AppContext& context)
-{
-    if (!libraryCommandsAllowed(context))
-        return;
+void showLibraryStatistics(app::AppContext& context) {
+    if (!libraryCommandsAllowed(context)) return;
     const LibraryStatistics statistics = libraryStatistics(context.library.catalog);
     context.library.catalog.header.timeText = statistics.timeHeader;
     context.inform(statistics.message);
 }
 
-bool searchLibraryLists(app::AppContext& context)
-{
+bool searchLibraryLists(app::AppContext& context) {
     LibraryState& library = context.library;
-    if (!libraryCommandsAllowed(context))
-        return false;
+    if (!libraryCommandsAllowed(context)) return false;
     library.searchRunning = true;
-    if (trimmed(library.searchText).empty())
-        return false;
-    if (library.list.kind == ListKind::SearchResult)
-        library.searchAllLists = true;
+    if (trimmed(library.searchText).empty()) return false;
+    if (library.list.kind == ListKind::SearchResult) library.searchAllLists = true;
     const SearchOutcome outcome =
-        searchLibrary(listFolderOf(context), library.catalog, library.selectedListRow,
-                      library.list, library.searchText, library.searchAllLists);
+        searchLibrary(listFolderOf(context), library.catalog, library.selectedListRow, library.list,
+                      library.searchText, library.searchAllLists);
     library.selectedListRow = outcome.selectedListRow;
     report(context, outcome.save);
     library.adder.listName.clear();
@@ -107,8 +86,7 @@ bool searchLibraryLists(app::AppContext& context)
     return true;
 }
 
-void removeLibraryEntry(app::AppContext& context, int row)
-{
+void removeLibraryEntry(app::AppContext& context, int row) {
     removeListEntry(context.library.list, row);
 }
 

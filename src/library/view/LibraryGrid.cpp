@@ -13,19 +13,19 @@ namespace corvala::library {
 
 namespace {
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 } // namespace
 
-LibraryGrid::LibraryGrid(QWidget* parent) : QTableView(parent)
-{
+LibraryGrid::LibraryGrid(QWidget* parent) : QTableView(parent) {
     setUpGrid(*this);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setDragEnabled(false); // the Shift-drag below is the only drag
 }
 
-std::vector<int> LibraryGrid::selectedEntryRows() const
-{
+std::vector<int> LibraryGrid::selectedEntryRows() const {
     std::vector<int> rows;
     for (const QItemSelectionRange& range : selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
@@ -35,15 +35,12 @@ std::vector<int> LibraryGrid::selectedEntryRows() const
     return rows;
 }
 
-int LibraryGrid::currentEntryRow() const
-{
+int LibraryGrid::currentEntryRow() const {
     return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
-void LibraryGrid::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton)
-        return;
+void LibraryGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return;
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
         dragSelection(event->position().toPoint());
         return;
@@ -51,14 +48,11 @@ void LibraryGrid::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
-void LibraryGrid::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && doubleClickedSelection)
-        doubleClickedSelection();
+void LibraryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && doubleClickedSelection) doubleClickedSelection();
 }
 
-void LibraryGrid::keyPressEvent(QKeyEvent* event)
-{
+void LibraryGrid::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (isEnter(event->key()) && !ctrl && enterPressed) {
         enterPressed(currentEntryRow());
@@ -72,15 +66,13 @@ void LibraryGrid::keyPressEvent(QKeyEvent* event)
 }
 
 // A press on a song outside the selection drags that song alone.
-void LibraryGrid::dragSelection(const QPoint& at)
-{
+void LibraryGrid::dragSelection(const QPoint& at) {
     const QModelIndex pressed = indexAt(at);
     if (pressed.isValid() && !selectionModel()->isRowSelected(pressed.row(), {})) {
         selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
     }
-    if (!selectionModel()->hasSelection())
-        return;
+    if (!selectionModel()->hasSelection()) return;
     auto* mime = new QMimeData;
     mime->setData(kLibraryRowsMime, QByteArray());
     auto* drag = new QDrag(this);

@@ -16,7 +16,7 @@ namespace corvala::library {
 inline constexpr const char* kLibraryRowsMime = "application/x-corvala-library-rows";
 
 class LibraryGrid : public QTableView {
-public:
+  public:
     explicit LibraryGrid(QWidget* parent = nullptr);
 
     std::function<void()> doubleClickedSelection;
@@ -27,12 +27,12 @@ public:
     std::vector<int> selectedEntryRows() const;
     int currentEntryRow() const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void dragSelection(const QPoint& at);
 };
 

@@ -10,8 +10,17 @@ using LibraryListModel = TextRowsModel<LibraryEntry>;
 using CatalogModel = TextRowsModel<ListCatalogEntry>;
 
 // The library list's columns in display order; the path is kept, hidden, as the last one.
-enum LibraryColumn { kTitleColumn, kArtistColumn, kAlbumColumn, kDurationColumn, kGenreColumn,
-                     kYearColumn, kBpmColumn, kCommentColumn, kPathColumn };
+enum LibraryColumn {
+    kTitleColumn,
+    kArtistColumn,
+    kAlbumColumn,
+    kDurationColumn,
+    kGenreColumn,
+    kYearColumn,
+    kBpmColumn,
+    kCommentColumn,
+    kPathColumn
+};
 
 // The names grid: name, count and time show; the extension and the seconds are hidden.
 enum CatalogColumn { kNameColumn, kCountColumn, kTimeColumn, kExtensionColumn, kSecondsColumn };

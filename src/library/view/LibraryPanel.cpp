@@ -27,10 +27,11 @@ namespace {
 constexpr int kDisplayResumeMs = 500;
 constexpr int kNamesWidth = 250;
 
-bool shiftHeld() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+bool shiftHeld() {
+    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
 
-std::string totalsText(const ListCatalog& catalog)
-{
+std::string totalsText(const ListCatalog& catalog) {
     const ListCatalogEntry& h = catalog.header;
     return h.name + ";" + h.titleCount + ";" + h.timeText;
 }
@@ -38,8 +39,7 @@ std::string totalsText(const ListCatalog& catalog)
 } // namespace
 
 LibraryPanel::LibraryPanel(app::AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context)
-{
+    : QWidget(parent), context_(context) {
     setObjectName("Panellib");
     namesModel_ = makeCatalogModel(context.library.catalog, this);
     listModel_ = makeLibraryListModel(context.library.list, this);
@@ -63,28 +63,26 @@ LibraryPanel::LibraryPanel(app::AppContext& context, QWidget* parent)
         return QFileDialog::getExistingDirectory(window(), "Select a music-directory");
     };
     addRun_ = std::make_unique<AddRun>(
-        context, AddRun::Hooks{
-                     [this](bool shown) { showChecking(shown); },
-                     [this](const std::string& item) { showChecked(item); },
-                     [this] {
-                         listModel_->rowsAppended();
-                         list_->scrollToBottom();
-                     },
-                     [this] { reload(); },
-                     [this](bool addToCurrentList) {
-                         addToCurrentList ? startAddToList() : startNewList();
-                     },
-                     [this] { addRunEnded(); },
-                 });
-    displayResume_ = context.clock.makeTimer(kDisplayResumeMs, true,
-                                             [this] { deck::enableWatchdog(context_); });
+        context,
+        AddRun::Hooks{
+            [this](bool shown) { showChecking(shown); },
+            [this](const std::string& item) { showChecked(item); },
+            [this] {
+                listModel_->rowsAppended();
+                list_->scrollToBottom();
+            },
+            [this] { reload(); },
+            [this](bool addToCurrentList) { addToCurrentList ? startAddToList() : startNewList(); },
+            [this] { addRunEnded(); },
+        });
+    displayResume_ =
+        context.clock.makeTimer(kDisplayResumeMs, true, [this] { deck::enableWatchdog(context_); });
     reload();
 }
 
 LibraryPanel::~LibraryPanel() = default;
 
-QWidget* LibraryPanel::makeCommands()
-{
+QWidget* LibraryPanel::makeCommands() {
     commands_ = new QWidget(this);
     auto* row = new QHBoxLayout(commands_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -110,21 +108,19 @@ QWidget* LibraryPanel::makeCommands()
     });
     row->addStretch(1);
     add("all>cue", "Copy the whole list into the cue list", "lalltocue", [this] {
-        if (allToCue)
-            allToCue();
+        if (allToCue) allToCue();
     });
     return commands_;
 }
 
-void LibraryPanel::setUpNames()
-{
+void LibraryPanel::setUpNames() {
     names_->setObjectName("StringGridlibname");
     names_->setModel(namesModel_);
     names_->setMinimumWidth(120);
     names_->setColumnHidden(kExtensionColumn, true);
     names_->setColumnHidden(kSecondsColumn, true);
-    names_->setColumnWidth(kNameColumn, 92);
-    names_->setColumnWidth(kCountColumn, 88);
+    names_->setColumnWidth(kNameColumn, 84);
+    names_->setColumnWidth(kCountColumn, 98);
     names_->horizontalHeader()->setStretchLastSection(false);
     names_->horizontalHeader()->setSectionResizeMode(kTimeColumn, QHeaderView::Stretch);
     connect(names_, &QTableView::clicked, this, &LibraryPanel::openClickedList);
@@ -140,8 +136,7 @@ void LibraryPanel::setUpNames()
     names_->afterKey = [this] { context_.library.selectedListRow = names_->currentEntryRow(); };
 }
 
-void LibraryPanel::setUpList()
-{
+void LibraryPanel::setUpList() {
     list_->setObjectName("StringGridlib");
     list_->setModel(listModel_);
     list_->setColumnHidden(kPathColumn, true);
@@ -151,24 +146,20 @@ void LibraryPanel::setUpList()
     // The hidden path is the last column: the comment takes what room is left.
     list_->horizontalHeader()->setStretchLastSection(false);
     list_->horizontalHeader()->setSectionResizeMode(kCommentColumn, QHeaderView::Stretch);
-    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &LibraryPanel::sortList);
+    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &LibraryPanel::sortList);
     list_->doubleClickedSelection = [this] {
-        if (copyToCue)
-            copyToCue(selectedEntries());
+        if (copyToCue) copyToCue(selectedEntries());
     };
     list_->enterPressed = [this](int row) { copyEntryAt(row); };
     list_->deletePressed = [this](int row) {
         removeLibraryEntry(context_, row);
         listModel_->reload();
         refresh();
-        if (row > 1)
-            list_->selectRow(std::min(row, listModel_->rowCount()) - 1);
+        if (row > 1) list_->selectRow(std::min(row, listModel_->rowCount()) - 1);
     };
 }
 
-void LibraryPanel::reload()
-{
+void LibraryPanel::reload() {
     namesModel_->reload();
     listModel_->reload();
     shownListHeader_ = context_.library.list.titleHeader;
@@ -176,13 +167,10 @@ void LibraryPanel::reload()
     showSelectedName();
 }
 
-void LibraryPanel::refresh()
-{
+void LibraryPanel::refresh() {
     const LibraryState& library = context_.library;
-    if (namesModel_->stale())
-        namesModel_->reload();
-    if (listModel_->stale())
-        listModel_->reload();
+    if (namesModel_->stale()) namesModel_->reload();
+    if (listModel_->stale()) listModel_->reload();
     if (shownListHeader_ != library.list.titleHeader) {
         shownListHeader_ = library.list.titleHeader;
         listModel_->headerChanged();
@@ -191,13 +179,12 @@ void LibraryPanel::refresh()
         shownTotals_ = totalsText(library.catalog);
         namesModel_->headerChanged();
     }
-    if (names_->currentEntryRow() != library.selectedListRow)
-        showSelectedName();
+    if (shownListRow_ != library.selectedListRow) showSelectedName();
 }
 
-void LibraryPanel::showSelectedName()
-{
+void LibraryPanel::showSelectedName() {
     const int row = context_.library.selectedListRow;
+    shownListRow_ = row;
     if (row < 1 || row > namesModel_->rowCount()) {
         names_->clearSelection();
         names_->setCurrentIndex({});
@@ -207,26 +194,21 @@ void LibraryPanel::showSelectedName()
     names_->scrollTo(namesModel_->index(row - 1, 0));
 }
 
-void LibraryPanel::run(void (*command)(app::AppContext&))
-{
+void LibraryPanel::run(void (*command)(app::AppContext&)) {
     command(context_);
     reload();
 }
 
-void LibraryPanel::openClickedList(const QModelIndex& index)
-{
-    if (!index.isValid())
-        return;
+void LibraryPanel::openClickedList(const QModelIndex& index) {
+    if (!index.isValid()) return;
     openLibraryList(context_, index.row() + 1);
     reload();
     list_->setFocus();
 }
 
 // The open list keeps its row, wherever the sort puts it.
-void LibraryPanel::sortNames(int column)
-{
-    if (shiftHeld())
-        return;
+void LibraryPanel::sortNames(int column) {
+    if (shiftHeld()) return;
     LibraryState& library = context_.library;
     const ListCatalogEntry* open = catalogRow(library.catalog, library.selectedListRow);
     const ListCatalogEntry selected = open ? *open : ListCatalogEntry{};
@@ -238,18 +220,14 @@ void LibraryPanel::sortNames(int column)
     showSelectedName();
 }
 
-void LibraryPanel::sortList(int column)
-{
-    if (shiftHeld())
-        return;
+void LibraryPanel::sortList(int column) {
+    if (shiftHeld()) return;
     const int current = list_->currentEntryRow();
     listModel_->sortByColumn(column, listOrder_.next());
-    if (current > 0)
-        list_->selectRow(current - 1);
+    if (current > 0) list_->selectRow(current - 1);
 }
 
-std::vector<LibraryEntry> LibraryPanel::selectedEntries() const
-{
+std::vector<LibraryEntry> LibraryPanel::selectedEntries() const {
     const auto& entries = context_.library.list.entries;
     std::vector<LibraryEntry> selected;
     for (int row : list_->selectedEntryRows())
@@ -258,25 +236,20 @@ std::vector<LibraryEntry> LibraryPanel::selectedEntries() const
     return selected;
 }
 
-void LibraryPanel::copyEntryAt(int row)
-{
+void LibraryPanel::copyEntryAt(int row) {
     const auto& entries = context_.library.list.entries;
     if (copyToCue && row >= 1 && row <= static_cast<int>(entries.size()))
         copyToCue({entries[static_cast<std::size_t>(row - 1)]});
 }
 
-void LibraryPanel::startNewList()
-{
-    if (context_.mixInProgress || addRun_->running())
-        return;
+void LibraryPanel::startNewList() {
+    if (context_.mixInProgress || addRun_->running()) return;
     context_.library.adder.addToCurrentList = false;
     openFolderDialog();
 }
 
-void LibraryPanel::startAddToList()
-{
-    if (context_.mixInProgress || addRun_->running())
-        return;
+void LibraryPanel::startAddToList() {
+    if (context_.mixInProgress || addRun_->running()) return;
     if (context_.library.catalog.entries.empty()) {
         context_.warn("First create a list with the NEW button then add files into it...");
         return;
@@ -286,8 +259,7 @@ void LibraryPanel::startAddToList()
 }
 
 // The displays stand still while the dialog is open, and start again once the panel shows.
-void LibraryPanel::openFolderDialog()
-{
+void LibraryPanel::openFolderDialog() {
     deck::stopHeartbeat(context_);
     const QString folder = chooseFolder ? chooseFolder() : QString();
     if (folder.isEmpty()) {
@@ -298,8 +270,7 @@ void LibraryPanel::openFolderDialog()
     displayResume_->start();
 }
 
-AddPanel& LibraryPanel::addPanel()
-{
+AddPanel& LibraryPanel::addPanel() {
     if (!addPanel_) {
         addPanel_ = new AddPanel(context_, window());
         addPanel_->startRequested = [this](bool selectedOnly) {
@@ -311,8 +282,7 @@ AddPanel& LibraryPanel::addPanel()
     return *addPanel_;
 }
 
-SearchPanel& LibraryPanel::searchPanel()
-{
+SearchPanel& LibraryPanel::searchPanel() {
     if (!searchPanel_) {
         searchPanel_ = new SearchPanel(context_, window());
         searchPanel_->searched = [this] { reload(); };
@@ -320,8 +290,7 @@ SearchPanel& LibraryPanel::searchPanel()
     return *searchPanel_;
 }
 
-QLabel& LibraryPanel::checkingPanel()
-{
+QLabel& LibraryPanel::checkingPanel() {
     if (!checking_) {
         checking_ = new QLabel(window());
         checking_->setObjectName("Panelcheck");
@@ -334,8 +303,7 @@ QLabel& LibraryPanel::checkingPanel()
     return *checking_;
 }
 
-void LibraryPanel::showChecking(bool shown)
-{
+void LibraryPanel::showChecking(bool shown) {
     QLabel& panel = checkingPanel();
     if (!shown) {
         panel.hide();
@@ -350,19 +318,16 @@ void LibraryPanel::showChecking(bool shown)
 }
 
 // The file being measured goes in front of the window's caption while the run lasts.
-void LibraryPanel::showChecked(const std::string& item)
-{
-    const QString caption = item.empty() ? QString("Checking done")
-                                         : "Checking " + QString::fromStdString(item);
+void LibraryPanel::showChecked(const std::string& item) {
+    const QString caption =
+        item.empty() ? QString("Checking done") : "Checking " + QString::fromStdString(item);
     context_.windowCaption = caption.toStdString();
     window()->setWindowTitle(caption);
     if (!item.empty() && checking_)
-        checking_->setText("Checking and adding your tunes...\n\n" +
-                           QString::fromStdString(item));
+        checking_->setText("Checking and adding your tunes...\n\n" + QString::fromStdString(item));
 }
 
-void LibraryPanel::addRunEnded()
-{
+void LibraryPanel::addRunEnded() {
     commands_->setEnabled(true);
     names_->setEnabled(true);
 }

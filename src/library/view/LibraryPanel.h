@@ -31,7 +31,7 @@ class NamesGrid;
 class SearchPanel;
 
 class LibraryPanel : public QWidget {
-public:
+  public:
     LibraryPanel(app::AppContext& context, QWidget* parent = nullptr);
     ~LibraryPanel() override;
 
@@ -55,7 +55,7 @@ public:
     LibraryGrid& listGrid() { return *list_; }
     NamesGrid& namesGrid() { return *names_; }
 
-private:
+  private:
     QWidget* makeCommands();
     void setUpNames();
     void setUpList();
@@ -86,6 +86,7 @@ private:
     std::unique_ptr<app::Timer> displayResume_;
     SortToggle namesOrder_, listOrder_;
     std::string shownListHeader_, shownTotals_;
+    int shownListRow_ = 0;
 };
 
 } // namespace corvala::library

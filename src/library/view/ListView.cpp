@@ -6,12 +6,13 @@
 #include "library/view/LibraryPanel.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSplitter>
+#include <QTableView>
 
 namespace corvala::library {
 
-ListView::ListView(app::AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
-{
+ListView::ListView(app::AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName("Panellists");
     library_ = new LibraryPanel(context, this);
     cue_ = new cue::CuePanel(context, this);
@@ -39,12 +40,21 @@ ListView::ListView(app::AppContext& context, QWidget* parent) : QWidget(parent),
     };
 }
 
-void ListView::refresh()
-{
+void ListView::refresh() {
     library_->refresh();
     cue_->refresh();
 }
 
-void ListView::startNewList() { library_->startNewList(); }
+void ListView::startNewList() {
+    library_->startNewList();
+}
+
+void ListView::setListFont(const QFont& font, int rowHeight) {
+    for (QTableView* grid : findChildren<QTableView*>()) {
+        grid->setFont(font);
+        grid->horizontalHeader()->setFont(font);
+        grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    }
+}
 
 } // namespace corvala::library

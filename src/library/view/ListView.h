@@ -17,7 +17,7 @@ namespace corvala::library {
 class LibraryPanel;
 
 class ListView : public QWidget {
-public:
+  public:
     ListView(app::AppContext& context, QWidget* parent = nullptr);
 
     // Catches up with what changed elsewhere (start-up loads, the automix moving on). Cheap:
@@ -27,10 +27,14 @@ public:
     // "new" of the library, also asked for by the welcome question of the first run.
     void startNewList();
 
+    // The font and row height of the four grids, cells and titles (the window's list-font
+    // scaling sets them from its width).
+    void setListFont(const QFont& font, int rowHeight);
+
     LibraryPanel& libraryPanel() { return *library_; }
     cue::CuePanel& cuePanel() { return *cue_; }
 
-private:
+  private:
     app::AppContext& context_;
     LibraryPanel* library_ = nullptr;
     cue::CuePanel* cue_ = nullptr;

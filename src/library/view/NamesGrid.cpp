@@ -6,24 +6,19 @@
 
 namespace corvala::library {
 
-NamesGrid::NamesGrid(QWidget* parent) : QTableView(parent)
-{
+NamesGrid::NamesGrid(QWidget* parent) : QTableView(parent) {
     setUpGrid(*this);
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-int NamesGrid::currentEntryRow() const
-{
+int NamesGrid::currentEntryRow() const {
     return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
-void NamesGrid::keyPressEvent(QKeyEvent* event)
-{
-    if (keyTaken && keyTaken(*event))
-        return;
+void NamesGrid::keyPressEvent(QKeyEvent* event) {
+    if (keyTaken && keyTaken(*event)) return;
     QTableView::keyPressEvent(event);
-    if (afterKey)
-        afterKey();
+    if (afterKey) afterKey();
 }
 
 } // namespace corvala::library

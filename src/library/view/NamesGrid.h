@@ -11,7 +11,7 @@ class QKeyEvent;
 namespace corvala::library {
 
 class NamesGrid : public QTableView {
-public:
+  public:
     explicit NamesGrid(QWidget* parent = nullptr);
 
     // Returns true when it handled the key; the grid then does nothing with it.
@@ -21,7 +21,7 @@ public:
     // 1-based row of the current name; 0 for none.
     int currentEntryRow() const;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -14,8 +14,7 @@
 namespace corvala::library {
 
 SearchPanel::SearchPanel(app::AppContext& context, QWidget* parent)
-    : QFrame(parent), context_(context)
-{
+    : QFrame(parent), context_(context) {
     setObjectName("Panelsearch");
     setStyleSheet("#Panelsearch { background: #171a20; border: 1px solid #3a404b;"
                   " border-radius: 6px; }"
@@ -47,11 +46,9 @@ SearchPanel::SearchPanel(app::AppContext& context, QWidget* parent)
     hide();
 }
 
-void SearchPanel::open(const QPoint& at)
-{
+void SearchPanel::open(const QPoint& at) {
     LibraryState& library = context_.library;
-    if (library.list.kind == ListKind::SearchResult)
-        library.searchAllLists = true;
+    if (library.list.kind == ListKind::SearchResult) library.searchAllLists = true;
     (library.searchAllLists ? allLists_ : selectedList_)->setChecked(true);
     move(at);
     show();
@@ -59,16 +56,13 @@ void SearchPanel::open(const QPoint& at)
     text_->setFocus();
 }
 
-void SearchPanel::search()
-{
+void SearchPanel::search() {
     LibraryState& library = context_.library;
     library.searchText = text_->text().toStdString();
     library.searchAllLists = allLists_->isChecked();
-    if (!searchLibraryLists(context_))
-        return;
+    if (!searchLibraryLists(context_)) return;
     hide();
-    if (searched)
-        searched();
+    if (searched) searched();
 }
 
 } // namespace corvala::library

@@ -16,7 +16,7 @@ struct AppContext;
 namespace corvala::library {
 
 class SearchPanel : public QFrame {
-public:
+  public:
     SearchPanel(app::AppContext& context, QWidget* parent);
 
     void open(const QPoint& at);
@@ -25,7 +25,7 @@ public:
 
     std::function<void()> searched;
 
-private:
+  private:
     app::AppContext& context_;
     QLineEdit* text_ = nullptr;
     QRadioButton* allLists_ = nullptr;

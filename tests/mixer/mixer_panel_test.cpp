@@ -1,0 +1,85 @@
+// The mixer panel under the offscreen platform: presses on its controls reach the mixer and
+// automix operations.
+
+#include "mixer/MixerPanel.h"
+#include "mixer/MixerHarness.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace corvala;
+
+namespace {
+
+class Panel : public ::testing::Test, protected corvala::testing::MixerHarness {
+protected:
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(at), panel.mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&panel, &event);
+    }
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint at = panel.controlRect(name).center();
+        mouse(QEvent::MouseButtonPress, at, button);
+        mouse(QEvent::MouseButtonRelease, at, button);
+    }
+
+    bool applicationMade = (corvala::testing::ensureQApplication(), true);
+    mixer::MixerPanel panel{context, nullptr};
+};
+
+TEST_F(Panel, SwitchesAndChoicesReachTheirOperations)
+{
+    struct Case {
+        QString control;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {"mute1", [&] { return context.mixer.deck(1).muted; }},
+        {"norm2", [&] { return !context.mixer.deck(2).normaliseOn; }},
+        {"gain2", [&] { return context.mixer.deck(2).gainEnabled; }},
+        {"out", [&] { return context.mixer.masterMuted; }},
+        {"auto", [&] { return !context.automix.automixOn; }},
+        {"rando", [&] { return context.automix.randomOrder; }},
+        {"slide0", [&] { return context.automixFadeMs == 0; }},
+        {"mix", [&] { return messages == std::vector<std::string>{
+                                            "No song loaded in player 1 to mix..."}; }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.changed()) << c.control.toStdString();
+        click(c.control);
+        EXPECT_TRUE(c.changed()) << c.control.toStdString();
+    }
+    panel.findChild<QLineEdit*>("ecustom")->setText("12");
+    click("slidecustom");
+    EXPECT_EQ(context.automixFadeMs, 12000);
+}
+
+TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume)
+{
+    deck::DeckState& deck = playing(1);
+    context.automix.mixRunning = true;
+    const QRect track = panel.controlRect("fader1");
+    const QPoint knob(track.center().x(), track.top() + 15);
+    mouse(QEvent::MouseButtonPress, knob);
+    EXPECT_FALSE(context.automix.mixRunning);
+    EXPECT_EQ(context.statusLine, "Manual Mix...");
+    EXPECT_TRUE(context.mixer.readoutShown);
+    mouse(QEvent::MouseMove, knob + QPoint(0, 30));
+    EXPECT_EQ(context.mixer.deck(1).fader.offset, 30);
+    EXPECT_FLOAT_EQ(volumeOf(deck), 0.75f);
+    mouse(QEvent::MouseMove, QPoint(knob.x(), track.bottom() + 40));
+    mouse(QEvent::MouseButtonRelease, QPoint(knob.x(), track.bottom() + 40));
+    EXPECT_EQ(volumeOf(deck), 0.0f);
+    EXPECT_FALSE(context.mixer.readoutShown);
+    EXPECT_TRUE(context.timers.watchdog->isActive());
+}
+
+} // namespace
