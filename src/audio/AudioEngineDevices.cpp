@@ -91,6 +91,9 @@ bool AudioEngine::setConfig(ConfigOption option, int value)
     case ConfigOption::Buffer: engine_->bufferMs = std::clamp(value, 10, 5000); break;
     case ConfigOption::UpdatePeriod: engine_->updatePeriodMs = std::clamp(value, 5, 100); break;
     case ConfigOption::FloatDsp: break; // DSP callbacks always see float samples
+    case ConfigOption::ResampleQuality:
+        engine_->resampleQuality = value > 0 ? ResampleQuality::Sinc : ResampleQuality::Linear;
+        break;
     default: return engine_->fail(EngineError::Parameter);
     }
     return engine_->ok();
@@ -103,6 +106,7 @@ int AudioEngine::config(ConfigOption option) const
     case ConfigOption::Buffer: return engine_->bufferMs;
     case ConfigOption::UpdatePeriod: return engine_->updatePeriodMs;
     case ConfigOption::FloatDsp: return 1;
+    case ConfigOption::ResampleQuality: return static_cast<int>(engine_->resampleQuality);
     }
     return -1;
 }

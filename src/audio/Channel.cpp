@@ -37,11 +37,11 @@ void History::last(int frames, float* left, float* right) const
 }
 
 Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t flags, bool isModule,
-                 int ringBlocks)
+                 int ringBlocks, ResampleQuality quality)
     : handle(handle), flags(flags), isModule(isModule), decodeOnly(flags & kStreamDecode),
       sourceRate(source->sampleRate()), channels(outputChannels(*source, flags)),
       bytesPerSample(flags & kSampleFloat ? 4 : 2), lengthFrames(source->lengthFrames()),
-      source_(std::move(source)), converter_(channels),
+      source_(std::move(source)), converter_(channels, quality),
       scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))),
       ring_(decodeOnly ? 1 : ringBlocks)
 {

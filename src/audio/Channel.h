@@ -38,7 +38,7 @@ private:
 class Channel {
 public:
     Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t flags, bool isModule,
-            int ringBlocks);
+            int ringBlocks, ResampleQuality quality);
 
     // --- identity, fixed at creation ---
     const Handle handle;

@@ -157,7 +157,7 @@ Handle Engine::addChannel(std::unique_ptr<Source> source, std::uint32_t flags, b
     }
     const Handle handle = newHandle();
     auto channel = std::make_shared<Channel>(handle, std::move(source), flags, isModule,
-                                             target ? target->ringBlocks() : 1);
+                                             target ? target->ringBlocks() : 1, resampleQuality);
     if (target) {
         if (!target->attach(channel.get())) {
             error = EngineError::Memory;

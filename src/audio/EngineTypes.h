@@ -31,7 +31,9 @@ enum class Attribute { Frequency = 1, Volume = 2, Pan = 3 };
 enum class Activity { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
 // Configuration options.
-enum class ConfigOption { Buffer = 0, UpdatePeriod = 1, FloatDsp = 9 };
+// ResampleQuality: 0 linear interpolation (default), 1 band-limited sinc; applies to channels
+// created afterwards.
+enum class ConfigOption { Buffer = 0, UpdatePeriod = 1, FloatDsp = 9, ResampleQuality = 43 };
 
 // Data requests for getData: a byte count, optionally or'ed with one of these.
 inline constexpr std::uint32_t kDataFft2048 = 0x80000003;

@@ -12,11 +12,13 @@ constexpr std::int64_t kInputFrames = 2048;
 constexpr double kMaxSincRatio = 256.0;
 } // namespace
 
-RateConverter::RateConverter(int channels)
+RateConverter::RateConverter(int channels, ResampleQuality quality)
     : channels_(channels), input_(static_cast<std::size_t>(kInputFrames * channels))
 {
-    int error = 0;
-    state_ = src_new(SRC_LINEAR, channels, &error);
+    if (quality == ResampleQuality::Sinc) {
+        int error = 0;
+        state_ = src_new(SRC_SINC_FASTEST, channels, &error);
+    }
 }
 
 RateConverter::~RateConverter()
@@ -32,20 +34,23 @@ void RateConverter::reset()
     inputOffset_ = inputFrames_ = 0;
     inputEnded_ = false;
     converting_ = false;
-    phase_ = 0;
+    position_ = 0;
 }
 
-bool RateConverter::fillInput(const Pull& pull)
+// Keeps the unused frames, moved to the front, and reads more after them.
+bool RateConverter::refill(const Pull& pull)
 {
-    if (inputFrames_ > 0)
-        return true;
     if (inputEnded_)
         return false;
+    std::memmove(input_.data(), input_.data() + inputOffset_ * channels_,
+                 sizeof(float) * static_cast<std::size_t>(inputFrames_ * channels_));
     inputOffset_ = 0;
-    inputFrames_ = pull(input_.data(), kInputFrames);
-    if (inputFrames_ < kInputFrames)
+    const std::int64_t wanted = kInputFrames - inputFrames_;
+    const auto got = pull(input_.data() + inputFrames_ * channels_, wanted);
+    if (got < wanted)
         inputEnded_ = true;
-    return inputFrames_ > 0;
+    inputFrames_ += got;
+    return got > 0;
 }
 
 int RateConverter::produce(float* out, int frames, double ratio, const Pull& pull)
@@ -53,7 +58,7 @@ int RateConverter::produce(float* out, int frames, double ratio, const Pull& pul
     if (ratio == 1.0 && !converting_)
         return produceDirect(out, frames, pull);
     converting_ = true;
-    if (ratio > kMaxSincRatio || !state_)
+    if (!state_ || ratio > kMaxSincRatio)
         return produceLinear(out, frames, ratio, pull);
     return produceSinc(out, frames, std::max(ratio, 1.0 / kMaxSincRatio), pull);
 }
@@ -72,61 +77,64 @@ int RateConverter::produceSinc(float* out, int frames, double ratio, const Pull&
 {
     int produced = 0;
     while (produced < frames) {
-        bool haveInput = fillInput(pull);
+        if (inputFrames_ == 0)
+            refill(pull);
         SRC_DATA data{};
         data.data_in = input_.data() + inputOffset_ * channels_;
-        data.input_frames = haveInput ? inputFrames_ : 0;
+        data.input_frames = inputFrames_;
         data.data_out = out + produced * channels_;
         data.output_frames = frames - produced;
-        data.end_of_input = inputEnded_ && inputFrames_ == data.input_frames ? 1 : 0;
+        data.end_of_input = inputEnded_ ? 1 : 0;
         data.src_ratio = ratio;
         if (src_process(state_, &data) != 0)
             break;
         inputOffset_ += data.input_frames_used;
         inputFrames_ -= data.input_frames_used;
         produced += static_cast<int>(data.output_frames_gen);
-        if (data.output_frames_gen == 0 && data.input_frames_used == 0 && !haveInput)
+        if (data.output_frames_gen == 0 && data.input_frames_used == 0 && inputEnded_)
             break; // drained: the source has ended
     }
     return produced;
 }
 
+// Output frames between source frames index and index + 1, while both are buffered.
+template <int Channels>
+int RateConverter::interpolate(float* out, int frames, double step, std::int64_t& index)
+{
+    const float* in = input_.data() + inputOffset_ * Channels;
+    double position = position_;
+    int produced = 0;
+    index = static_cast<std::int64_t>(position);
+    while (produced < frames && index + 1 < inputFrames_) {
+        const float fraction = static_cast<float>(position - double(index));
+        const float* a = in + index * Channels;
+        for (int c = 0; c < Channels; ++c)
+            out[produced * Channels + c] = a[c] + fraction * (a[c + Channels] - a[c]);
+        ++produced;
+        position += step;
+        index = static_cast<std::int64_t>(position);
+    }
+    position_ = position;
+    return produced;
+}
+
 int RateConverter::produceLinear(float* out, int frames, double ratio, const Pull& pull)
 {
-    // input_[inputOffset_] is the frame before the phase, inputOffset_ + 1 the one after.
     const double step = 1.0 / ratio;
     int produced = 0;
     while (produced < frames) {
-        if (inputFrames_ < 2) {
-            // Keep the last frame as the left neighbour of the next buffer.
-            float carry[kMaxCarry];
-            bool haveCarry = inputFrames_ == 1;
-            if (haveCarry)
-                std::memcpy(carry, &input_[inputOffset_ * channels_], sizeof(float) * channels_);
-            if (inputEnded_)
-                break;
-            std::int64_t start = haveCarry ? 1 : 0;
-            auto got = pull(input_.data() + start * channels_, kInputFrames - start);
-            if (got < kInputFrames - start)
-                inputEnded_ = true;
-            if (haveCarry)
-                std::memcpy(input_.data(), carry, sizeof(float) * channels_);
-            inputOffset_ = 0;
-            inputFrames_ = start + got;
-            if (inputFrames_ < 2)
-                break;
-        }
-        const float* a = &input_[inputOffset_ * channels_];
-        const float* b = a + channels_;
-        for (int c = 0; c < channels_; ++c)
-            out[produced * channels_ + c] = a[c] + static_cast<float>(phase_) * (b[c] - a[c]);
-        ++produced;
-        phase_ += step;
-        while (phase_ >= 1.0 && inputFrames_ >= 2) {
-            phase_ -= 1.0;
-            ++inputOffset_;
-            --inputFrames_;
-        }
+        std::int64_t index = 0;
+        const int made = channels_ == 1
+                             ? interpolate<1>(out + produced, frames - produced, step, index)
+                             : interpolate<2>(out + produced * 2, frames - produced, step, index);
+        produced += made;
+        // Drop what lies behind the left neighbour of the next output frame.
+        const std::int64_t drop = std::min(index, std::max<std::int64_t>(inputFrames_ - 1, 0));
+        inputOffset_ += drop;
+        inputFrames_ -= drop;
+        position_ -= double(drop);
+        if (produced < frames && !refill(pull))
+            break;
     }
     return produced;
 }

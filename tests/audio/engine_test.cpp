@@ -130,18 +130,31 @@ TEST_F(ManualEngine, FrequencyChangesTheSpeed)
     }
 }
 
-TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatio)
+TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatioInBothQualities)
 {
-    // A 1 kHz sine at frequency 88200 must sound as 2 kHz.
+    // A 1 kHz sine at frequency 88200 must sound as 2 kHz, and at 33075 as 750 Hz, cleanly.
     auto path = writeSine(dir, "k.wav", FixtureFormat::WavFloat, kRate, 1, 2 * kRate, 1000, 0.5);
-    Handle channel = engine.streamCreateFile(path, kSampleFloat);
-    engine.setAttribute(channel, Attribute::Frequency, 88200);
-    engine.play(channel);
-    render(4096);
-    float fft[1024];
-    ASSERT_EQ(engine.getData(channel, fft, kDataFft2048), 4096);
-    const int bin = int(std::max_element(fft, fft + 1024) - fft);
-    EXPECT_NEAR(bin, 2000.0 * 2048 / kRate, 1.0);
+    struct Case {
+        int quality;
+        float frequency;
+        double heardHz;
+    };
+    for (auto c : {Case{0, 88200, 2000}, Case{0, 33075, 750}, Case{1, 88200, 2000},
+                   Case{1, 33075, 750}}) {
+        engine.setConfig(ConfigOption::ResampleQuality, c.quality);
+        Handle channel = engine.streamCreateFile(path, kSampleFloat);
+        engine.setAttribute(channel, Attribute::Frequency, c.frequency);
+        engine.play(channel);
+        render(4096);
+        float fft[1024];
+        ASSERT_EQ(engine.getData(channel, fft, kDataFft2048), 4096);
+        const int bin = int(std::max_element(fft, fft + 1024) - fft);
+        EXPECT_NEAR(bin, c.heardHz * 2048 / kRate, 1.0) << c.quality << " " << c.frequency;
+        EXPECT_NEAR(fft[bin], 0.5f, 0.1f);
+        EXPECT_NEAR(double(framePosition(channel)), 4096 * c.frequency / kRate, 3.0);
+        engine.streamFree(channel);
+    }
+    EXPECT_EQ(engine.config(ConfigOption::ResampleQuality), 1);
 }
 
 TEST_F(ManualEngine, LinkedChannelsStartOnTheSameSample)
