@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/FunctionKeys.h"
+#include "app/GridWidths.h"
 #include "app/SessionLogPanel.h"
 #include "app/Startup.h"
 #include "audio/AudioEngine.h"
@@ -203,6 +204,7 @@ void MainWindow::secondStage()
         listView_->startNewList();
     }
     mixer::restoreMaster(context, context.settings.masterSliderTop);
+    restoreGridWidths(*this, context.settings);
     move(pos().x(), 0);
     context.loadText = "0.00";
     refreshAll();
@@ -264,6 +266,7 @@ void MainWindow::collectSettings()
         settings.windowWidth = width();
         settings.windowHeight = height();
     }
+    collectGridWidths(*this, settings);
     settings.masterSliderTop = context_->mixer.master.offset;
     settings.customMixText = context_->automix.customText;
     settings.cueListNamesRow = context_->cue.selectedCueListRow;

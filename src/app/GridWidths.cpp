@@ -1,0 +1,69 @@
+#include "app/GridWidths.h"
+
+#include "app/Settings.h"
+#include "cue/view/CueModels.h"
+#include "library/view/LibraryModels.h"
+
+#include <QTableView>
+
+#include <span>
+
+namespace corvala::app {
+
+namespace {
+
+// Saved position i of the library list's widths: 0 is the (hidden) path, then the columns as
+// shown. The cue list saves its columns in model order, path first.
+int libraryColumn(int saved) { return saved == 0 ? library::kPathColumn : saved - 1; }
+int cueColumn(int saved) { return saved; }
+
+template <typename Map>
+void restoreColumns(QTableView* grid, std::span<const int> widths, Map column)
+{
+    if (!grid)
+        return;
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+        if (widths[i] >= 0 && !grid->isColumnHidden(column(i)))
+            grid->setColumnWidth(column(i), widths[i]);
+}
+
+template <typename Map>
+void collectColumns(const QTableView* grid, std::span<int> widths, Map column)
+{
+    if (!grid)
+        return;
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+        widths[i] = grid->isColumnHidden(column(i)) ? 0 : grid->columnWidth(column(i));
+}
+
+void restoreNames(QTableView* grid, int width)
+{
+    if (grid && width >= 0)
+        grid->setColumnWidth(0, width);
+}
+
+} // namespace
+
+void restoreGridWidths(QWidget& window, const Settings& settings)
+{
+    restoreColumns(window.findChild<QTableView*>("StringGridlib"), settings.libraryColumnWidths,
+                   libraryColumn);
+    restoreColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,
+                   cueColumn);
+    restoreNames(window.findChild<QTableView*>("StringGridlibname"), settings.libraryNamesWidth);
+    restoreNames(window.findChild<QTableView*>("StringGridcuename"), settings.cueListNamesWidth);
+}
+
+void collectGridWidths(const QWidget& window, Settings& settings)
+{
+    collectColumns(window.findChild<QTableView*>("StringGridlib"), settings.libraryColumnWidths,
+                   libraryColumn);
+    collectColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,
+                   cueColumn);
+    if (auto* names = window.findChild<QTableView*>("StringGridlibname"))
+        settings.libraryNamesWidth = names->columnWidth(0);
+    if (auto* names = window.findChild<QTableView*>("StringGridcuename"))
+        settings.cueListNamesWidth = names->columnWidth(0);
+}
+
+} // namespace corvala::app
