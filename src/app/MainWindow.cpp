@@ -131,7 +131,7 @@ void MainWindow::refreshAll()
     if (!context_->windowCaption.empty())
         setWindowTitle(text(context_->windowCaption));
     if (context_->log.panelVisible)
-        log_->refresh();
+        log_->refreshIfChanged();
     if (listView_)
         listView_->refresh();
 }

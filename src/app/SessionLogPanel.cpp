@@ -114,6 +114,7 @@ SessionLogPanel::SessionLogPanel(AppContext& context, QWidget* parent)
 void SessionLogPanel::fillRows()
 {
     const auto& entries = context_.log.entries;
+    shownEntries_ = entries.size();
     list_->setRowCount(static_cast<int>(entries.size()));
     for (int row = 0; row < static_cast<int>(entries.size()); ++row)
         for (int column = 0; column < kLogColumnCount; ++column)
@@ -137,6 +138,12 @@ void SessionLogPanel::refresh()
     } else {
         list_->scrollToTop();
     }
+}
+
+void SessionLogPanel::refreshIfChanged()
+{
+    if (context_.log.entries.size() != shownEntries_)
+        refresh();
 }
 
 void SessionLogPanel::toggle()

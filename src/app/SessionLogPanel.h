@@ -18,6 +18,8 @@ public:
 
     // Shows the rows, caption and size the log asks for.
     void refresh();
+    // The same, only when entries were added or removed since (the window calls it often).
+    void refreshIfChanged();
     void toggle();
 
 protected:
@@ -33,6 +35,7 @@ private:
     QLabel* caption_;
     QTableWidget* list_;
     QPoint grab_;
+    std::size_t shownEntries_ = 0;
     bool dragging_ = false;
 };
 
