@@ -237,7 +237,11 @@ void DeckPanel::refresh()
 {
     const bool playing = deck_.titlePlayingColour && !deck_.titlePausedColour;
     const QString titleColour = deck_.titlePausedColour ? "#e05252" : playing ? "#ffffff" : "#c9ced6";
-    title_->setStyleSheet(QString("color: %1; font-size: 17px; font-weight: bold;").arg(titleColour));
+    if (titleColour != shownTitleColour_) { // restyling is costly; the tick refreshes often
+        shownTitleColour_ = titleColour;
+        title_->setStyleSheet(
+            QString("color: %1; font-size: 17px; font-weight: bold;").arg(titleColour));
+    }
     title_->setText(deck_.title.empty() ? QString("Deck %1").arg(deck_.id.number)
                                         : text(deck_.title));
     bpm_->setText(text(deck_.bpmText) + " BPM");

@@ -55,6 +55,7 @@ private:
     ui::TransportButton* pauseIndicator_ = nullptr;
     std::array<QLineEdit*, 3> cueEdits_{};
     QLabel* mixEdits_ = nullptr;
+    QString shownTitleColour_;
 };
 
 } // namespace corvala::deck
