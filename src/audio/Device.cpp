@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <pthread.h>
 
 namespace corvala::audio {
 
@@ -28,6 +29,15 @@ private:
     std::atomic<std::uint64_t>& total_;
     std::uint64_t start_;
 };
+
+// Audio threads ask for real-time scheduling; without the right to it (no rtprio limit) they
+// run at normal priority, which is still fine on an idle machine.
+void raisePriority(std::thread& thread)
+{
+    sched_param param{};
+    param.sched_priority = 10;
+    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
+}
 
 int paCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                PaStreamCallbackFlags, void* user)
@@ -62,8 +72,10 @@ bool Device::open(EngineError& error)
     quit_ = false;
     if (config_.kind == DeviceKind::Hardware && !openHardware(error))
         return false;
-    if (config_.kind != DeviceKind::Manual)
+    if (config_.kind != DeviceKind::Manual) {
         mixer_ = std::thread([this] { mixLoop(); });
+        raisePriority(mixer_);
+    }
     if (config_.kind == DeviceKind::NoSound)
         pacer_ = std::thread([this] { paceLoop(); });
     if (stream_ && Pa_StartStream(static_cast<PaStream*>(stream_)) != paNoError) {
@@ -87,7 +99,8 @@ bool Device::openHardware(EngineError& error)
         error = EngineError::Device;
         return false;
     }
-    out.suggestedLatency = info->defaultLowOutputLatency;
+    // Low latency, but never so low that a busy desktop makes the card run dry.
+    out.suggestedLatency = std::max(info->defaultLowOutputLatency, 0.02);
     PaStream* stream = nullptr;
     PaError result = Pa_OpenStream(&stream, nullptr, &out, config_.sampleRate, kCallbackFrames,
                                    paNoFlag, paCallback, this);
