@@ -106,7 +106,13 @@ std::int64_t AudioEngine::position(Handle channel) const
         std::lock_guard channelLock(found->mutex);
         return found->decodedFrames() * found->bytesPerFrame();
     }
-    return found->heardFrame() * found->bytesPerFrame();
+    std::int64_t frame = found->heardFrame();
+    // While it sounds, what the speakers play lags what was mixed by the device's latency.
+    const Device* device = engine_->device(found->device);
+    if (device && found->running.load() && !found->ended())
+        frame = std::max<std::int64_t>(
+            0, frame - std::llround(device->latencyFrames.load() * found->heardStep()));
+    return frame * found->bytesPerFrame();
 }
 
 bool AudioEngine::setPosition(Handle channel, std::int64_t bytes)

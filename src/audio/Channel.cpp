@@ -216,6 +216,7 @@ void Channel::mixInto(float* out, int frames)
         readOffset_ += n;
         done += n;
         storeHeard(block->sourceStart + readOffset_ * block->sourceStep, block->generation);
+        heardStep_.store(static_cast<float>(block->sourceStep), std::memory_order_relaxed);
         if (readOffset_ >= block->frames) {
             const bool last = block->last;
             ring_.pop();

@@ -74,7 +74,10 @@ public:
     DspChain& chain() { return chain_; }
 
     // --- heard position (any thread) ---
+    // The source frame the callback has mixed up to (what the speakers play a device latency
+    // later), and the source frames per output frame it was mixing at.
     std::int64_t heardFrame() const;
+    float heardStep() const { return heardStep_.load(std::memory_order_relaxed); }
     bool ended() const { return ended_.load(std::memory_order_acquire); }
     bool stalled() const { return stalled_.load(std::memory_order_relaxed); }
 
@@ -107,6 +110,7 @@ private:
     std::atomic<std::uint32_t> generation_{0};
     std::atomic<std::uint64_t> heard_{0}; // frame in the low 48 bits, generation in the high 16
     std::atomic<std::int64_t> seekTarget_{0};
+    std::atomic<float> heardStep_{1.0f};
     std::atomic<bool> ended_{false};
     std::atomic<bool> stalled_{false};
     int readOffset_ = 0;

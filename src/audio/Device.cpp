@@ -83,6 +83,9 @@ bool Device::open(EngineError& error)
         close();
         return false;
     }
+    if (stream_)
+        if (const PaStreamInfo* info = Pa_GetStreamInfo(static_cast<PaStream*>(stream_)))
+            latencyFrames = static_cast<int>(info->outputLatency * config_.sampleRate);
     opened_ = true;
     lastWallNs_ = nowNs();
     return true;

@@ -66,6 +66,8 @@ public:
     std::atomic<FrameFifo*> inputFeed{nullptr};
     std::atomic<float> inputLevel{0.0f};
     std::atomic<bool> recordPaused{false};
+    // Frames between the callback and the speakers (0 for the manual and silent devices).
+    std::atomic<int> latencyFrames{0};
 
     // --- manual clock ---
     void renderManual(float* out, int frames);
