@@ -20,16 +20,8 @@ using namespace corvala::cue;
 using corvala::library::LibraryEntry;
 using corvala::library::LibraryList;
 using corvala::testing::TempDir;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using corvala::testing::readFile;
+using corvala::testing::writeFile;
 
 CueEntry cue(std::string path, std::string title, std::string duration = "00:03.000") {
     CueEntry entry;

@@ -21,13 +21,9 @@ using namespace corvala::library;
 using corvala::audio::AudioEngine;
 using corvala::testing::FixtureFormat;
 using corvala::testing::TempDir;
+using corvala::testing::readFile;
 
 constexpr int kRate = 44100;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeTone(const fs::path& path, double seconds) {
     fs::create_directories(path.parent_path());

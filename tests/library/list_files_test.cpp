@@ -18,16 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace corvala::library;
 using corvala::testing::TempDir;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using corvala::testing::readFile;
+using corvala::testing::writeFile;
 
 LibraryEntry entry(std::string path, std::string title, std::string duration = "",
                    std::string artist = "", std::string year = "", std::string genre = "",

@@ -19,11 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace corvala::library;
 using corvala::testing::TempDir;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using corvala::testing::readFile;
 
 LibraryEntry song(std::string path, std::string title, std::string artist) {
     return {std::move(path), std::move(title), std::move(artist), "", "", "", "",

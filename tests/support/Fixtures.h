@@ -44,4 +44,10 @@ std::vector<unsigned char> tinyModBytes();
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
+// A whole file as bytes (empty when it cannot be read).
+std::string readFile(const std::filesystem::path& path);
+
+// Writes bytes to a file, creating its folders first.
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
 } // namespace corvala::testing
