@@ -106,7 +106,8 @@ void ParamEqEffect::processChannels(float* interleaved, int frames) {
 // the step (fromV1_, fromV2_); the work on the inputs does not wait on the feedback and
 // overlaps with it. Where the processor has fused multiply-add, a second build of the loop
 // uses it (about a quarter faster); the choice is made once, when the program loads.
-#if defined(__x86_64__)
+// The thread sanitizer's runtime starts after ifunc resolvers run, so its builds do without.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("fma", "default")))
 #endif
 void ParamEqEffect::processStereo(float* interleaved, int frames) {
