@@ -91,7 +91,45 @@ void MixerPanel::refresh()
 {
     if (!customField_->hasFocus())
         customField_->setText(QString::fromStdString(context_.automix.customText));
-    update();
+    std::string state = paintedState();
+    if (state != shownState_) {
+        shownState_ = std::move(state);
+        update();
+    }
+}
+
+std::string MixerPanel::paintedState() const
+{
+    const auto& mixer = context_.mixer;
+    const auto& automix = context_.automix;
+    std::string state;
+    auto add = [&state](auto value) {
+        if constexpr (std::is_convertible_v<decltype(value), std::string>)
+            state += value;
+        else
+            state += std::to_string(value);
+        state += '|';
+    };
+    for (int n = 1; n <= 2; ++n) {
+        const DeckMixer& strip = mixer.deck(n);
+        for (int value : {strip.fader.offset, strip.trim.offset, strip.pan.offset,
+                          strip.gain.offset, int(strip.muted), int(strip.gainEnabled),
+                          int(strip.normaliseOn), int(strip.faderRed)})
+            add(value);
+        add(context_.deck(n).volumeMax);
+        add(strip.panReadout);
+    }
+    for (int value : {mixer.crossfader.offset, mixer.master.offset, int(mixer.masterMuted),
+                      int(mixer.pauseAllOn), int(mixer.readoutShown), int(automix.automixOn),
+                      int(automix.randomOrder), int(automix.slideChoice), int(automix.mixRunning),
+                      int(automix.mixPaused), int(automix.windowChanging),
+                      int(automix.slidePanelShown), int(automix.mixDirection),
+                      automix.slideSlider.offset})
+        add(value);
+    add(mixer.readout);
+    add(automix.slideLabel);
+    add(automix.customText);
+    return state;
 }
 
 bool MixerPanel::event(QEvent* event)

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLineEdit;
 
 namespace corvala::app {
@@ -39,6 +41,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Everything the panel draws, as one comparable text: refresh runs on every heartbeat and
+    // repaints only when this changes.
+    std::string paintedState() const;
     const Control* controlAt(const QPoint& point) const;
     Slider& sliderOf(const Control& control);
     int along(const Control& control, const QPoint& point) const;
@@ -57,6 +62,7 @@ private:
     QLineEdit* customField_ = nullptr;
     const Control* held_ = nullptr;
     QPoint lastScreen_;
+    std::string shownState_;
 };
 
 } // namespace corvala::mixer
