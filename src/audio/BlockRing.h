@@ -10,7 +10,7 @@
 namespace corvala::audio {
 
 inline constexpr int kBlockFrames = 256;
-inline constexpr int kMaxChannels = 2;
+inline constexpr int kMaxChannels = 2; // samples per frame a block holds (mono or stereo)
 
 struct Block {
     float samples[kBlockFrames * kMaxChannels];

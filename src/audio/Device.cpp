@@ -253,14 +253,14 @@ void Device::takeOverRunning()
     const auto gate = startGate_.load();
     if (gate % 2 == 1)
         return;
-    bool wanted[kMaxChannels];
-    for (int i = 0; i < kMaxChannels; ++i) {
+    bool wanted[kMaxStreams];
+    for (int i = 0; i < kMaxStreams; ++i) {
         Channel* channel = slots_[i].load();
         wanted[i] = channel && channel->running.load();
     }
     if (startGate_.load() != gate)
         return;
-    for (int i = 0; i < kMaxChannels; ++i)
+    for (int i = 0; i < kMaxStreams; ++i)
         if (Channel* channel = slots_[i].load())
             channel->sounding = wanted[i] && !channel->ended();
 }

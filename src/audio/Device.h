@@ -34,7 +34,7 @@ struct DeviceConfig {
 
 class Device {
 public:
-    static constexpr int kMaxChannels = 128;
+    static constexpr int kMaxStreams = 128; // streams playing on one device at a time
     static constexpr int kCallbackFrames = 256;
 
     explicit Device(const DeviceConfig& config);
@@ -84,7 +84,7 @@ private:
     bool openHardware(EngineError& error);
 
     DeviceConfig config_;
-    std::array<std::atomic<Channel*>, kMaxChannels> slots_{};
+    std::array<std::atomic<Channel*>, kMaxStreams> slots_{};
     std::mutex fillMutex_;
     std::condition_variable wakeUp_;
     std::thread mixer_;
