@@ -280,8 +280,10 @@ TEST_F(ListViewTest, HeaderClicksSortAscendingThenDescendingAndTheOpenListKeepsI
     EXPECT_EQ(context.library.selectedListRow, 2);
 
     key(names, Qt::Key_Down);
-    EXPECT_EQ(context.library.selectedListRow, 3) << "a key press picks the list that opens";
-    EXPECT_EQ(context.library.list.name, "beta");
+    EXPECT_EQ(context.library.selectedListRow, 3);
+    // The list under the key is opened, so "save" can never write it over another list.
+    EXPECT_EQ(context.library.list.name, "Alpha");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"x"}));
 }
 
 TEST_F(ListViewTest, StartUpOpensTheSavedListOrTheFirst) {

@@ -133,7 +133,14 @@ void LibraryPanel::setUpNames() {
         run(deleteLibraryList);
         return true;
     };
-    names_->afterKey = [this] { context_.library.selectedListRow = names_->currentEntryRow(); };
+    // Moving through the names opens each list, as a click would: a selected name that is not
+    // the list shown would make "save" write the shown songs over another list's file.
+    names_->afterKey = [this] {
+        const int row = names_->currentEntryRow();
+        if (row != context_.library.selectedListRow)
+            openLibraryList(context_, row);
+        refresh();
+    };
 }
 
 void LibraryPanel::setUpList() {
