@@ -66,7 +66,7 @@ std::map<std::string, double>& secondsPerIteration() {
 }
 
 class Stopwatch {
-public:
+  public:
     Stopwatch(benchmark::State& state, std::string name) : state_(state), name_(std::move(name)) {}
     ~Stopwatch() {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
@@ -75,7 +75,7 @@ public:
         }
     }
 
-private:
+  private:
     benchmark::State& state_;
     std::string name_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -20,8 +20,7 @@ namespace {
 constexpr int kTrackSeconds = 30;
 
 // Per-frame work like the program's own effects: a gain, a slow auto-pan and a saturator.
-void addSampleCallbacks(AudioEngine& engine, Handle channel)
-{
+void addSampleCallbacks(AudioEngine& engine, Handle channel) {
     engine.setDsp(
         channel,
         [](float* s, int frames, int channels) {
@@ -61,22 +60,20 @@ void addSampleCallbacks(AudioEngine& engine, Handle channel)
         1);
 }
 
-void addEffects(AudioEngine& engine, Handle channel)
-{
+void addEffects(AudioEngine& engine, Handle channel) {
     engine.setFx(channel, EffectType::Echo, 1);
     engine.setFx(channel, EffectType::Chorus, 1);
-    const float centres[15] = {31,   63,   87,   125,  175,  250,  350,  500,
-                               700,  1000, 1400, 2000, 2800, 4000, 8000};
+    const float centres[15] = {31,  63,   87,   125,  175,  250,  350, 500,
+                               700, 1000, 1400, 2000, 2800, 4000, 8000};
     for (int band = 0; band < 15; ++band) {
         Handle fx = engine.setFx(channel, EffectType::ParamEq, 1);
         // A DJ's curve, not a flat one: every band really filters.
-        engine.setFxParameters(fx, ParamEqParams{std::max(80.0f, centres[band]), 18.0f,
-                                                 float((band % 7) - 3) * 2.0f});
+        engine.setFxParameters(
+            fx, ParamEqParams{std::max(80.0f, centres[band]), 18.0f, float((band % 7) - 3) * 2.0f});
     }
 }
 
-Handle startDeck(AudioEngine& engine, const std::string& path, float frequency)
-{
+Handle startDeck(AudioEngine& engine, const std::string& path, float frequency) {
     Handle deck = engine.streamCreateFile(path, kSampleFloat);
     engine.setAttribute(deck, Attribute::Frequency, frequency);
     addSampleCallbacks(engine, deck);
@@ -85,8 +82,7 @@ Handle startDeck(AudioEngine& engine, const std::string& path, float frequency)
     return deck;
 }
 
-void BM_TwoDecks(benchmark::State& state)
-{
+void BM_TwoDecks(benchmark::State& state) {
     TempDir dir;
     const int frames = 44100 * kTrackSeconds;
     auto one = corvala::testing::writeSine(dir, "one.wav", FixtureFormat::Wav16, 44100, 2, frames,

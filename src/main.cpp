@@ -7,8 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvala  by  Halvorn");
     // The main window closing does not end the program: only the shut-down routine does.
@@ -29,10 +28,8 @@ int main(int argc, char* argv[])
     auto clock = corvala::app::makeQtClock();
     corvala::app::MainWindow window(engine, *clock);
     window.hide();
-    if (parser.isSet(screenshot))
-        window.screenshotWhenSettled(parser.value(screenshot));
-    if (!window.startUp())
-        return 1;
+    if (parser.isSet(screenshot)) window.screenshotWhenSettled(parser.value(screenshot));
+    if (!window.startUp()) return 1;
     const int result = QApplication::exec();
     return result;
 }

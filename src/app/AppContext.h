@@ -36,10 +36,10 @@ struct UserInterface {
 
 // The heartbeat that drives the position ticks, its watchdog and the delayed restart.
 struct DeckTimers {
-    std::unique_ptr<Timer> heartbeat;     // 40 ms
-    std::unique_ptr<Timer> watchdog;      // 500 ms, one shot
+    std::unique_ptr<Timer> heartbeat;      // 40 ms
+    std::unique_ptr<Timer> watchdog;       // 500 ms, one shot
     std::unique_ptr<Timer> delayedRestart; // 250 ms, one shot
-    std::unique_ptr<Timer> rewind;        // 80 ms, while a rewind button is held
+    std::unique_ptr<Timer> rewind;         // 80 ms, while a rewind button is held
     int rewindDeck = 0;
     int heartbeatRuns = 0; // counts runs for the periodic monitor resynchronisation
 };

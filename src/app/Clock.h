@@ -15,7 +15,7 @@ class AudioEngine;
 namespace corvala::app {
 
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void start() = 0; // (re)starts with the current interval
     virtual void start(int intervalMs) = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // A stopped timer; `singleShot` timers stop after firing once.
     virtual std::unique_ptr<Timer> makeTimer(int intervalMs, bool singleShot,
@@ -42,7 +42,7 @@ std::unique_ptr<Clock> makeQtClock();
 
 // Time that moves only when told to, rendering the engine's manual clock along with it.
 class VirtualClock : public Clock {
-public:
+  public:
     explicit VirtualClock(audio::AudioEngine* engine = nullptr);
     ~VirtualClock() override;
 
@@ -55,7 +55,7 @@ public:
     // Moves time on by `ms`, firing every timer that falls due on the way, in time order.
     void advance(std::int64_t ms);
 
-private:
+  private:
     class VirtualTimer;
     VirtualTimer* nextDue(std::int64_t until) const;
     void renderUntil(std::int64_t ms);

@@ -8,14 +8,22 @@
 
 namespace corvala::app {
 
-bool handleFunctionKey(AppContext& context, int qtKey)
-{
+bool handleFunctionKey(AppContext& context, int qtKey) {
     switch (qtKey) {
-    case Qt::Key_F1: deck::toggleTransport(context, context.deck(1)); return true;
-    case Qt::Key_F2: deck::toggleTransport(context, context.deck(2)); return true;
-    case Qt::Key_F3: automix::requestMix(context); return true;  // ignored while requestBusy
-    case Qt::Key_F4: automix::pauseMix(context); return true;    // ignored while requestBusy
-    default: return false;
+    case Qt::Key_F1:
+        deck::toggleTransport(context, context.deck(1));
+        return true;
+    case Qt::Key_F2:
+        deck::toggleTransport(context, context.deck(2));
+        return true;
+    case Qt::Key_F3:
+        automix::requestMix(context);
+        return true; // ignored while requestBusy
+    case Qt::Key_F4:
+        automix::pauseMix(context);
+        return true; // ignored while requestBusy
+    default:
+        return false;
     }
 }
 

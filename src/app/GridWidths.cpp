@@ -14,38 +14,35 @@ namespace {
 
 // Saved position i of the library list's widths: 0 is the (hidden) path, then the columns as
 // shown. The cue list saves its columns in model order, path first.
-int libraryColumn(int saved) { return saved == 0 ? library::kPathColumn : saved - 1; }
-int cueColumn(int saved) { return saved; }
+int libraryColumn(int saved) {
+    return saved == 0 ? library::kPathColumn : saved - 1;
+}
+int cueColumn(int saved) {
+    return saved;
+}
 
 template <typename Map>
-void restoreColumns(QTableView* grid, std::span<const int> widths, Map column)
-{
-    if (!grid)
-        return;
+void restoreColumns(QTableView* grid, std::span<const int> widths, Map column) {
+    if (!grid) return;
     for (int i = 0; i < static_cast<int>(widths.size()); ++i)
         if (widths[i] >= 0 && !grid->isColumnHidden(column(i)))
             grid->setColumnWidth(column(i), widths[i]);
 }
 
 template <typename Map>
-void collectColumns(const QTableView* grid, std::span<int> widths, Map column)
-{
-    if (!grid)
-        return;
+void collectColumns(const QTableView* grid, std::span<int> widths, Map column) {
+    if (!grid) return;
     for (int i = 0; i < static_cast<int>(widths.size()); ++i)
         widths[i] = grid->isColumnHidden(column(i)) ? 0 : grid->columnWidth(column(i));
 }
 
-void restoreNames(QTableView* grid, int width)
-{
-    if (grid && width >= 0)
-        grid->setColumnWidth(0, width);
+void restoreNames(QTableView* grid, int width) {
+    if (grid && width >= 0) grid->setColumnWidth(0, width);
 }
 
 } // namespace
 
-void restoreGridWidths(QWidget& window, const Settings& settings)
-{
+void restoreGridWidths(QWidget& window, const Settings& settings) {
     restoreColumns(window.findChild<QTableView*>("StringGridlib"), settings.libraryColumnWidths,
                    libraryColumn);
     restoreColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,
@@ -54,8 +51,7 @@ void restoreGridWidths(QWidget& window, const Settings& settings)
     restoreNames(window.findChild<QTableView*>("StringGridcuename"), settings.cueListNamesWidth);
 }
 
-void collectGridWidths(const QWidget& window, Settings& settings)
-{
+void collectGridWidths(const QWidget& window, Settings& settings) {
     collectColumns(window.findChild<QTableView*>("StringGridlib"), settings.libraryColumnWidths,
                    libraryColumn);
     collectColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,

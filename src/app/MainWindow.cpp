@@ -6,12 +6,12 @@
 #include "app/SessionLogPanel.h"
 #include "app/Startup.h"
 #include "audio/AudioEngine.h"
+#include "automix/SlideTime.h"
 #include "deck/DeckPanel.h"
 #include "deck/DeckTicker.h"
+#include "library/view/ListView.h"
 #include "mixer/Master.h"
 #include "mixer/MixerPanel.h"
-#include "automix/SlideTime.h"
-#include "library/view/ListView.h"
 #include "ui/TitleStrip.h"
 
 #include <QApplication>
@@ -33,12 +33,13 @@ constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
 } // namespace
 
 MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent)
-    : QWidget(parent), context_(std::make_unique<AppContext>(engine, clock))
-{
+    : QWidget(parent), context_(std::make_unique<AppContext>(engine, clock)) {
     setObjectName("TCorvalaLP");
     setWindowTitle("Corvala  by  Halvorn");
     setWindowFlag(Qt::FramelessWindowHint);
@@ -64,10 +65,11 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
     popupHide_ = clock.makeTimer(kPopupHideMs, true, [] {});
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
 
-void MainWindow::buildLayout()
-{
+void MainWindow::buildLayout() {
     title_ = new ui::TitleStrip(this);
     auto* decks = new QHBoxLayout;
     decks->setSpacing(10);
@@ -91,14 +93,12 @@ void MainWindow::buildLayout()
     setStyleSheet("#TCorvalaLP { background: #111317; border: 1px solid #2c313a; }");
 }
 
-QWidget* MainWindow::makeListArea()
-{
+QWidget* MainWindow::makeListArea() {
     listView_ = new library::ListView(*context_, this);
     return listView_;
 }
 
-void MainWindow::connectUserInterface()
-{
+void MainWindow::connectUserInterface() {
     UserInterface& ui = context_->ui;
     ui.warn = [this](const std::string& message) {
         QMessageBox::warning(this, "Corvala", text(message));
@@ -120,24 +120,19 @@ void MainWindow::connectUserInterface()
     });
 }
 
-void MainWindow::refreshAll()
-{
+void MainWindow::refreshAll() {
     for (auto* panel : decks_)
         panel->refresh();
     mixer_->refresh();
     title_->setStatus(text(context_->statusLine));
     title_->setLoad(context_->loadText.empty() ? QString()
                                                : "CPU " + text(context_->loadText) + " %");
-    if (!context_->windowCaption.empty())
-        setWindowTitle(text(context_->windowCaption));
-    if (context_->log.panelVisible)
-        log_->refreshIfChanged();
-    if (listView_)
-        listView_->refresh();
+    if (!context_->windowCaption.empty()) setWindowTitle(text(context_->windowCaption));
+    if (context_->log.panelVisible) log_->refreshIfChanged();
+    if (listView_) listView_->refresh();
 }
 
-bool MainWindow::startUp()
-{
+bool MainWindow::startUp() {
     AppContext& context = *context_;
     context.clock.processEvents();
     context.settings = Settings{};
@@ -166,25 +161,19 @@ bool MainWindow::startUp()
     return true;
 }
 
-void MainWindow::applyWindowPlan()
-{
+void MainWindow::applyWindowPlan() {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const WindowPlan plan = planWindow(desktop.width(), desktop.height(),
-                                       context_->settings.windowWidth,
-                                       context_->settings.windowHeight);
-    if (plan.warnSmallScreen)
-        context_->warn(kSmallScreenWarning);
+    const WindowPlan plan =
+        planWindow(desktop.width(), desktop.height(), context_->settings.windowWidth,
+                   context_->settings.windowHeight);
+    if (plan.warnSmallScreen) context_->warn(kSmallScreenWarning);
     resize(plan.width, plan.height);
-    if (plan.settledAtOnce)
-        context_->layoutSettled = true;
-    if (plan.centred)
-        move(desktop.center() - rect().center());
-    if (plan.maximised)
-        setWindowState(Qt::WindowMaximized);
+    if (plan.settledAtOnce) context_->layoutSettled = true;
+    if (plan.centred) move(desktop.center() - rect().center());
+    if (plan.maximised) setWindowState(Qt::WindowMaximized);
 }
 
-void MainWindow::secondStage()
-{
+void MainWindow::secondStage() {
     AppContext& context = *context_;
     move(0, pos().y());
     context.clock.processEvents();
@@ -210,47 +199,40 @@ void MainWindow::secondStage()
     refreshAll();
 }
 
-void MainWindow::fadeTick()
-{
+void MainWindow::fadeTick() {
     AppContext& context = *context_;
     const bool first = context.afterFade == 0;
     const int step = first ? 2 : 10;
     if (context.fadeDirection == FadeDirection::FadeIn) {
         opacity_ = context.mixInProgress ? 254 : std::min(255, opacity_ + step);
         setWindowOpacity(opacity_ / 255.0);
-        if (opacity_ >= 255)
-            fadeInDone();
+        if (opacity_ >= 255) fadeInDone();
         return;
     }
     if (opacity_ - 10 <= 0 || context.mixInProgress) {
         fade_->stop();
         setWindowOpacity(0.0);
-        if (context.afterFade == 9)
-            finishShutDown();
+        if (context.afterFade == 9) finishShutDown();
         return;
     }
     opacity_ -= 10;
     setWindowOpacity(opacity_ / 255.0);
 }
 
-void MainWindow::fadeInDone()
-{
+void MainWindow::fadeInDone() {
     fade_->stop();
     setWindowOpacity(1.0);
     if (context_->afterFade == 0) {
         context_->afterFade = 1;
         titleIcons_->start();
     } else {
-        if (!context_->mixInProgress)
-            deck::enableWatchdog(*context_);
+        if (!context_->mixInProgress) deck::enableWatchdog(*context_);
         settle_->start();
     }
 }
 
-void MainWindow::startClosing()
-{
-    if (!context_->startupComplete)
-        return; // refused silently until the frame icons show
+void MainWindow::startClosing() {
+    if (!context_->startupComplete) return; // refused silently until the frame icons show
     deck::stopHeartbeat(*context_);
     fade_->stop();
     context_->clock.processEvents();
@@ -259,8 +241,7 @@ void MainWindow::startClosing()
     fade_->start();
 }
 
-void MainWindow::collectSettings()
-{
+void MainWindow::collectSettings() {
     Settings& settings = context_->settings;
     if (!isMaximized()) {
         settings.windowWidth = width();
@@ -274,24 +255,23 @@ void MainWindow::collectSettings()
     settings.libraryNamesRow = context_->library.selectedListRow;
 }
 
-void MainWindow::finishShutDown()
-{
+void MainWindow::finishShutDown() {
     collectSettings();
     hide();
     shutDown(*context_);
     QCoreApplication::quit();
 }
 
-void MainWindow::screenshotWhenSettled(const QString& path) { screenshotPath_ = path; }
+void MainWindow::screenshotWhenSettled(const QString& path) {
+    screenshotPath_ = path;
+}
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
+void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore(); // only the shut-down routine ends the program
     startClosing();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && handleFunctionKey(*context_, key->key())) {

@@ -33,7 +33,7 @@ class Timer;
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -43,11 +43,11 @@ public:
     // Saves a picture of the window to `path` once start-up has settled, then closes.
     void screenshotWhenSettled(const QString& path);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildLayout();
     QWidget* makeListArea();
     void connectUserInterface();

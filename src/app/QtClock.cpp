@@ -10,9 +10,8 @@ namespace corvala::app {
 namespace {
 
 class QtTimer : public Timer {
-public:
-    QtTimer(int intervalMs, bool singleShot, std::function<void()> onTimeout)
-    {
+  public:
+    QtTimer(int intervalMs, bool singleShot, std::function<void()> onTimeout) {
         timer_.setInterval(intervalMs);
         timer_.setSingleShot(singleShot);
         timer_.setTimerType(Qt::PreciseTimer);
@@ -24,16 +23,15 @@ public:
     bool isActive() const override { return timer_.isActive(); }
     int interval() const override { return timer_.interval(); }
 
-private:
+  private:
     QTimer timer_;
 };
 
 class QtClock : public Clock {
-public:
+  public:
     QtClock() { elapsed_.start(); }
     std::unique_ptr<Timer> makeTimer(int intervalMs, bool singleShot,
-                                     std::function<void()> onTimeout) override
-    {
+                                     std::function<void()> onTimeout) override {
         return std::make_unique<QtTimer>(intervalMs, singleShot, std::move(onTimeout));
     }
     std::int64_t nowMs() const override { return elapsed_.elapsed(); }
@@ -41,12 +39,14 @@ public:
     void wait(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     void processEvents() override { QCoreApplication::processEvents(); }
 
-private:
+  private:
     QElapsedTimer elapsed_;
 };
 
 } // namespace
 
-std::unique_ptr<Clock> makeQtClock() { return std::make_unique<QtClock>(); }
+std::unique_ptr<Clock> makeQtClock() {
+    return std::make_unique<QtClock>();
+}
 
 } // namespace corvala::app

@@ -23,11 +23,10 @@ namespace {
 
 // Each cell: a vertical gradient from black to the colour of its column and content.
 class LogCellDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
+               const QModelIndex& index) const override {
         const QString text = index.data().toString();
         QLinearGradient gradient(option.rect.topLeft(), option.rect.bottomLeft());
         gradient.setColorAt(0, Qt::black);
@@ -38,21 +37,21 @@ public:
                           text);
     }
 
-private:
-    static QColor cellColour(int column, const QString& text)
-    {
+  private:
+    static QColor cellColour(int column, const QString& text) {
         switch (column) {
-        case 0: return text == "P 1" ? QColor(0x1f, 0x8a, 0x3a) : QColor(0x24, 0x55, 0xb8);
+        case 0:
+            return text == "P 1" ? QColor(0x1f, 0x8a, 0x3a) : QColor(0x24, 0x55, 0xb8);
         case 4:
             return text == "Play" || text == "Resume" ? QColor(0x3a, 0xc0, 0x2a)
                                                       : QColor(0xc0, 0x2a, 0x2a);
-        default: return QColor(0x70, 0x74, 0x7c);
+        default:
+            return QColor(0x70, 0x74, 0x7c);
         }
     }
 };
 
-std::chrono::year_month_day today()
-{
+std::chrono::year_month_day today() {
     const QDate date = QDate::currentDate();
     return std::chrono::year_month_day{std::chrono::year(date.year()),
                                        std::chrono::month(unsigned(date.month())),
@@ -62,8 +61,7 @@ std::chrono::year_month_day today()
 } // namespace
 
 SessionLogPanel::SessionLogPanel(AppContext& context, QWidget* parent)
-    : QFrame(parent), context_(context), caption_(new QLabel(this)), list_(new QTableWidget(this))
-{
+    : QFrame(parent), context_(context), caption_(new QLabel(this)), list_(new QTableWidget(this)) {
     setObjectName("Panellog");
     setFrameShape(QFrame::StyledPanel);
     setStyleSheet("#Panellog { background: #101216; border: 1px solid #2c313a; }"
@@ -111,21 +109,19 @@ SessionLogPanel::SessionLogPanel(AppContext& context, QWidget* parent)
     hide();
 }
 
-void SessionLogPanel::fillRows()
-{
+void SessionLogPanel::fillRows() {
     const auto& entries = context_.log.entries;
     shownEntries_ = entries.size();
     list_->setRowCount(static_cast<int>(entries.size()));
     for (int row = 0; row < static_cast<int>(entries.size()); ++row)
         for (int column = 0; column < kLogColumnCount; ++column)
-            list_->setItem(row, column,
-                           new QTableWidgetItem(QString::fromStdString(
-                               entries[static_cast<std::size_t>(row)]
-                                      [static_cast<std::size_t>(column)])));
+            list_->setItem(
+                row, column,
+                new QTableWidgetItem(QString::fromStdString(
+                    entries[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])));
 }
 
-void SessionLogPanel::refresh()
-{
+void SessionLogPanel::refresh() {
     fillRows();
     const LogPanelLayout layout = logPanelLayout(context_.log.rowCount());
     setFixedWidth(layout.panelWidth);
@@ -140,14 +136,11 @@ void SessionLogPanel::refresh()
     }
 }
 
-void SessionLogPanel::refreshIfChanged()
-{
-    if (context_.log.entries.size() != shownEntries_)
-        refresh();
+void SessionLogPanel::refreshIfChanged() {
+    if (context_.log.entries.size() != shownEntries_) refresh();
 }
 
-void SessionLogPanel::toggle()
-{
+void SessionLogPanel::toggle() {
     deck::stopHeartbeat(context_);
     context_.log.panelVisible = !context_.log.panelVisible;
     if (context_.log.panelVisible) {
@@ -160,14 +153,12 @@ void SessionLogPanel::toggle()
     deck::enableWatchdog(context_);
 }
 
-void SessionLogPanel::sortByColumn(int column)
-{
+void SessionLogPanel::sortByColumn(int column) {
     context_.log.sortByColumn(column);
     fillRows();
 }
 
-void SessionLogPanel::mousePressEvent(QMouseEvent* event)
-{
+void SessionLogPanel::mousePressEvent(QMouseEvent* event) {
     if (event->position().y() > caption_->geometry().bottom())
         return QFrame::mousePressEvent(event);
     deck::stopHeartbeat(context_);
@@ -175,16 +166,13 @@ void SessionLogPanel::mousePressEvent(QMouseEvent* event)
     grab_ = event->globalPosition().toPoint() - pos();
 }
 
-void SessionLogPanel::mouseMoveEvent(QMouseEvent* event)
-{
+void SessionLogPanel::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - grab_);
 }
 
-void SessionLogPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!dragging_)
-        return QFrame::mouseReleaseEvent(event);
+void SessionLogPanel::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_) return QFrame::mouseReleaseEvent(event);
     dragging_ = false;
     deck::enableWatchdog(context_);
 }

@@ -13,7 +13,7 @@ struct AppContext;
 
 class SessionLogPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     SessionLogPanel(AppContext& context, QWidget* parent);
 
     // Shows the rows, caption and size the log asks for.
@@ -22,12 +22,12 @@ public:
     void refreshIfChanged();
     void toggle();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void fillRows();
     void sortByColumn(int column);
 

@@ -9,8 +9,7 @@
 namespace corvala::app {
 
 SplashWindow::SplashWindow(const QString& exeFolder)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
-{
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("TCorvalaSP");
     setWindowTitle("Starting...");
     setFixedSize(383, 291);
@@ -22,8 +21,7 @@ SplashWindow::SplashWindow(const QString& exeFolder)
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
 }
 
-void SplashWindow::paintEvent(QPaintEvent*)
-{
+void SplashWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!picture_.isNull()) {
         painter.drawPixmap(0, 0, picture_);

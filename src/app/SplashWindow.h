@@ -7,13 +7,13 @@
 namespace corvala::app {
 
 class SplashWindow : public QWidget {
-public:
+  public:
     explicit SplashWindow(const QString& exeFolder);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
 };
 

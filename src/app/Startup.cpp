@@ -12,16 +12,13 @@ namespace corvala::app {
 
 namespace fs = std::filesystem;
 
-std::string defaultDataRoot()
-{
-    if (const char* custom = std::getenv("CORVALA_DATA"); custom && *custom)
-        return custom;
+std::string defaultDataRoot() {
+    if (const char* custom = std::getenv("CORVALA_DATA"); custom && *custom) return custom;
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/Corvala_data";
 }
 
-bool startAudio(AppContext& context)
-{
+bool startAudio(AppContext& context) {
     auto& engine = context.engine;
     if (!engine.init(audio::kDefaultDevice, audio::AudioEngine::kSampleRate, audio::kDeviceLatency))
         return false;
@@ -32,14 +29,12 @@ bool startAudio(AppContext& context)
     return true;
 }
 
-void createDataFolders(const AppContext& context)
-{
+void createDataFolders(const AppContext& context) {
     std::error_code ignored;
     fs::create_directories(context.dataPath("temp"), ignored);
 }
 
-WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight)
-{
+WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight) {
     WindowPlan plan;
     plan.warnSmallScreen = desktopWidth < 1024;
     if (savedHeight != 0)
@@ -70,14 +65,12 @@ WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int s
     return plan;
 }
 
-bool firstRun(const AppContext& context)
-{
+bool firstRun(const AppContext& context) {
     std::error_code error;
     return !fs::is_directory(context.dataPath("list"), error);
 }
 
-std::string welcomeQuestion()
-{
+std::string welcomeQuestion() {
     const char* lines[] = {
         "Welcome in the Corvala world.",
         "",
@@ -100,10 +93,8 @@ std::string welcomeQuestion()
     return text;
 }
 
-void shutDown(AppContext& context)
-{
-    if (!context.startupComplete)
-        return;
+void shutDown(AppContext& context) {
+    if (!context.startupComplete) return;
     context.clock.processEvents();
     writeSettings(context.dataPath("list/corvala.ini"), context.settings);
     context.clock.processEvents();
@@ -112,12 +103,10 @@ void shutDown(AppContext& context)
     for (deck::DeckState& deck : context.decks)
         for (audio::Handle* handle : {&deck.probeStream, &deck.reverseChannel, &deck.channel,
                                       &deck.monitorChannel, &deck.reverseMonitorChannel})
-            if (*handle)
-                engine.stopChannel(*handle);
+            if (*handle) engine.stopChannel(*handle);
     engine.recordFree();
     for (deck::DeckState& deck : context.decks) {
-        if (deck.channel && !engine.streamFree(deck.channel))
-            engine.musicFree(deck.channel);
+        if (deck.channel && !engine.streamFree(deck.channel)) engine.musicFree(deck.channel);
         deck.channel = 0;
     }
     engine.stop();
@@ -129,8 +118,7 @@ void shutDown(AppContext& context)
         fs::remove(context.dataPath(std::string("temp/") + name), ignored);
     }
     for (int device : {context.monitorDevice, context.outputDevice})
-        if (engine.setDevice(device))
-            engine.free();
+        if (engine.setDevice(device)) engine.free();
 }
 
 } // namespace corvala::app
@@ -138,15 +126,13 @@ void shutDown(AppContext& context)
 namespace corvala::app {
 
 namespace {
-void loadEntry(AppContext& context, int row, int deckNumber)
-{
+void loadEntry(AppContext& context, int row, int deckNumber) {
     context.cue.selectedCueRow = row;
     deck::loadDeck(context, context.deck(deckNumber));
 }
 } // namespace
 
-void loadLibraryAtStart(AppContext& context)
-{
+void loadLibraryAtStart(AppContext& context) {
     const fs::path listFolder = context.dataPath("list");
     library::LibraryState& library = context.library;
     library::readCatalog(listFolder, library.catalog);
@@ -156,8 +142,7 @@ void loadLibraryAtStart(AppContext& context)
     library::openList(listFolder, library.catalog, library.selectedListRow, library.list);
 }
 
-void loadCueListAtStart(AppContext& context)
-{
+void loadCueListAtStart(AppContext& context) {
     const fs::path listFolder = context.dataPath("list");
     CueState& cue = context.cue;
     if (cue::readCueCatalog(listFolder, cue.catalog) && !cue.catalog.names.empty()) {
@@ -175,10 +160,8 @@ void loadCueListAtStart(AppContext& context)
         loadEntry(context, savedRow < entries ? savedRow + 1 : savedRow, 2);
         cue.selectedCueRow = savedRow;
     } else {
-        if (entries >= 1)
-            loadEntry(context, 1, 1);
-        if (entries >= 2)
-            loadEntry(context, 2, 2);
+        if (entries >= 1) loadEntry(context, 1, 1);
+        if (entries >= 2) loadEntry(context, 2, 2);
         cue.selectedCueRow = entries >= 1 ? 1 : 0;
     }
     cue.moveMode = true;

@@ -9,22 +9,19 @@
 namespace corvala::app {
 
 class VirtualClock::VirtualTimer : public Timer {
-public:
+  public:
     VirtualTimer(VirtualClock& clock, int intervalMs, bool singleShot, std::function<void()> fn)
-        : clock(clock), intervalMs(intervalMs), singleShot(singleShot), onTimeout(std::move(fn))
-    {
+        : clock(clock), intervalMs(intervalMs), singleShot(singleShot), onTimeout(std::move(fn)) {
         clock.timers_.push_back(this);
     }
     ~VirtualTimer() override { std::erase(clock.timers_, this); }
 
-    void start() override
-    {
+    void start() override {
         active = true;
         dueMs = clock.nowMs_ + std::max(intervalMs, singleShot ? 0 : 1);
         order = ++clock.sequence_;
     }
-    void start(int ms) override
-    {
+    void start(int ms) override {
         intervalMs = ms;
         start();
     }
@@ -46,17 +43,14 @@ VirtualClock::VirtualClock(audio::AudioEngine* engine) : engine_(engine) {}
 VirtualClock::~VirtualClock() = default;
 
 std::unique_ptr<Timer> VirtualClock::makeTimer(int intervalMs, bool singleShot,
-                                               std::function<void()> onTimeout)
-{
+                                               std::function<void()> onTimeout) {
     return std::make_unique<VirtualTimer>(*this, intervalMs, singleShot, std::move(onTimeout));
 }
 
-VirtualClock::VirtualTimer* VirtualClock::nextDue(std::int64_t until) const
-{
+VirtualClock::VirtualTimer* VirtualClock::nextDue(std::int64_t until) const {
     VirtualTimer* next = nullptr;
     for (VirtualTimer* timer : timers_) {
-        if (!timer->active || timer->dueMs > until)
-            continue;
+        if (!timer->active || timer->dueMs > until) continue;
         if (!next || timer->dueMs < next->dueMs ||
             (timer->dueMs == next->dueMs && timer->order < next->order))
             next = timer;
@@ -64,16 +58,14 @@ VirtualClock::VirtualTimer* VirtualClock::nextDue(std::int64_t until) const
     return next;
 }
 
-void VirtualClock::renderUntil(std::int64_t ms)
-{
+void VirtualClock::renderUntil(std::int64_t ms) {
     const auto frames = static_cast<std::int64_t>(std::llround(double(ms) * 44.1));
     if (engine_ && frames > framesRendered_)
         engine_->renderManual(static_cast<int>(frames - framesRendered_));
     framesRendered_ = std::max(framesRendered_, frames);
 }
 
-void VirtualClock::advance(std::int64_t ms)
-{
+void VirtualClock::advance(std::int64_t ms) {
     const std::int64_t target = nowMs_ + std::max<std::int64_t>(ms, 0);
     while (VirtualTimer* timer = nextDue(target)) {
         renderUntil(timer->dueMs);

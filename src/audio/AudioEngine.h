@@ -38,7 +38,7 @@ struct DeviceInfo {
 };
 
 struct ChannelInfo {
-    int frequency = 0;      // the stream's own sample rate
+    int frequency = 0; // the stream's own sample rate
     int channels = 0;
     std::uint32_t flags = 0;
     bool isModule = false;
@@ -55,7 +55,7 @@ using RecordCallback = std::function<bool(const std::int16_t* samples, int frame
 class Engine;
 
 class AudioEngine {
-public:
+  public:
     explicit AudioEngine(EngineOptions options = {});
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
@@ -71,21 +71,22 @@ public:
     // then the sound card outputs.
     std::optional<DeviceInfo> deviceInfo(int device) const;
     bool init(int device, int sampleRate = kSampleRate, std::uint32_t flags = 0);
-    bool free();                        // frees the current device and every channel on it
-    bool setDevice(int device);         // the current device for the calls that follow
+    bool free();                // frees the current device and every channel on it
+    bool setDevice(int device); // the current device for the calls that follow
     int currentDevice() const;
     bool setConfig(ConfigOption option, int value);
     int config(ConfigOption option) const;
-    bool start();                       // resumes the current device's output
-    bool stop();                        // stops the output and every channel on it
-    bool pause();                       // pauses the output; channels keep their state
-    bool setVolume(float volume);       // the current device's master volume, 0..1
-    float volume() const;               // -1 when no device is current
-    float cpu() const;                  // mixing load in percent of real time
+    bool start();                 // resumes the current device's output
+    bool stop();                  // stops the output and every channel on it
+    bool pause();                 // pauses the output; channels keep their state
+    bool setVolume(float volume); // the current device's master volume, 0..1
+    float volume() const;         // -1 when no device is current
+    float cpu() const;            // mixing load in percent of real time
 
     // Renders `frames` frames on every initialised device (manual clock only). The output of
     // `device` (stereo interleaved) is appended to `output` when it is given.
-    bool renderManual(int frames, int device = kDefaultDevice, std::vector<float>* output = nullptr);
+    bool renderManual(int frames, int device = kDefaultDevice,
+                      std::vector<float>* output = nullptr);
 
     // --- Streams -------------------------------------------------------------------------------
     Handle streamCreateFile(const std::string& path, std::uint32_t flags);
@@ -115,7 +116,7 @@ public:
     std::int64_t length(Handle channel) const;   // -1 on failure
     std::int64_t position(Handle channel) const; // -1 on failure
     bool setPosition(Handle channel, std::int64_t bytes);
-    double bytesToSeconds(Handle channel, std::int64_t bytes) const; // negative on failure
+    double bytesToSeconds(Handle channel, std::int64_t bytes) const;   // negative on failure
     std::int64_t secondsToBytes(Handle channel, double seconds) const; // -1 on failure
 
     // --- Sample data ---------------------------------------------------------------------------
@@ -149,7 +150,7 @@ public:
     bool recordSetInput(int input, std::uint32_t flags, float volume);
     Handle recordStart(int sampleRate, int channels, std::uint32_t flags, RecordCallback callback);
 
-private:
+  private:
     std::unique_ptr<Engine> engine_;
 };
 

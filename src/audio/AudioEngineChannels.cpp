@@ -7,100 +7,107 @@
 namespace corvala::audio {
 
 namespace {
-bool valid(Attribute attribute, float value)
-{
+bool valid(Attribute attribute, float value) {
     switch (attribute) {
-    case Attribute::Frequency: return value == 0 || (value >= 100 && value <= 100000);
-    case Attribute::Volume: return value >= 0 && value <= 1;
-    case Attribute::Pan: return value >= -1 && value <= 1;
+    case Attribute::Frequency:
+        return value == 0 || (value >= 100 && value <= 100000);
+    case Attribute::Volume:
+        return value >= 0 && value <= 1;
+    case Attribute::Pan:
+        return value >= -1 && value <= 1;
     }
     return false;
 }
 
-int framesOf(int timeMs) { return static_cast<int>(std::lround(timeMs * 44.1)); }
+int framesOf(int timeMs) {
+    return static_cast<int>(std::lround(timeMs * 44.1));
+}
 } // namespace
 
-bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value)
-{
+bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return false;
-    if (!valid(attribute, value))
-        return e.fail(EngineError::Parameter);
+    if (!found) return false;
+    if (!valid(attribute, value)) return e.fail(EngineError::Parameter);
     switch (attribute) {
-    case Attribute::Frequency: found->frequency.store(value); break;
-    case Attribute::Volume: found->volume.set(value, 0); break;
-    case Attribute::Pan: found->pan.set(value, 0); break;
+    case Attribute::Frequency:
+        found->frequency.store(value);
+        break;
+    case Attribute::Volume:
+        found->volume.set(value, 0);
+        break;
+    case Attribute::Pan:
+        found->pan.set(value, 0);
+        break;
     }
     return e.ok();
 }
 
-std::optional<float> AudioEngine::attribute(Handle channel, Attribute attribute) const
-{
+std::optional<float> AudioEngine::attribute(Handle channel, Attribute attribute) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return std::nullopt;
+    if (!found) return std::nullopt;
     engine_->ok();
     switch (attribute) {
     case Attribute::Frequency: {
         const float hz = found->frequency.load();
         return hz > 0 ? hz : static_cast<float>(found->sourceRate);
     }
-    case Attribute::Volume: return found->volume.heard();
-    case Attribute::Pan: return found->pan.heard();
+    case Attribute::Volume:
+        return found->volume.heard();
+    case Attribute::Pan:
+        return found->pan.heard();
     }
     return std::nullopt;
 }
 
-bool AudioEngine::slideAttribute(Handle channel, Attribute attribute, float value, int timeMs)
-{
+bool AudioEngine::slideAttribute(Handle channel, Attribute attribute, float value, int timeMs) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return false;
-    if (!valid(attribute, value) || timeMs < 0)
-        return e.fail(EngineError::Parameter);
+    if (!found) return false;
+    if (!valid(attribute, value) || timeMs < 0) return e.fail(EngineError::Parameter);
     switch (attribute) {
-    case Attribute::Frequency: found->frequency.store(value); break; // no gliding pitch
-    case Attribute::Volume: found->volume.set(value, framesOf(timeMs)); break;
-    case Attribute::Pan: found->pan.set(value, framesOf(timeMs)); break;
+    case Attribute::Frequency:
+        found->frequency.store(value);
+        break; // no gliding pitch
+    case Attribute::Volume:
+        found->volume.set(value, framesOf(timeMs));
+        break;
+    case Attribute::Pan:
+        found->pan.set(value, framesOf(timeMs));
+        break;
     }
     return e.ok();
 }
 
-bool AudioEngine::isSliding(Handle channel, Attribute attribute) const
-{
+bool AudioEngine::isSliding(Handle channel, Attribute attribute) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     switch (attribute) {
-    case Attribute::Volume: return found->volume.sliding();
-    case Attribute::Pan: return found->pan.sliding();
-    default: return false;
+    case Attribute::Volume:
+        return found->volume.sliding();
+    case Attribute::Pan:
+        return found->pan.sliding();
+    default:
+        return false;
     }
 }
 
-std::int64_t AudioEngine::length(Handle channel) const
-{
+std::int64_t AudioEngine::length(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return -1;
+    if (!found) return -1;
     engine_->ok();
     return found->lengthFrames * found->bytesPerFrame();
 }
 
-std::int64_t AudioEngine::position(Handle channel) const
-{
+std::int64_t AudioEngine::position(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return -1;
+    if (!found) return -1;
     engine_->ok();
     if (found->decodeOnly) {
         std::lock_guard channelLock(found->mutex);
@@ -115,43 +122,34 @@ std::int64_t AudioEngine::position(Handle channel) const
     return frame * found->bytesPerFrame();
 }
 
-bool AudioEngine::setPosition(Handle channel, std::int64_t bytes)
-{
+bool AudioEngine::setPosition(Handle channel, std::int64_t bytes) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     const std::int64_t frame = bytes / found->bytesPerFrame();
-    if (bytes < 0 || frame > found->lengthFrames)
-        return e.fail(EngineError::Position);
+    if (bytes < 0 || frame > found->lengthFrames) return e.fail(EngineError::Position);
     {
         std::lock_guard channelLock(found->mutex);
-        if (!found->seek(frame))
-            return e.fail(EngineError::Position);
+        if (!found->seek(frame)) return e.fail(EngineError::Position);
     }
     Device* device = e.device(found->device);
-    if (device && found->active.load())
-        device->prepare(*found);
+    if (device && found->active.load()) device->prepare(*found);
     return e.ok();
 }
 
-double AudioEngine::bytesToSeconds(Handle channel, std::int64_t bytes) const
-{
+double AudioEngine::bytesToSeconds(Handle channel, std::int64_t bytes) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return -1;
+    if (!found) return -1;
     engine_->ok();
     return double(bytes) / double(found->bytesPerFrame()) / found->sourceRate;
 }
 
-std::int64_t AudioEngine::secondsToBytes(Handle channel, double seconds) const
-{
+std::int64_t AudioEngine::secondsToBytes(Handle channel, double seconds) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return -1;
+    if (!found) return -1;
     engine_->ok();
     const auto frames = static_cast<std::int64_t>(std::floor(seconds * found->sourceRate));
     return frames * found->bytesPerFrame();

@@ -8,21 +8,18 @@
 namespace corvala::audio {
 
 namespace {
-std::int16_t toPcm(float sample)
-{
+std::int16_t toPcm(float sample) {
     return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }
 
-std::uint32_t toLevelWord(float left, float right)
-{
+std::uint32_t toLevelWord(float left, float right) {
     auto scale = [](float peak) {
         return static_cast<std::uint32_t>(std::lround(std::min(peak, 1.0f) * 32768.0f));
     };
     return scale(left) | (scale(right) << 16);
 }
 
-void peaks(const float* left, const float* right, int frames, float& peakLeft, float& peakRight)
-{
+void peaks(const float* left, const float* right, int frames, float& peakLeft, float& peakRight) {
     peakLeft = peakRight = 0;
     for (int i = 0; i < frames; ++i) {
         peakLeft = std::max(peakLeft, std::fabs(left[i]));
@@ -31,8 +28,7 @@ void peaks(const float* left, const float* right, int frames, float& peakLeft, f
 }
 
 // Decodes `frames` frames of a decode stream as float; returns the frames decoded.
-std::int64_t decodeFloats(Channel& channel, std::vector<float>& out, std::int64_t frames)
-{
+std::int64_t decodeFloats(Channel& channel, std::vector<float>& out, std::int64_t frames) {
     out.resize(static_cast<std::size_t>(frames * channel.channels));
     std::lock_guard lock(channel.mutex);
     return channel.decode(out.data(), frames);
@@ -40,8 +36,7 @@ std::int64_t decodeFloats(Channel& channel, std::vector<float>& out, std::int64_
 
 // Mono mix of interleaved frames, padded with silence to `size`.
 std::vector<float> monoOf(const std::vector<float>& interleaved, std::int64_t frames, int channels,
-                          int size)
-{
+                          int size) {
     std::vector<float> mono(static_cast<std::size_t>(size), 0.0f);
     for (std::int64_t f = 0; f < std::min<std::int64_t>(frames, size); ++f) {
         float sum = 0;
@@ -53,13 +48,11 @@ std::vector<float> monoOf(const std::vector<float>& interleaved, std::int64_t fr
 }
 } // namespace
 
-std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t length)
-{
+std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t length) {
     std::unique_lock lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return -1;
+    if (!found) return -1;
     lock.unlock(); // decoding must not hold up other calls
     float magnitudes[Spectrum::kBins];
     if (length == kDataFft2048) {
@@ -110,14 +103,12 @@ std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t le
     return static_cast<std::int64_t>(samples) * sampleBytes;
 }
 
-std::uint32_t AudioEngine::level(Handle channel)
-{
+std::uint32_t AudioEngine::level(Handle channel) {
     constexpr std::uint32_t kFailed = 0xFFFFFFFF;
     std::unique_lock lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return kFailed;
+    if (!found) return kFailed;
     const bool playing = found->requested == Activity::Playing && !found->ended();
     lock.unlock();
     if (!found->decodeOnly && !playing) {

@@ -9,27 +9,25 @@ AudioEngine::AudioEngine(EngineOptions options) : engine_(std::make_unique<Engin
 
 AudioEngine::~AudioEngine() = default;
 
-EngineError AudioEngine::lastError() const
-{
+EngineError AudioEngine::lastError() const {
     std::lock_guard lock(engine_->mutex);
     return engine_->error;
 }
 
-bool AudioEngine::manualClock() const { return engine_->options.manualClock; }
+bool AudioEngine::manualClock() const {
+    return engine_->options.manualClock;
+}
 
-std::optional<DeviceInfo> AudioEngine::deviceInfo(int device) const
-{
+std::optional<DeviceInfo> AudioEngine::deviceInfo(int device) const {
     std::lock_guard lock(engine_->mutex);
     if (engine_->options.manualClock && engine_->resolve(device) > 1)
         return std::nullopt; // the manual clock has no sound cards
     auto info = engine_->info(device);
-    if (!info)
-        engine_->error = EngineError::Device;
+    if (!info) engine_->error = EngineError::Device;
     return info;
 }
 
-bool AudioEngine::init(int device, int sampleRate, std::uint32_t)
-{
+bool AudioEngine::init(int device, int sampleRate, std::uint32_t) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     const int number = e.resolve(device);
@@ -38,29 +36,24 @@ bool AudioEngine::init(int device, int sampleRate, std::uint32_t)
         return e.fail(EngineError::Device);
     if (sampleRate != kSampleRate)
         return e.fail(EngineError::Format); // everything runs at 44100 Hz
-    if (e.devices.count(number))
-        return e.fail(EngineError::Already);
+    if (e.devices.count(number)) return e.fail(EngineError::Already);
     auto created = std::make_unique<Device>(e.configFor(number));
     EngineError error = EngineError::Ok;
-    if (!created->open(error))
-        return e.fail(error);
+    if (!created->open(error)) return e.fail(error);
     e.devices.emplace(number, std::move(created));
     e.current = number;
     return e.ok();
 }
 
-bool AudioEngine::free()
-{
+bool AudioEngine::free() {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     Device* device = e.currentDevice();
-    if (!device)
-        return e.fail(EngineError::Init);
+    if (!device) return e.fail(EngineError::Init);
     e.recorder.detachOutput(device);
     std::vector<Handle> owned;
     for (auto& [handle, channel] : e.channels)
-        if (channel->device == device->config().number)
-            owned.push_back(handle);
+        if (channel->device == device->config().number) owned.push_back(handle);
     device->close();
     for (Handle handle : owned)
         e.freeChannel(handle);
@@ -69,65 +62,66 @@ bool AudioEngine::free()
     return e.ok();
 }
 
-bool AudioEngine::setDevice(int device)
-{
+bool AudioEngine::setDevice(int device) {
     std::lock_guard lock(engine_->mutex);
-    if (!engine_->device(device))
-        return engine_->fail(EngineError::Init);
+    if (!engine_->device(device)) return engine_->fail(EngineError::Init);
     engine_->current = engine_->resolve(device);
     return engine_->ok();
 }
 
-int AudioEngine::currentDevice() const
-{
+int AudioEngine::currentDevice() const {
     std::lock_guard lock(engine_->mutex);
     return engine_->current;
 }
 
-bool AudioEngine::setConfig(ConfigOption option, int value)
-{
+bool AudioEngine::setConfig(ConfigOption option, int value) {
     std::lock_guard lock(engine_->mutex);
     switch (option) {
-    case ConfigOption::Buffer: engine_->bufferMs = std::clamp(value, 10, 5000); break;
-    case ConfigOption::UpdatePeriod: engine_->updatePeriodMs = std::clamp(value, 5, 100); break;
-    case ConfigOption::FloatDsp: break; // DSP callbacks always see float samples
+    case ConfigOption::Buffer:
+        engine_->bufferMs = std::clamp(value, 10, 5000);
+        break;
+    case ConfigOption::UpdatePeriod:
+        engine_->updatePeriodMs = std::clamp(value, 5, 100);
+        break;
+    case ConfigOption::FloatDsp:
+        break; // DSP callbacks always see float samples
     case ConfigOption::ResampleQuality:
         engine_->resampleQuality = value > 0 ? ResampleQuality::Sinc : ResampleQuality::Linear;
         break;
-    default: return engine_->fail(EngineError::Parameter);
+    default:
+        return engine_->fail(EngineError::Parameter);
     }
     return engine_->ok();
 }
 
-int AudioEngine::config(ConfigOption option) const
-{
+int AudioEngine::config(ConfigOption option) const {
     std::lock_guard lock(engine_->mutex);
     switch (option) {
-    case ConfigOption::Buffer: return engine_->bufferMs;
-    case ConfigOption::UpdatePeriod: return engine_->updatePeriodMs;
-    case ConfigOption::FloatDsp: return 1;
-    case ConfigOption::ResampleQuality: return static_cast<int>(engine_->resampleQuality);
+    case ConfigOption::Buffer:
+        return engine_->bufferMs;
+    case ConfigOption::UpdatePeriod:
+        return engine_->updatePeriodMs;
+    case ConfigOption::FloatDsp:
+        return 1;
+    case ConfigOption::ResampleQuality:
+        return static_cast<int>(engine_->resampleQuality);
     }
     return -1;
 }
 
-bool AudioEngine::start()
-{
+bool AudioEngine::start() {
     std::lock_guard lock(engine_->mutex);
     Device* device = engine_->currentDevice();
-    if (!device)
-        return engine_->fail(EngineError::Init);
+    if (!device) return engine_->fail(EngineError::Init);
     device->output.store(OutputState::Running);
     return engine_->ok();
 }
 
-bool AudioEngine::stop()
-{
+bool AudioEngine::stop() {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     Device* device = e.currentDevice();
-    if (!device)
-        return e.fail(EngineError::Init);
+    if (!device) return e.fail(EngineError::Init);
     device->output.store(OutputState::Stopped);
     for (auto& [handle, channel] : e.channels) {
         if (channel->device != device->config().number || channel->requested == Activity::Stopped)
@@ -140,30 +134,24 @@ bool AudioEngine::stop()
     return e.ok();
 }
 
-bool AudioEngine::pause()
-{
+bool AudioEngine::pause() {
     std::lock_guard lock(engine_->mutex);
     Device* device = engine_->currentDevice();
-    if (!device)
-        return engine_->fail(EngineError::Init);
+    if (!device) return engine_->fail(EngineError::Init);
     device->output.store(OutputState::Paused);
     return engine_->ok();
 }
 
-bool AudioEngine::setVolume(float volume)
-{
+bool AudioEngine::setVolume(float volume) {
     std::lock_guard lock(engine_->mutex);
     Device* device = engine_->currentDevice();
-    if (!device)
-        return engine_->fail(EngineError::Init);
-    if (volume < 0 || volume > 1)
-        return engine_->fail(EngineError::Parameter);
+    if (!device) return engine_->fail(EngineError::Init);
+    if (volume < 0 || volume > 1) return engine_->fail(EngineError::Parameter);
     device->master.set(volume, 0);
     return engine_->ok();
 }
 
-float AudioEngine::volume() const
-{
+float AudioEngine::volume() const {
     std::lock_guard lock(engine_->mutex);
     Device* device = engine_->currentDevice();
     if (!device) {
@@ -173,8 +161,7 @@ float AudioEngine::volume() const
     return device->master.target();
 }
 
-float AudioEngine::cpu() const
-{
+float AudioEngine::cpu() const {
     std::lock_guard lock(engine_->mutex);
     float total = 0;
     for (auto& [number, device] : engine_->devices)
@@ -182,12 +169,10 @@ float AudioEngine::cpu() const
     return std::min(total, 100.0f);
 }
 
-bool AudioEngine::renderManual(int frames, int device, std::vector<float>* output)
-{
+bool AudioEngine::renderManual(int frames, int device, std::vector<float>* output) {
     std::unique_lock lock(engine_->mutex);
     Engine& e = *engine_;
-    if (!e.options.manualClock || frames < 0)
-        return e.fail(EngineError::NotAvailable);
+    if (!e.options.manualClock || frames < 0) return e.fail(EngineError::NotAvailable);
     const int wanted = e.resolve(device);
     std::vector<float> scratch;
     for (auto& [number, each] : e.devices) {
@@ -195,8 +180,7 @@ bool AudioEngine::renderManual(int frames, int device, std::vector<float>* outpu
         const auto start = out.size();
         out.resize(start + static_cast<std::size_t>(frames) * 2);
         each->renderManual(out.data() + start, frames);
-        if (&out == &scratch)
-            scratch.clear();
+        if (&out == &scratch) scratch.clear();
     }
     e.freeEndedAutoFree();
     lock.unlock();

@@ -3,13 +3,11 @@
 
 namespace corvala::audio {
 
-Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority)
-{
+Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return 0;
+    if (!found) return 0;
     if (!callback) {
         e.error = EngineError::Parameter;
         return 0;
@@ -24,13 +22,11 @@ Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority)
     return handle;
 }
 
-bool AudioEngine::removeDsp(Handle channel, Handle dsp)
-{
+bool AudioEngine::removeDsp(Handle channel, Handle dsp) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     auto slot = e.effects.find(dsp);
     if (slot == e.effects.end() || slot->second.channel != channel || slot->second.isEffect)
         return e.fail(EngineError::Handle);
@@ -43,13 +39,11 @@ bool AudioEngine::removeDsp(Handle channel, Handle dsp)
     return e.ok();
 }
 
-Handle AudioEngine::setFx(Handle channel, EffectType type, int priority)
-{
+Handle AudioEngine::setFx(Handle channel, EffectType type, int priority) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return 0;
+    if (!found) return 0;
     const int rate = found->decodeOnly ? found->sourceRate : kSampleRate;
     auto effect = createEffect(type, rate, found->channels);
     if (!effect) {
@@ -66,13 +60,11 @@ Handle AudioEngine::setFx(Handle channel, EffectType type, int priority)
     return handle;
 }
 
-bool AudioEngine::removeFx(Handle channel, Handle fx)
-{
+bool AudioEngine::removeFx(Handle channel, Handle fx) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     auto slot = e.effects.find(fx);
     if (slot == e.effects.end() || slot->second.channel != channel || !slot->second.isEffect)
         return e.fail(EngineError::Handle);
@@ -84,25 +76,20 @@ bool AudioEngine::removeFx(Handle channel, Handle fx)
     return e.ok();
 }
 
-bool AudioEngine::setFxParameters(Handle fx, const EffectParams& params)
-{
+bool AudioEngine::setFxParameters(Handle fx, const EffectParams& params) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto slot = e.effects.find(fx);
-    if (slot == e.effects.end() || !slot->second.isEffect)
-        return e.fail(EngineError::Handle);
+    if (slot == e.effects.end() || !slot->second.isEffect) return e.fail(EngineError::Handle);
     auto found = e.channel(slot->second.channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     std::lock_guard channelLock(found->mutex);
     Effect* effect = found->chain().effect(fx);
-    if (!effect || !effect->setParameters(params))
-        return e.fail(EngineError::Parameter);
+    if (!effect || !effect->setParameters(params)) return e.fail(EngineError::Parameter);
     return e.ok();
 }
 
-std::optional<EffectParams> AudioEngine::fxParameters(Handle fx) const
-{
+std::optional<EffectParams> AudioEngine::fxParameters(Handle fx) const {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto slot = e.effects.find(fx);
@@ -111,12 +98,10 @@ std::optional<EffectParams> AudioEngine::fxParameters(Handle fx) const
         return std::nullopt;
     }
     auto found = e.channel(slot->second.channel);
-    if (!found)
-        return std::nullopt;
+    if (!found) return std::nullopt;
     std::lock_guard channelLock(found->mutex);
     Effect* effect = found->chain().effect(fx);
-    if (!effect)
-        return std::nullopt;
+    if (!effect) return std::nullopt;
     e.ok();
     return effect->parameters();
 }

@@ -3,65 +3,53 @@
 
 namespace corvala::audio {
 
-bool AudioEngine::recordInit(int)
-{
+bool AudioEngine::recordInit(int) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
-    if (e.recorder.initialised())
-        return e.fail(EngineError::Already);
+    if (e.recorder.initialised()) return e.fail(EngineError::Already);
     e.recorder.init(e.portAudioReady);
     return e.ok();
 }
 
-bool AudioEngine::recordFree()
-{
+bool AudioEngine::recordFree() {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
-    if (!e.recorder.initialised())
-        return e.fail(EngineError::Init);
+    if (!e.recorder.initialised()) return e.fail(EngineError::Init);
     e.recorder.stop();
     e.recorder.free();
     return e.ok();
 }
 
-bool AudioEngine::recordSetDevice(int)
-{
+bool AudioEngine::recordSetDevice(int) {
     std::lock_guard lock(engine_->mutex);
     return engine_->recorder.initialised() ? engine_->ok() : engine_->fail(EngineError::Init);
 }
 
-std::optional<std::string> AudioEngine::recordInputName(int input) const
-{
+std::optional<std::string> AudioEngine::recordInputName(int input) const {
     std::lock_guard lock(engine_->mutex);
     auto name = engine_->recorder.inputName(input);
-    if (!name)
-        engine_->error = EngineError::Parameter;
+    if (!name) engine_->error = EngineError::Parameter;
     return name;
 }
 
-std::int64_t AudioEngine::recordInput(int input, float* volume) const
-{
+std::int64_t AudioEngine::recordInput(int input, float* volume) const {
     std::lock_guard lock(engine_->mutex);
     auto state = engine_->recorder.inputState(input, volume);
-    if (state < 0)
-        engine_->error = EngineError::Parameter;
+    if (state < 0) engine_->error = EngineError::Parameter;
     return state;
 }
 
-bool AudioEngine::recordSetInput(int input, std::uint32_t flags, float volume)
-{
+bool AudioEngine::recordSetInput(int input, std::uint32_t flags, float volume) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
-    if (!e.recorder.initialised())
-        return e.fail(EngineError::Init);
+    if (!e.recorder.initialised()) return e.fail(EngineError::Init);
     if (!e.recorder.setInput(input, flags, volume, e.currentDevice()))
         return e.fail(EngineError::Parameter);
     return e.ok();
 }
 
 Handle AudioEngine::recordStart(int sampleRate, int channels, std::uint32_t flags,
-                                RecordCallback callback)
-{
+                                RecordCallback callback) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (!e.recorder.initialised()) {

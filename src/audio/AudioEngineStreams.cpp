@@ -10,8 +10,7 @@ constexpr std::uint32_t kStreamFlags =
     kSample8Bits | kSampleMono | kSampleSoftware | kSampleFloat | kStreamAutoFree | kStreamDecode;
 } // namespace
 
-Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flags)
-{
+Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flags) {
     // Decoding happens before taking the lock: opening a file must not hold up other calls.
     EngineError error = EngineError::Ok;
     auto source = openFileSource(path, error);
@@ -22,13 +21,11 @@ Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flag
         return 0;
     }
     Handle handle = engine_->addChannel(std::move(source), flags & kStreamFlags, false);
-    if (handle)
-        engine_->channels[handle]->id3 = readId3v1Block(path);
+    if (handle) engine_->channels[handle]->id3 = readId3v1Block(path);
     return handle;
 }
 
-Handle AudioEngine::musicLoad(const std::string& path, std::uint32_t flags, int frequency)
-{
+Handle AudioEngine::musicLoad(const std::string& path, std::uint32_t flags, int frequency) {
     EngineError error = EngineError::Ok;
     auto source = openModuleSource(path, frequency > 0 ? frequency : kSampleRate, error);
     std::lock_guard lock(engine_->mutex);
@@ -40,61 +37,48 @@ Handle AudioEngine::musicLoad(const std::string& path, std::uint32_t flags, int 
     return engine_->addChannel(std::move(source), flags & kStreamFlags, true);
 }
 
-bool AudioEngine::streamFree(Handle channel)
-{
+bool AudioEngine::streamFree(Handle channel) {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found || found->isModule)
-        return engine_->fail(EngineError::Handle);
+    if (!found || found->isModule) return engine_->fail(EngineError::Handle);
     engine_->freeChannel(channel);
     return engine_->ok();
 }
 
-bool AudioEngine::musicFree(Handle channel)
-{
+bool AudioEngine::musicFree(Handle channel) {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found || !found->isModule)
-        return engine_->fail(EngineError::Handle);
+    if (!found || !found->isModule) return engine_->fail(EngineError::Handle);
     engine_->freeChannel(channel);
     return engine_->ok();
 }
 
-std::optional<ChannelInfo> AudioEngine::channelInfo(Handle channel) const
-{
+std::optional<ChannelInfo> AudioEngine::channelInfo(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return std::nullopt;
+    if (!found) return std::nullopt;
     engine_->ok();
     return ChannelInfo{found->sourceRate, found->channels, found->flags, found->isModule};
 }
 
-std::optional<Id3v1Block> AudioEngine::id3v1Tag(Handle channel) const
-{
+std::optional<Id3v1Block> AudioEngine::id3v1Tag(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
-    if (!found)
-        return std::nullopt;
-    if (!found->id3)
-        engine_->error = EngineError::NotAvailable;
+    if (!found) return std::nullopt;
+    if (!found->id3) engine_->error = EngineError::NotAvailable;
     return found->id3;
 }
 
-bool AudioEngine::play(Handle channel, bool restart)
-{
+bool AudioEngine::play(Handle channel, bool restart) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel)
         return e.recorder.play() ? e.ok() : e.fail(EngineError::Handle);
     auto found = e.channel(channel);
-    if (!found)
-        return false;
-    if (found->decodeOnly)
-        return e.fail(EngineError::NotAvailable);
+    if (!found) return false;
+    if (found->decodeOnly) return e.fail(EngineError::NotAvailable);
     Device* device = e.device(found->device);
-    if (!device)
-        return e.fail(EngineError::Init);
+    if (!device) return e.fail(EngineError::Init);
     auto group = e.linkGroup(*found);
     for (Channel* member : group) {
         if (restart || member->ended()) {
@@ -102,24 +86,20 @@ bool AudioEngine::play(Handle channel, bool restart)
             member->seek(0);
         }
         member->active.store(true);
-        if (Device* own = e.device(member->device))
-            own->prepare(*member);
+        if (Device* own = e.device(member->device)) own->prepare(*member);
         member->requested = Activity::Playing;
     }
     // Linked channels on the same device start on the same sample.
     for (auto& [number, each] : e.devices) {
         std::vector<Channel*> here;
         for (Channel* member : group)
-            if (member->device == number)
-                here.push_back(member);
-        if (!here.empty())
-            each->setRunning(here, true);
+            if (member->device == number) here.push_back(member);
+        if (!here.empty()) each->setRunning(here, true);
     }
     return e.ok();
 }
 
-bool AudioEngine::stopChannel(Handle channel)
-{
+bool AudioEngine::stopChannel(Handle channel) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel) {
@@ -127,8 +107,7 @@ bool AudioEngine::stopChannel(Handle channel)
         return e.ok();
     }
     auto found = e.channel(channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     if (found->decodeOnly) {
         std::lock_guard channelLock(found->mutex);
         found->seek(found->lengthFrames); // a stopped decode stream has nothing more to give
@@ -150,15 +129,13 @@ bool AudioEngine::stopChannel(Handle channel)
     return e.ok();
 }
 
-bool AudioEngine::pauseChannel(Handle channel)
-{
+bool AudioEngine::pauseChannel(Handle channel) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel)
         return e.recorder.pause() ? e.ok() : e.fail(EngineError::Handle);
     auto found = e.channel(channel);
-    if (!found)
-        return false;
+    if (!found) return false;
     if (found->requested != Activity::Playing || found->ended())
         return e.fail(EngineError::NotAvailable);
     auto group = e.linkGroup(*found);
@@ -169,49 +146,39 @@ bool AudioEngine::pauseChannel(Handle channel)
                 here.push_back(member);
                 member->requested = Activity::Paused;
             }
-        if (!here.empty())
-            each->setRunning(here, false);
+        if (!here.empty()) each->setRunning(here, false);
     }
     return e.ok();
 }
 
-Activity AudioEngine::isActive(Handle channel) const
-{
+Activity AudioEngine::isActive(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
-    if (e.recorder.handle() == channel && channel)
-        return e.recorder.activity();
+    if (e.recorder.handle() == channel && channel) return e.recorder.activity();
     auto found = e.channel(channel);
-    if (!found)
-        return Activity::Stopped;
+    if (!found) return Activity::Stopped;
     e.ok();
     if (found->decodeOnly) {
         std::lock_guard channelLock(found->mutex);
         return found->sourceEnded() ? Activity::Stopped : Activity::Playing;
     }
     if (found->requested == Activity::Playing) {
-        if (found->ended())
-            return Activity::Stopped;
+        if (found->ended()) return Activity::Stopped;
         return found->stalled() ? Activity::Stalled : Activity::Playing;
     }
     return found->requested;
 }
 
-bool AudioEngine::setChannelDevice(Handle channel, int device)
-{
+bool AudioEngine::setChannelDevice(Handle channel, int device) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
-    if (!found)
-        return false;
-    if (found->decodeOnly)
-        return e.fail(EngineError::NotAvailable);
+    if (!found) return false;
+    if (found->decodeOnly) return e.fail(EngineError::NotAvailable);
     Device* target = e.device(device);
-    if (!target)
-        return e.fail(EngineError::Init);
+    if (!target) return e.fail(EngineError::Init);
     Device* from = e.device(found->device);
-    if (from == target)
-        return e.ok();
+    if (from == target) return e.ok();
     const bool wasRunning = found->running.load();
     if (from) {
         Channel* one[] = {found.get()};
@@ -223,8 +190,7 @@ bool AudioEngine::setChannelDevice(Handle channel, int device)
         std::lock_guard channelLock(found->mutex);
         found->seek(found->heardFrame());
     }
-    if (!target->attach(found.get()))
-        return e.fail(EngineError::Memory);
+    if (!target->attach(found.get())) return e.fail(EngineError::Memory);
     found->device = target->config().number;
     if (wasRunning) {
         target->prepare(*found);
@@ -234,21 +200,18 @@ bool AudioEngine::setChannelDevice(Handle channel, int device)
     return e.ok();
 }
 
-int AudioEngine::channelDevice(Handle channel) const
-{
+int AudioEngine::channelDevice(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
     return found ? found->device : -1;
 }
 
-bool AudioEngine::setLink(Handle channel, Handle other)
-{
+bool AudioEngine::setLink(Handle channel, Handle other) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto first = e.channel(channel);
     auto second = e.channel(other);
-    if (!first || !second)
-        return false;
+    if (!first || !second) return false;
     if (channel == other || first->decodeOnly || second->decodeOnly)
         return e.fail(EngineError::NotAvailable);
     if (std::find(first->links.begin(), first->links.end(), other) != first->links.end())
@@ -258,16 +221,13 @@ bool AudioEngine::setLink(Handle channel, Handle other)
     return e.ok();
 }
 
-bool AudioEngine::removeLink(Handle channel, Handle other)
-{
+bool AudioEngine::removeLink(Handle channel, Handle other) {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto first = e.channel(channel);
     auto second = e.channel(other);
-    if (!first || !second)
-        return false;
-    if (!std::erase(first->links, other))
-        return e.fail(EngineError::NotAvailable);
+    if (!first || !second) return false;
+    if (!std::erase(first->links, other)) return e.fail(EngineError::NotAvailable);
     std::erase(second->links, channel);
     return e.ok();
 }

@@ -24,12 +24,11 @@ struct Block {
 };
 
 class BlockRing {
-public:
+  public:
     explicit BlockRing(int capacity) : blocks_(static_cast<std::size_t>(capacity)) {}
 
     int capacity() const { return static_cast<int>(blocks_.size()); }
-    int size() const
-    {
+    int size() const {
         return static_cast<int>(write_.load(std::memory_order_acquire) -
                                 read_.load(std::memory_order_acquire));
     }
@@ -40,16 +39,14 @@ public:
     void publish() { write_.fetch_add(1, std::memory_order_release); }
 
     // Consumer side: the oldest block, or null when the ring is empty.
-    Block* front()
-    {
+    Block* front() {
         auto read = read_.load(std::memory_order_relaxed);
-        if (read == write_.load(std::memory_order_acquire))
-            return nullptr;
+        if (read == write_.load(std::memory_order_acquire)) return nullptr;
         return &blocks_[read % blocks_.size()];
     }
     void pop() { read_.fetch_add(1, std::memory_order_release); }
 
-private:
+  private:
     std::vector<Block> blocks_;
     std::atomic<std::uint64_t> write_{0};
     std::atomic<std::uint64_t> read_{0};

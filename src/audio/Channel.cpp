@@ -8,14 +8,12 @@ namespace corvala::audio {
 namespace {
 constexpr std::uint64_t kFrameMask = (std::uint64_t{1} << 48) - 1;
 
-int outputChannels(const Source& source, std::uint32_t flags)
-{
+int outputChannels(const Source& source, std::uint32_t flags) {
     return (flags & kSampleMono) || source.channels() == 1 ? 1 : 2;
 }
 } // namespace
 
-void History::append(const float* interleaved, int frames, int channels)
-{
+void History::append(const float* interleaved, int frames, int channels) {
     auto at = write_.load(std::memory_order_relaxed);
     const int right = channels - 1;
     for (int i = 0; i < frames; ++i) {
@@ -25,8 +23,7 @@ void History::append(const float* interleaved, int frames, int channels)
     write_.store(at + frames, std::memory_order_release);
 }
 
-void History::last(int frames, float* left, float* right) const
-{
+void History::last(int frames, float* left, float* right) const {
     auto end = write_.load(std::memory_order_acquire);
     for (int i = 0; i < frames; ++i) {
         auto back = static_cast<std::uint64_t>(frames - i);
@@ -43,15 +40,13 @@ Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t fl
       bytesPerSample(flags & kSampleFloat ? 4 : 2), lengthFrames(source->lengthFrames()),
       source_(std::move(source)), converter_(channels, quality),
       scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))),
-      ring_(decodeOnly ? 1 : ringBlocks)
-{
+      ring_(decodeOnly ? 1 : ringBlocks) {
     pullFn_ = [this](float* out, std::int64_t frames) { return pull(out, frames); };
 }
 
 // Reads source frames and maps them to this channel's channel count (mono mix-down, or the
 // first two channels of a multi-channel file).
-std::int64_t Channel::pull(float* out, std::int64_t frames)
-{
+std::int64_t Channel::pull(float* out, std::int64_t frames) {
     const int sourceChannels = source_->channels();
     if (sourceChannels == channels) {
         auto got = source_->read(out, frames);
@@ -76,20 +71,17 @@ std::int64_t Channel::pull(float* out, std::int64_t frames)
             }
         }
         total += got;
-        if (got == 0)
-            break;
+        if (got == 0) break;
     }
     decodeFrame_ += total;
     return total;
 }
 
-bool Channel::produce(double deviceRate, int leadBlocks)
-{
+bool Channel::produce(double deviceRate, int leadBlocks) {
     // Only `leadBlocks` ahead of what is heard: a new frequency or effect is heard that soon.
     while (!sourceEnded_ && ring_.size() < std::min(leadBlocks, ring_.capacity())) {
         double hz = frequency.load(std::memory_order_relaxed);
-        if (hz <= 0)
-            hz = sourceRate;
+        if (hz <= 0) hz = sourceRate;
         hz = std::clamp(hz, 100.0, 100000.0);
         const double ratio = deviceRate / hz;
         Block& block = ring_.next();
@@ -107,11 +99,9 @@ bool Channel::produce(double deviceRate, int leadBlocks)
     return !sourceEnded_;
 }
 
-bool Channel::seek(std::int64_t frame)
-{
+bool Channel::seek(std::int64_t frame) {
     frame = std::clamp<std::int64_t>(frame, 0, lengthFrames);
-    if (!source_->seek(frame))
-        return false;
+    if (!source_->seek(frame)) return false;
     decodeFrame_ = frame;
     cursor_ = static_cast<double>(frame);
     sourceEnded_ = false;
@@ -123,21 +113,16 @@ bool Channel::seek(std::int64_t frame)
     return true;
 }
 
-std::int64_t Channel::decode(float* out, std::int64_t frames)
-{
-    if (sourceEnded_)
-        return 0;
+std::int64_t Channel::decode(float* out, std::int64_t frames) {
+    if (sourceEnded_) return 0;
     auto got = pull(out, frames);
-    if (got < frames)
-        sourceEnded_ = true;
+    if (got < frames) sourceEnded_ = true;
     chain_.process(out, static_cast<int>(got), channels);
     return got;
 }
 
-std::int64_t Channel::heardFrame() const
-{
-    if (decodeOnly)
-        return decodeFrame_;
+std::int64_t Channel::heardFrame() const {
+    if (decodeOnly) return decodeFrame_;
     auto heard = heard_.load(std::memory_order_acquire);
     auto generation = generation_.load(std::memory_order_acquire);
     if ((heard >> 48) != (generation & 0xffff))
@@ -145,37 +130,30 @@ std::int64_t Channel::heardFrame() const
     return static_cast<std::int64_t>(heard & kFrameMask);
 }
 
-void Channel::storeHeard(double frame, std::uint32_t generation)
-{
+void Channel::storeHeard(double frame, std::uint32_t generation) {
     auto whole = static_cast<std::uint64_t>(std::clamp<double>(frame, 0.0, double(lengthFrames)));
     heard_.store((std::uint64_t{generation & 0xffff} << 48) | (whole & kFrameMask),
                  std::memory_order_release);
 }
 
-void Channel::dropStaleBlocks()
-{
+void Channel::dropStaleBlocks() {
     const auto generation = generation_.load(std::memory_order_acquire);
     while (Block* block = ring_.front()) {
-        if (block->generation == generation)
-            break;
+        if (block->generation == generation) break;
         ring_.pop();
         readOffset_ = 0;
     }
 }
 
-bool Channel::hasStaleBlocks()
-{
+bool Channel::hasStaleBlocks() {
     Block* block = ring_.front();
     return block && block->generation != generation_.load(std::memory_order_acquire);
 }
 
 // Balance: panning to one side lowers the other; a mono channel is panned the same way.
-template <int Channels>
-void Channel::mixBlock(const float* in, float* out, int frames)
-{
+template <int Channels> void Channel::mixBlock(const float* in, float* out, int frames) {
     history_.append(in, frames, Channels);
-    if (volume.steady() && pan.steady())
-        return mixSteady<Channels>(in, out, frames);
+    if (volume.steady() && pan.steady()) return mixSteady<Channels>(in, out, frames);
     for (int i = 0; i < frames; ++i) {
         const float v = volume.next();
         const float p = pan.next();
@@ -184,9 +162,7 @@ void Channel::mixBlock(const float* in, float* out, int frames)
     }
 }
 
-template <int Channels>
-void Channel::mixSteady(const float* in, float* out, int frames)
-{
+template <int Channels> void Channel::mixSteady(const float* in, float* out, int frames) {
     const float v = volume.current();
     const float p = pan.current();
     const float leftGain = v * std::min(1.0f, 1.0f - p);
@@ -197,8 +173,7 @@ void Channel::mixSteady(const float* in, float* out, int frames)
     }
 }
 
-void Channel::mixInto(float* out, int frames)
-{
+void Channel::mixInto(float* out, int frames) {
     int done = 0;
     while (done < frames) {
         Block* block = ring_.front();

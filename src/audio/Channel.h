@@ -22,21 +22,21 @@ namespace corvala::audio {
 
 // The last frames a channel sounded (before volume and pan), for levels and the FFT.
 class History {
-public:
+  public:
     static constexpr int kFrames = 4096;
     // Appends interleaved frames of 1 or 2 channels (mono counts as both sides).
     void append(const float* interleaved, int frames, int channels);
     // Copies the last `frames` frames (oldest first); missing frames read as silence.
     void last(int frames, float* left, float* right) const;
 
-private:
+  private:
     float left_[kFrames] = {};
     float right_[kFrames] = {};
     std::atomic<std::uint64_t> write_{0};
 };
 
 class Channel {
-public:
+  public:
     Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t flags, bool isModule,
             int ringBlocks, ResampleQuality quality);
 
@@ -57,7 +57,7 @@ public:
     int device = -1;
     Activity requested = Activity::Stopped; // what play/pause/stop asked for
     std::vector<Handle> links;
-    std::atomic<float> frequency{0};         // 0 = the stream's own rate
+    std::atomic<float> frequency{0}; // 0 = the stream's own rate
     RampedValue volume{1.0f};
     RampedValue pan{0.0f};
 
@@ -91,7 +91,7 @@ public:
     void mixInto(float* out, int frames);
     const History& history() const { return history_; }
 
-private:
+  private:
     std::int64_t pull(float* out, std::int64_t frames);
     void storeHeard(double frame, std::uint32_t generation);
     template <int Channels> void mixBlock(const float* in, float* out, int frames);

@@ -12,8 +12,7 @@ namespace corvala::audio {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-std::uint64_t nowNs()
-{
+std::uint64_t nowNs() {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
             .count());
@@ -21,63 +20,56 @@ std::uint64_t nowNs()
 
 // Adds the time of a scope to a busy counter, for the processor-load figure.
 class BusyTimer {
-public:
+  public:
     explicit BusyTimer(std::atomic<std::uint64_t>& total) : total_(total), start_(nowNs()) {}
     ~BusyTimer() { total_.fetch_add(nowNs() - start_, std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<std::uint64_t>& total_;
     std::uint64_t start_;
 };
 
 // Audio threads ask for real-time scheduling; without the right to it (no rtprio limit) they
 // run at normal priority, which is still fine on an idle machine.
-void raisePriority(std::thread& thread)
-{
+void raisePriority(std::thread& thread) {
     sched_param param{};
     param.sched_priority = 10;
     pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
 }
 
 int paCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-               PaStreamCallbackFlags, void* user)
-{
+               PaStreamCallbackFlags, void* user) {
     static_cast<Device*>(user)->render(static_cast<float*>(output), static_cast<int>(frames));
     return paContinue;
 }
 } // namespace
 
 Device::Device(const DeviceConfig& config)
-    : config_(config), inputScratch_(static_cast<std::size_t>(kCallbackFrames) * 2)
-{
+    : config_(config), inputScratch_(static_cast<std::size_t>(kCallbackFrames) * 2) {}
+
+Device::~Device() {
+    close();
 }
 
-Device::~Device() { close(); }
-
-int Device::ringBlocks() const
-{
+int Device::ringBlocks() const {
     const int bufferMs = std::max(config_.bufferMs, 2 * config_.updatePeriodMs);
     const int frames = std::max(bufferMs, 30) * config_.sampleRate / 1000;
     return frames / kBlockFrames + 2;
 }
 
-int Device::leadBlocks() const
-{
+int Device::leadBlocks() const {
     // On the manual clock nothing runs late: one block for the next render and one spare.
     return config_.kind == DeviceKind::Manual ? 2 : ringBlocks();
 }
 
-bool Device::open(EngineError& error)
-{
+bool Device::open(EngineError& error) {
     quit_ = false;
-    if (config_.kind == DeviceKind::Hardware && !openHardware(error))
-        return false;
+    if (config_.kind == DeviceKind::Hardware && !openHardware(error)) return false;
     if (config_.kind != DeviceKind::Manual) {
         mixer_ = std::thread([this] { mixLoop(); });
         raisePriority(mixer_);
     }
-    if (config_.kind == DeviceKind::NoSound)
-        pacer_ = std::thread([this] { paceLoop(); });
+    if (config_.kind == DeviceKind::NoSound) pacer_ = std::thread([this] { paceLoop(); });
     if (stream_ && Pa_StartStream(static_cast<PaStream*>(stream_)) != paNoError) {
         error = EngineError::Start;
         close();
@@ -91,8 +83,7 @@ bool Device::open(EngineError& error)
     return true;
 }
 
-bool Device::openHardware(EngineError& error)
-{
+bool Device::openHardware(EngineError& error) {
     PaStreamParameters out{};
     out.device = config_.hardwareIndex;
     out.channelCount = 2;
@@ -115,8 +106,7 @@ bool Device::openHardware(EngineError& error)
     return true;
 }
 
-void Device::close()
-{
+void Device::close() {
     if (stream_) {
         Pa_StopStream(static_cast<PaStream*>(stream_));
         Pa_CloseStream(static_cast<PaStream*>(stream_));
@@ -124,15 +114,12 @@ void Device::close()
     }
     quit_ = true;
     wakeUp_.notify_all();
-    if (mixer_.joinable())
-        mixer_.join();
-    if (pacer_.joinable())
-        pacer_.join();
+    if (mixer_.joinable()) mixer_.join();
+    if (pacer_.joinable()) pacer_.join();
     opened_ = false;
 }
 
-bool Device::attach(Channel* channel)
-{
+bool Device::attach(Channel* channel) {
     std::lock_guard lock(fillMutex_);
     for (auto& slot : slots_) {
         if (!slot.load()) {
@@ -143,13 +130,11 @@ bool Device::attach(Channel* channel)
     return false;
 }
 
-void Device::detach(Channel* channel)
-{
+void Device::detach(Channel* channel) {
     {
         std::lock_guard lock(fillMutex_);
         for (auto& slot : slots_)
-            if (slot.load() == channel)
-                slot.store(nullptr);
+            if (slot.load() == channel) slot.store(nullptr);
     }
     // A render that began before the slot was cleared may still hold the channel.
     const auto epoch = epoch_.load();
@@ -160,8 +145,7 @@ void Device::detach(Channel* channel)
     }
 }
 
-void Device::setRunning(std::span<Channel* const> group, bool running)
-{
+void Device::setRunning(std::span<Channel* const> group, bool running) {
     startGate_.fetch_add(1);
     for (Channel* channel : group)
         channel->running.store(running);
@@ -169,8 +153,7 @@ void Device::setRunning(std::span<Channel* const> group, bool running)
     wake();
 }
 
-void Device::prepare(Channel& channel)
-{
+void Device::prepare(Channel& channel) {
     // After a seek the ring still holds blocks from before it, and only the consumer may drop
     // them: on the manual clock that is this thread; a live callback does it within a cycle.
     if (config_.kind == DeviceKind::Manual) {
@@ -184,34 +167,29 @@ void Device::prepare(Channel& channel)
     channel.produce(config_.sampleRate, leadBlocks());
 }
 
-float Device::load()
-{
+float Device::load() {
     const auto busy = busyNs_.load();
     const auto wall = nowNs();
-    const double share = wall > lastWallNs_ ? double(busy - lastBusyNs_) / double(wall - lastWallNs_)
-                                            : 0.0;
+    const double share =
+        wall > lastWallNs_ ? double(busy - lastBusyNs_) / double(wall - lastWallNs_) : 0.0;
     lastBusyNs_ = busy;
     lastWallNs_ = wall;
     return static_cast<float>(std::clamp(share * 100.0, 0.0, 100.0));
 }
 
-void Device::fill()
-{
+void Device::fill() {
     BusyTimer timer(busyNs_);
     std::lock_guard lock(fillMutex_);
     for (auto& slot : slots_) {
         Channel* channel = slot.load();
-        if (!channel || !channel->active.load())
-            continue;
+        if (!channel || !channel->active.load()) continue;
         std::lock_guard channelLock(channel->mutex);
         channel->produce(config_.sampleRate, leadBlocks());
     }
 }
 
-void Device::mixLoop()
-{
-    const auto period =
-        std::chrono::milliseconds(std::clamp(config_.updatePeriodMs / 2, 2, 10));
+void Device::mixLoop() {
+    const auto period = std::chrono::milliseconds(std::clamp(config_.updatePeriodMs / 2, 2, 10));
     std::mutex waitMutex;
     while (!quit_) {
         fill();
@@ -221,11 +199,10 @@ void Device::mixLoop()
 }
 
 // The "No sound" device: consumes audio at real-time pace without hardware.
-void Device::paceLoop()
-{
+void Device::paceLoop() {
     std::vector<float> out(static_cast<std::size_t>(kCallbackFrames) * 2);
-    const auto period = std::chrono::nanoseconds(1'000'000'000LL * kCallbackFrames /
-                                                 config_.sampleRate);
+    const auto period =
+        std::chrono::nanoseconds(1'000'000'000LL * kCallbackFrames / config_.sampleRate);
     auto next = Clock::now();
     while (!quit_) {
         render(out.data(), kCallbackFrames);
@@ -236,8 +213,7 @@ void Device::paceLoop()
     }
 }
 
-void Device::renderManual(float* out, int frames)
-{
+void Device::renderManual(float* out, int frames) {
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         fill();
@@ -248,25 +224,20 @@ void Device::renderManual(float* out, int frames)
 
 // Takes over the engine's running flags, all or none: a change made while the gate is odd, or
 // that overlaps this read, waits for the next cycle, so linked channels start together.
-void Device::takeOverRunning()
-{
+void Device::takeOverRunning() {
     const auto gate = startGate_.load();
-    if (gate % 2 == 1)
-        return;
+    if (gate % 2 == 1) return;
     bool wanted[kMaxStreams];
     for (int i = 0; i < kMaxStreams; ++i) {
         Channel* channel = slots_[i].load();
         wanted[i] = channel && channel->running.load();
     }
-    if (startGate_.load() != gate)
-        return;
+    if (startGate_.load() != gate) return;
     for (int i = 0; i < kMaxStreams; ++i)
-        if (Channel* channel = slots_[i].load())
-            channel->sounding = wanted[i] && !channel->ended();
+        if (Channel* channel = slots_[i].load()) channel->sounding = wanted[i] && !channel->ended();
 }
 
-void Device::render(float* out, int frames)
-{
+void Device::render(float* out, int frames) {
     epoch_.fetch_add(1);
     BusyTimer timer(busyNs_);
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
@@ -284,10 +255,8 @@ void Device::render(float* out, int frames)
     takeOverRunning();
     for (auto& slot : slots_) {
         Channel* channel = slot.load(std::memory_order_acquire);
-        if (!channel)
-            continue;
-        if (channel->sounding && live)
-            channel->mixInto(out, frames);
+        if (!channel) continue;
+        if (channel->sounding && live) channel->mixInto(out, frames);
         channel->volume.endBlock();
         channel->pan.endBlock();
     }
@@ -301,19 +270,16 @@ void Device::render(float* out, int frames)
         }
         master.endBlock();
         FrameFifo* tap = recordTap.load(std::memory_order_acquire);
-        if (tap && !recordPaused.load(std::memory_order_relaxed))
-            tap->push(out, frames);
+        if (tap && !recordPaused.load(std::memory_order_relaxed)) tap->push(out, frames);
     }
     epoch_.fetch_add(1);
 }
 
 // Mixes the microphone into the output; an input running ahead or behind the output clock
 // only loses or repeats nothing: missing frames are silence, surplus frames are dropped.
-void Device::mixInput(float* out, int frames)
-{
+void Device::mixInput(float* out, int frames) {
     FrameFifo* feed = inputFeed.load(std::memory_order_acquire);
-    if (!feed)
-        return;
+    if (!feed) return;
     const float level = inputLevel.load(std::memory_order_relaxed);
     for (int done = 0; done < frames;) {
         const int want = std::min(kCallbackFrames, frames - done);
@@ -321,8 +287,7 @@ void Device::mixInput(float* out, int frames)
         for (int i = 0; i < got * 2; ++i)
             out[2 * done + i] += inputScratch_[i] * level;
         done += want;
-        if (got < want)
-            break;
+        if (got < want) break;
     }
     const int surplus = feed->available() - 4 * kCallbackFrames;
     for (int dropped = 0; dropped < surplus;)

@@ -33,7 +33,7 @@ struct DeviceConfig {
 };
 
 class Device {
-public:
+  public:
     static constexpr int kMaxStreams = 128; // streams playing on one device at a time
     static constexpr int kCallbackFrames = 256;
 
@@ -75,7 +75,7 @@ public:
     // --- device callback ---
     void render(float* out, int frames);
 
-private:
+  private:
     void fill();
     void mixLoop();
     void paceLoop();

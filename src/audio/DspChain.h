@@ -10,7 +10,7 @@
 namespace corvala::audio {
 
 class DspChain {
-public:
+  public:
     void addCallback(Handle id, int priority, DspCallback callback);
     void addEffect(Handle id, int priority, std::unique_ptr<Effect> effect);
     bool remove(Handle id);
@@ -20,7 +20,7 @@ public:
     void process(float* interleaved, int frames, int channels);
     void reset();
 
-private:
+  private:
     struct Entry {
         Handle id;
         int priority;

@@ -12,33 +12,33 @@
 namespace corvala::audio {
 
 struct EchoParams {
-    float wetDryMix = 50;   // 0..100, % of wet signal
-    float feedback = 50;    // 0..100, % fed back into the delay
-    float leftDelayMs = 500;  // 1..2000
-    float rightDelayMs = 500; // 1..2000
+    float wetDryMix = 50;      // 0..100, % of wet signal
+    float feedback = 50;       // 0..100, % fed back into the delay
+    float leftDelayMs = 500;   // 1..2000
+    float rightDelayMs = 500;  // 1..2000
     std::int32_t panDelay = 0; // 1 = swap left and right delays on each repeat
 };
 
 struct ChorusParams {
-    float wetDryMix = 50;  // 0..100
-    float depth = 10;      // 0..100, % modulation of the delay
-    float feedback = 25;   // -99..99
-    float frequency = 1.1f; // 0..10 Hz, LFO frequency
+    float wetDryMix = 50;      // 0..100
+    float depth = 10;          // 0..100, % modulation of the delay
+    float feedback = 25;       // -99..99
+    float frequency = 1.1f;    // 0..10 Hz, LFO frequency
     std::int32_t waveform = 1; // 0 triangle, 1 sine
-    float delayMs = 16;    // 0..20
-    std::int32_t phase = 3; // 0..4 = -180, -90, 0, 90, 180 degrees between left and right LFO
+    float delayMs = 16;        // 0..20
+    std::int32_t phase = 3;    // 0..4 = -180, -90, 0, 90, 180 degrees between left and right LFO
 };
 
 struct ParamEqParams {
-    float centerHz = 8000;  // 80..16000
-    float bandwidth = 12;   // 1..36 semitones
-    float gainDb = 0;       // -15..15
+    float centerHz = 8000; // 80..16000
+    float bandwidth = 12;  // 1..36 semitones
+    float gainDb = 0;      // -15..15
 };
 
 using EffectParams = std::variant<ChorusParams, EchoParams, ParamEqParams>;
 
 class Effect {
-public:
+  public:
     virtual ~Effect() = default;
     virtual EffectType type() const = 0;
     // Sets the parameters, clamped to their ranges; false when they belong to another type.

@@ -12,65 +12,53 @@ namespace corvala::audio {
 
 namespace {
 // PortAudio device indexes that can play stereo, in PortAudio's order.
-std::vector<int> hardwareOutputs()
-{
+std::vector<int> hardwareOutputs() {
     std::vector<int> outputs;
     for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (info && info->maxOutputChannels >= 2)
-            outputs.push_back(i);
+        if (info && info->maxOutputChannels >= 2) outputs.push_back(i);
     }
     return outputs;
 }
 
 // PortAudio's host APIs print their probing (ALSA's unused cards, a JACK server that is not
 // running) to stderr; a DJ starting the program from a terminal should not see that noise.
-bool initialisePortAudioQuietly()
-{
+bool initialisePortAudioQuietly() {
     setenv("JACK_NO_START_SERVER", "1", 0);
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0)
-        dup2(null, STDERR_FILENO);
+    if (null >= 0) dup2(null, STDERR_FILENO);
     const bool ready = Pa_Initialize() == paNoError;
     if (saved >= 0) {
         dup2(saved, STDERR_FILENO);
         close(saved);
     }
-    if (null >= 0)
-        close(null);
+    if (null >= 0) close(null);
     return ready;
 }
 } // namespace
 
-Engine::Engine(EngineOptions options) : options(options)
-{
-    if (!options.manualClock)
-        portAudioReady = initialisePortAudioQuietly();
+Engine::Engine(EngineOptions options) : options(options) {
+    if (!options.manualClock) portAudioReady = initialisePortAudioQuietly();
 }
 
-Engine::~Engine()
-{
+Engine::~Engine() {
     recorder.stop();
     recorder.free();
     for (auto& [number, device] : devices)
         device->close();
     channels.clear();
     devices.clear();
-    if (portAudioReady)
-        Pa_Terminate();
+    if (portAudioReady) Pa_Terminate();
 }
 
-Handle Engine::newHandle()
-{
-    if (nextHandle == 0)
-        nextHandle = 1;
+Handle Engine::newHandle() {
+    if (nextHandle == 0) nextHandle = 1;
     return nextHandle++;
 }
 
-std::shared_ptr<Channel> Engine::channel(Handle handle) const
-{
+std::shared_ptr<Channel> Engine::channel(Handle handle) const {
     auto found = channels.find(handle);
     if (found == channels.end()) {
         error = EngineError::Handle;
@@ -79,22 +67,21 @@ std::shared_ptr<Channel> Engine::channel(Handle handle) const
     return found->second;
 }
 
-Device* Engine::device(int number) const
-{
+Device* Engine::device(int number) const {
     auto found = devices.find(resolve(number));
     return found == devices.end() ? nullptr : found->second.get();
 }
 
-int Engine::resolve(int number) const { return number == kDefaultDevice ? 1 : number; }
+int Engine::resolve(int number) const {
+    return number == kDefaultDevice ? 1 : number;
+}
 
-int Engine::hardwareCount() const
-{
+int Engine::hardwareCount() const {
     return portAudioReady ? static_cast<int>(hardwareOutputs().size()) : 0;
 }
 
 // Device 0 is "No sound", 1 is "Default", 2 and up are the sound card outputs.
-std::optional<DeviceInfo> Engine::info(int number) const
-{
+std::optional<DeviceInfo> Engine::info(int number) const {
     number = resolve(number);
     DeviceInfo result;
     if (number == 0) {
@@ -107,11 +94,9 @@ std::optional<DeviceInfo> Engine::info(int number) const
                             : "No sound";
         result.isDefault = true;
     } else {
-        if (!portAudioReady)
-            return std::nullopt;
+        if (!portAudioReady) return std::nullopt;
         auto outputs = hardwareOutputs();
-        if (number < 2 || number - 2 >= static_cast<int>(outputs.size()))
-            return std::nullopt;
+        if (number < 2 || number - 2 >= static_cast<int>(outputs.size())) return std::nullopt;
         const PaDeviceInfo* device = Pa_GetDeviceInfo(outputs[number - 2]);
         result.name = device->name;
         result.driver = Pa_GetHostApiInfo(device->hostApi)->name;
@@ -120,8 +105,7 @@ std::optional<DeviceInfo> Engine::info(int number) const
     return result;
 }
 
-DeviceConfig Engine::configFor(int number) const
-{
+DeviceConfig Engine::configFor(int number) const {
     DeviceConfig config;
     config.number = resolve(number);
     config.bufferMs = bufferMs;
@@ -145,8 +129,7 @@ DeviceConfig Engine::configFor(int number) const
     return config;
 }
 
-Handle Engine::addChannel(std::unique_ptr<Source> source, std::uint32_t flags, bool isModule)
-{
+Handle Engine::addChannel(std::unique_ptr<Source> source, std::uint32_t flags, bool isModule) {
     Device* target = nullptr;
     if (!(flags & kStreamDecode)) {
         target = currentDevice();
@@ -170,25 +153,21 @@ Handle Engine::addChannel(std::unique_ptr<Source> source, std::uint32_t flags, b
     return handle;
 }
 
-void Engine::freeChannel(Handle handle)
-{
+void Engine::freeChannel(Handle handle) {
     auto found = channels.find(handle);
-    if (found == channels.end())
-        return;
+    if (found == channels.end()) return;
     auto channel = found->second;
     for (Handle other : channel->links) {
         if (auto linked = channels.find(other); linked != channels.end())
             std::erase(linked->second->links, handle);
     }
-    if (Device* device = this->device(channel->device))
-        device->detach(channel.get());
+    if (Device* device = this->device(channel->device)) device->detach(channel.get());
     std::erase_if(effects, [&](const auto& entry) { return entry.second.channel == handle; });
     channels.erase(found);
 }
 
 // Streams made with the auto-free flag go away once they have played to their end.
-void Engine::freeEndedAutoFree()
-{
+void Engine::freeEndedAutoFree() {
     std::vector<Handle> ended;
     for (auto& [handle, channel] : channels)
         if ((channel->flags & kStreamAutoFree) && !channel->decodeOnly &&
@@ -198,8 +177,7 @@ void Engine::freeEndedAutoFree()
         freeChannel(handle);
 }
 
-std::vector<Channel*> Engine::linkGroup(Channel& first) const
-{
+std::vector<Channel*> Engine::linkGroup(Channel& first) const {
     std::vector<Channel*> group{&first};
     for (Handle other : first.links)
         if (auto linked = channels.find(other); linked != channels.end())

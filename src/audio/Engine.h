@@ -22,7 +22,7 @@ struct EffectSlot {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options);
     ~Engine();
 
@@ -46,13 +46,11 @@ public:
     Spectrum spectrum;
 
     // --- helpers, called with `mutex` held ---
-    bool fail(EngineError e) const
-    {
+    bool fail(EngineError e) const {
         error = e;
         return false;
     }
-    bool ok() const
-    {
+    bool ok() const {
         error = EngineError::Ok;
         return true;
     }

@@ -57,21 +57,21 @@ inline constexpr int kDefaultDevice = -1;
 // Why the last call failed.
 enum class EngineError {
     Ok = 0,
-    Memory = 1,      // out of memory
-    FileOpen = 2,    // the file could not be opened (missing, a folder, unreadable)
-    Driver = 3,      // no working driver for the device
-    Handle = 5,      // the handle is not valid (never was, or was freed)
-    Format = 6,      // unsupported sample format or channel layout
-    Position = 7,    // position outside the stream
-    Init = 8,        // the device was not initialised
-    Start = 9,       // the device could not be started
-    Already = 14,    // the device is already initialised
-    NotAudio = 41,   // the file is not audio this engine can decode (empty, text, corrupt)
-    Device = 23,     // no such device
+    Memory = 1,        // out of memory
+    FileOpen = 2,      // the file could not be opened (missing, a folder, unreadable)
+    Driver = 3,        // no working driver for the device
+    Handle = 5,        // the handle is not valid (never was, or was freed)
+    Format = 6,        // unsupported sample format or channel layout
+    Position = 7,      // position outside the stream
+    Init = 8,          // the device was not initialised
+    Start = 9,         // the device could not be started
+    Already = 14,      // the device is already initialised
+    NotAudio = 41,     // the file is not audio this engine can decode (empty, text, corrupt)
+    Device = 23,       // no such device
     NotAvailable = 37, // the request is not available on this handle
-    Busy = 46,       // the device is busy (used by another program)
-    Parameter = 20,  // an illegal parameter
-    Ended = 45,      // the stream has ended
+    Busy = 46,         // the device is busy (used by another program)
+    Parameter = 20,    // an illegal parameter
+    Ended = 45,        // the stream has ended
     Unknown = -1,
 };
 

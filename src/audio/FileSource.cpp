@@ -98,7 +98,7 @@ std::int64_t lastOggGranule(const std::string& path, std::uintmax_t fileSize) {
 }
 
 class SndfileSource final : public Source {
-public:
+  public:
     SndfileSource(SNDFILE* file, int fd, const SF_INFO& info, std::int64_t length)
         : file_(file), fd_(fd), info_(info), length_(length) {}
     ~SndfileSource() override {
@@ -133,7 +133,7 @@ public:
         return true;
     }
 
-private:
+  private:
     SNDFILE* file_;
     int fd_;
     SF_INFO info_;

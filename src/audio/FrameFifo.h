@@ -11,19 +11,17 @@
 namespace corvala::audio {
 
 class FrameFifo {
-public:
+  public:
     explicit FrameFifo(int frames) : samples_(static_cast<std::size_t>(frames) * 2) {}
 
     int capacity() const { return static_cast<int>(samples_.size() / 2); }
-    int available() const
-    {
+    int available() const {
         return static_cast<int>(write_.load(std::memory_order_acquire) -
                                 read_.load(std::memory_order_acquire));
     }
 
     // Producer: writes what fits; returns the frames written (the rest is dropped).
-    int push(const float* frames, int count)
-    {
+    int push(const float* frames, int count) {
         auto write = write_.load(std::memory_order_relaxed);
         int room = capacity() - static_cast<int>(write - read_.load(std::memory_order_acquire));
         int n = std::min(count, room);
@@ -34,8 +32,7 @@ public:
     }
 
     // Consumer: reads up to `count` frames; returns the frames read.
-    int pop(float* frames, int count)
-    {
+    int pop(float* frames, int count) {
         auto read = read_.load(std::memory_order_relaxed);
         int n = std::min(count, static_cast<int>(write_.load(std::memory_order_acquire) - read));
         for (int i = 0; i < n * 2; ++i)
@@ -44,7 +41,7 @@ public:
         return n;
     }
 
-private:
+  private:
     std::vector<float> samples_;
     std::atomic<std::uint64_t> write_{0};
     std::atomic<std::uint64_t> read_{0};

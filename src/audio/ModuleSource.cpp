@@ -19,7 +19,7 @@ constexpr int kMaxRate = 192000;
 void discardLog(const char*, void*) {}
 
 class ModuleSource final : public Source {
-public:
+  public:
     ModuleSource(openmpt_module* module, int sampleRate, std::int64_t length)
         : module_(module), sampleRate_(sampleRate), length_(length) {}
     ~ModuleSource() override { openmpt_module_destroy(module_); }
@@ -56,7 +56,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // libopenmpt seeks to the start of a row, the one at or after the target. Steps back until
     // the row is not after the target; returns the frame libopenmpt landed on.
     std::int64_t seekToRowAtOrBefore(std::int64_t frame) {

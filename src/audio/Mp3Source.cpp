@@ -23,7 +23,7 @@ bool isFrameHeader(const unsigned char* bytes) {
 }
 
 class Mp3Source final : public Source {
-public:
+  public:
     Mp3Source(mpg123_handle* handle, int sampleRate, int channels, std::int64_t length)
         : handle_(handle), sampleRate_(sampleRate), channels_(channels), length_(length) {}
     ~Mp3Source() override { mpg123_delete(handle_); }
@@ -65,7 +65,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // A stream that switches rate or channel count midway is not one this source can carry on.
     bool formatUnchanged() {
         long rate = 0;

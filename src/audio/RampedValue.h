@@ -11,39 +11,34 @@
 namespace corvala::audio {
 
 class RampedValue {
-public:
+  public:
     // Frames over which an immediate change is spread (about 6 ms at 44100 Hz).
     static constexpr int kDeclickFrames = 256;
     static constexpr int kMaxSlideFrames = (1 << 24) - 1;
 
-    explicit RampedValue(float initial) : current_(initial), published_(initial), target_(initial)
-    {
+    explicit RampedValue(float initial) : current_(initial), published_(initial), target_(initial) {
         command_.store(pack(initial, 0, 0));
     }
 
     // --- user-interface thread ---
-    void set(float target, int slideFrames)
-    {
+    void set(float target, int slideFrames) {
         target_.store(target);
         if (++sequence_ == 0) // 0 is the initial command, never new
             ++sequence_;
-        if (slideFrames > kMaxSlideFrames)
-            slideFrames = kMaxSlideFrames;
+        if (slideFrames > kMaxSlideFrames) slideFrames = kMaxSlideFrames;
         command_.store(pack(target, slideFrames < 0 ? 0 : slideFrames, sequence_),
                        std::memory_order_release);
     }
     float target() const { return target_.load(); }
     // The value being heard: the target once reached, else where the slide is now.
     float heard() const { return sliding() ? published_.load() : target_.load(); }
-    bool sliding() const
-    {
+    bool sliding() const {
         return acknowledged_.load(std::memory_order_acquire) != sequence_ || slidingNow_.load();
     }
 
     // --- device callback ---
     // Picks up a new command. A channel that is not sounding jumps to an immediate target.
-    void beginBlock(bool sounding)
-    {
+    void beginBlock(bool sounding) {
         std::uint64_t word = command_.load(std::memory_order_acquire);
         auto sequence = static_cast<std::uint8_t>(word & 0xff);
         if (sequence != seen_) {
@@ -51,14 +46,12 @@ public:
             float target = std::bit_cast<float>(static_cast<std::uint32_t>(word >> 32));
             int frames = static_cast<int>((word >> 8) & 0xffffff);
             bool slide = frames > 0;
-            if (!slide)
-                frames = sounding ? kDeclickFrames : 0;
+            if (!slide) frames = sounding ? kDeclickFrames : 0;
             start(target, frames, slide);
             acknowledged_.store(sequence, std::memory_order_release);
         }
     }
-    float next()
-    {
+    float next() {
         float value = current_;
         if (remaining_ > 0) {
             current_ += increment_;
@@ -73,14 +66,12 @@ public:
     float current() const { return current_; }
     void endBlock() { published_.store(current_, std::memory_order_relaxed); }
 
-private:
-    static std::uint64_t pack(float target, int frames, std::uint8_t sequence)
-    {
+  private:
+    static std::uint64_t pack(float target, int frames, std::uint8_t sequence) {
         return (std::uint64_t{std::bit_cast<std::uint32_t>(target)} << 32) |
                (std::uint64_t(frames & 0xffffff) << 8) | sequence;
     }
-    void start(float goal, int frames, bool slide)
-    {
+    void start(float goal, int frames, bool slide) {
         goal_ = goal;
         remaining_ = frames;
         if (frames == 0) {

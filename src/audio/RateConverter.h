@@ -14,7 +14,7 @@ namespace corvala::audio {
 enum class ResampleQuality { Linear = 0, Sinc = 1 };
 
 class RateConverter {
-public:
+  public:
     // Reads up to `frames` source frames into the buffer; returns the frames read.
     using Pull = std::function<std::int64_t(float* interleaved, std::int64_t frames)>;
 
@@ -28,7 +28,7 @@ public:
     // asked means the source has ended and everything buffered was played.
     int produce(float* out, int frames, double ratio, const Pull& pull);
 
-private:
+  private:
     bool refill(const Pull& pull);
     int produceDirect(float* out, int frames, const Pull& pull);
     int produceSinc(float* out, int frames, double ratio, const Pull& pull);

@@ -13,30 +13,25 @@ constexpr int kFifoFrames = 44100 * 2;
 constexpr int kPumpFrames = 4096;
 
 int inputCallback(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                  PaStreamCallbackFlags, void* user)
-{
+                  PaStreamCallbackFlags, void* user) {
     if (input)
         static_cast<FrameFifo*>(user)->push(static_cast<const float*>(input),
                                             static_cast<int>(frames));
     return paContinue;
 }
 
-std::int16_t toPcm(float sample)
-{
+std::int16_t toPcm(float sample) {
     return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }
 } // namespace
 
-Recorder::~Recorder()
-{
+Recorder::~Recorder() {
     stop();
     free();
 }
 
-bool Recorder::init(bool hardware)
-{
-    if (initialised_)
-        return true;
+bool Recorder::init(bool hardware) {
+    if (initialised_) return true;
     hardware_ = hardware;
     inputs_.clear();
     if (hardware) {
@@ -50,58 +45,44 @@ bool Recorder::init(bool hardware)
     return true;
 }
 
-void Recorder::free()
-{
+void Recorder::free() {
     closeInput();
     inputs_.clear();
     initialised_ = false;
 }
 
-std::optional<std::string> Recorder::inputName(int input) const
-{
-    if (input < 0 || input >= inputCount())
-        return std::nullopt;
+std::optional<std::string> Recorder::inputName(int input) const {
+    if (input < 0 || input >= inputCount()) return std::nullopt;
     return inputs_[input].name;
 }
 
-std::int64_t Recorder::inputState(int input, float* volume) const
-{
-    if (input < 0 || input >= inputCount())
-        return -1;
-    if (volume)
-        *volume = inputs_[input].volume;
+std::int64_t Recorder::inputState(int input, float* volume) const {
+    if (input < 0 || input >= inputCount()) return -1;
+    if (volume) *volume = inputs_[input].volume;
     return inputs_[input].on ? 0 : kInputOff;
 }
 
-bool Recorder::setInput(int input, std::uint32_t flags, float volume, Device* output)
-{
-    if (input == -1)
-        return initialised_; // the master input: always on here
-    if (input < 0 || input >= inputCount())
-        return false;
+bool Recorder::setInput(int input, std::uint32_t flags, float volume, Device* output) {
+    if (input == -1) return initialised_; // the master input: always on here
+    if (input < 0 || input >= inputCount()) return false;
     Input& chosen = inputs_[input];
-    if (volume >= 0)
-        chosen.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volume >= 0) chosen.volume = std::clamp(volume, 0.0f, 1.0f);
     if (flags & kInputOn) {
         for (auto& other : inputs_)
             other.on = false;
         chosen.on = true;
         openInput(input, output);
     } else if (flags & kInputOff) {
-        if (chosen.on)
-            closeInput();
+        if (chosen.on) closeInput();
         chosen.on = false;
     }
-    if (chosen.on && inputOutput_)
-        inputOutput_->inputLevel.store(chosen.volume);
+    if (chosen.on && inputOutput_) inputOutput_->inputLevel.store(chosen.volume);
     return true;
 }
 
-void Recorder::openInput(int input, Device* output)
-{
+void Recorder::openInput(int input, Device* output) {
     closeInput();
-    if (!output)
-        return;
+    if (!output) return;
     inputFifo_ = std::make_unique<FrameFifo>(8 * Device::kCallbackFrames);
     PaStreamParameters in{};
     in.device = inputs_[input].hardwareIndex;
@@ -125,10 +106,8 @@ void Recorder::openInput(int input, Device* output)
     output->inputFeed.store(inputFifo_.get());
 }
 
-void Recorder::closeInput()
-{
-    if (inputOutput_)
-        inputOutput_->inputFeed.store(nullptr);
+void Recorder::closeInput() {
+    if (inputOutput_) inputOutput_->inputFeed.store(nullptr);
     if (inputStream_) {
         Pa_StopStream(static_cast<PaStream*>(inputStream_));
         Pa_CloseStream(static_cast<PaStream*>(inputStream_));
@@ -142,17 +121,13 @@ void Recorder::closeInput()
     inputFifo_.reset();
 }
 
-void Recorder::detachOutput(Device* output)
-{
-    if (inputOutput_ == output)
-        closeInput();
-    if (source_ == output)
-        stop();
+void Recorder::detachOutput(Device* output) {
+    if (inputOutput_ == output) closeInput();
+    if (source_ == output) stop();
 }
 
 bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device* output,
-                     bool manual)
-{
+                     bool manual) {
     stop();
     handle_ = handle;
     callback_ = std::move(callback);
@@ -170,37 +145,29 @@ bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device
     output->recordPaused.store(paused);
     output->recordTap.store(fifo_.get());
     quit_ = false;
-    if (!manual)
-        thread_ = std::thread([this] { recordLoop(); });
+    if (!manual) thread_ = std::thread([this] { recordLoop(); });
     return true;
 }
 
-bool Recorder::play()
-{
-    if (!handle_)
-        return false;
+bool Recorder::play() {
+    if (!handle_) return false;
     running_ = true;
     source_->recordPaused.store(false);
     return true;
 }
 
-bool Recorder::pause()
-{
-    if (!handle_)
-        return false;
+bool Recorder::pause() {
+    if (!handle_) return false;
     running_ = false;
     source_->recordPaused.store(true);
     return true;
 }
 
-void Recorder::stop()
-{
-    if (!handle_)
-        return;
+void Recorder::stop() {
+    if (!handle_) return;
     source_->recordTap.store(nullptr);
     quit_ = true;
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
     pump(); // what the FIFO still holds belongs to the recording
     handle_ = 0;
     running_ = false;
@@ -208,32 +175,26 @@ void Recorder::stop()
     callback_ = nullptr;
 }
 
-Activity Recorder::activity() const
-{
-    if (!handle_)
-        return Activity::Stopped;
+Activity Recorder::activity() const {
+    if (!handle_) return Activity::Stopped;
     return running_ ? Activity::Playing : Activity::Paused;
 }
 
-void Recorder::pump()
-{
+void Recorder::pump() {
     std::lock_guard lock(pumpMutex_);
-    if (!fifo_ || !callback_)
-        return;
+    if (!fifo_ || !callback_) return;
     while (int frames = fifo_->pop(floats_.data(), kPumpFrames)) {
         for (int i = 0; i < frames * 2; ++i)
             pcm_[i] = toPcm(floats_[i]);
         if (!callback_(pcm_.data(), frames)) {
             running_ = false;
-            if (source_)
-                source_->recordTap.store(nullptr);
+            if (source_) source_->recordTap.store(nullptr);
             return;
         }
     }
 }
 
-void Recorder::recordLoop()
-{
+void Recorder::recordLoop() {
     while (!quit_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         pump();

@@ -18,7 +18,7 @@
 namespace corvala::audio {
 
 class Recorder {
-public:
+  public:
     ~Recorder();
 
     // --- inputs ---
@@ -41,7 +41,7 @@ public:
     Activity activity() const;
     void pump(); // hands what the FIFO holds to the callback
 
-private:
+  private:
     struct Input {
         std::string name;
         int hardwareIndex = -1;

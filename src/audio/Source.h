@@ -13,7 +13,7 @@
 namespace corvala::audio {
 
 class Source {
-public:
+  public:
     virtual ~Source() = default;
 
     virtual int sampleRate() const = 0;

@@ -12,8 +12,7 @@ namespace {
 std::mutex plannerMutex;
 } // namespace
 
-Spectrum::Spectrum()
-{
+Spectrum::Spectrum() {
     std::lock_guard lock(plannerMutex);
     in_ = fftwf_alloc_real(kSize);
     auto* out = fftwf_alloc_complex(kBins + 1);
@@ -27,16 +26,14 @@ Spectrum::Spectrum()
     scale_ = static_cast<float>(2.0 / sum);
 }
 
-Spectrum::~Spectrum()
-{
+Spectrum::~Spectrum() {
     std::lock_guard lock(plannerMutex);
     fftwf_destroy_plan(static_cast<fftwf_plan>(plan_));
     fftwf_free(in_);
     fftwf_free(out_);
 }
 
-void Spectrum::compute(const float* samples, float* magnitudes)
-{
+void Spectrum::compute(const float* samples, float* magnitudes) {
     std::lock_guard lock(mutex_);
     for (int i = 0; i < kSize; ++i)
         in_[i] = samples[i] * window_[i];

@@ -8,7 +8,7 @@
 namespace corvala::audio {
 
 class Spectrum {
-public:
+  public:
     static constexpr int kSize = 2048;
     static constexpr int kBins = kSize / 2;
 
@@ -19,7 +19,7 @@ public:
 
     void compute(const float* samples, float* magnitudes);
 
-private:
+  private:
     std::mutex mutex_;
     float* in_;
     void* out_;  // fftwf_complex[kBins + 1]

@@ -25,17 +25,17 @@ struct AutomixState {
     // Start-up reads "deck 1 to deck 2": the last mix counts as having brought deck 1 in, so
     // the first one, flipped, brings deck 2 in while deck 1 plays.
     MixDirection mixDirection = MixDirection::ToDeck1;
-    int mixProgress = 0;          // ms of audio time the running crossfade has covered
-    bool mixRunning = false;      // started and not finished, paused or not
-    bool mixPaused = false;       // F4
-    bool automixOn = true;        // "auto"
-    bool randomOrder = false;     // "rando"
-    bool requestBusy = false;     // a mix request or pause is being handled
+    int mixProgress = 0;               // ms of audio time the running crossfade has covered
+    bool mixRunning = false;           // started and not finished, paused or not
+    bool mixPaused = false;            // F4
+    bool automixOn = true;             // "auto"
+    bool randomOrder = false;          // "rando"
+    bool requestBusy = false;          // a mix request or pause is being handled
     std::array<float, 2> startLevel{}; // each deck's fader level when the mix started
     std::array<int, 2> startTop{};     // and its knob position then
     int startCrossfader = 0;
     int displayPhase = 0;
-    bool cueViewRed = false;      // the cue view is drawn red while the ramp runs
+    bool cueViewRed = false; // the cue view is drawn red while the ramp runs
 
     // The ramp follows audio time: progress = progressBase + (now - resumedAtMs).
     int progressBase = 0;
@@ -50,7 +50,7 @@ struct AutomixState {
     bool slidePanelShown = false;
 
     // What the windows tell the engine. The main window keeps these current.
-    bool windowChanging = false;     // resizing or switching views: mix starts are dropped
+    bool windowChanging = false; // resizing or switching views: mix starts are dropped
     bool cueViewShown = true;
     bool platterViewsShown = false;
 

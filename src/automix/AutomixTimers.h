@@ -5,7 +5,7 @@
 namespace corvala::app {
 struct AppContext;
 class Timer;
-}
+} // namespace corvala::app
 
 namespace corvala::automix {
 

@@ -12,19 +12,16 @@ constexpr int kPrepareAheadMs = 6000;
 constexpr std::int32_t kFired = 10000000; // beyond any track: fires once per load
 } // namespace
 
-void checkAutomixTriggers(app::AppContext& context, deck::DeckState& deck)
-{
+void checkAutomixTriggers(app::AppContext& context, deck::DeckState& deck) {
     AutomixState& a = context.automix;
-    if (!a.automixOn || context.cue.list.entries.size() < 2)
-        return;
+    if (!a.automixOn || context.cue.list.entries.size() < 2) return;
     deck::DeckState& other = context.otherDeck(deck);
     const double positionMs = double(deck.timeSec) * 1000.0;
     if (positionMs >= deck.mixOutMs - kPrepareAheadMs && !other.channel)
         deck::prepareDeck(context, other);
     // One crossfade at a time: a deck that reaches its point during another deck's mix (a
     // manual one, or a paused one) waits for that mix to end.
-    if (a.mixRunning || (positionMs < deck.mixOutMs && positionMs < deck.lengthMs))
-        return;
+    if (a.mixRunning || (positionMs < deck.mixOutMs && positionMs < deck.lengthMs)) return;
     deck.mixOutMs = kFired;
     // The deck that reached its point goes out; with alternating mixes this is the flip of
     // the last direction, and it stays right when a deck was started by hand out of turn.

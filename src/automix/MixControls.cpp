@@ -8,13 +8,11 @@
 
 namespace corvala::automix {
 
-bool mixTimerRunning(const app::AppContext& context)
-{
+bool mixTimerRunning(const app::AppContext& context) {
     return context.automix.mixTimer && context.automix.mixTimer->isActive();
 }
 
-void holdMix(app::AppContext& context)
-{
+void holdMix(app::AppContext& context) {
     AutomixState& a = context.automix;
     a.mixProgress = rampProgress(context);
     a.progressBase = a.mixProgress;
@@ -23,21 +21,17 @@ void holdMix(app::AppContext& context)
     context.mixInProgress = false;
 }
 
-void continueMix(app::AppContext& context)
-{
+void continueMix(app::AppContext& context) {
     AutomixState& a = context.automix;
-    if (!a.mixRunning || a.mixPaused)
-        return;
+    if (!a.mixRunning || a.mixPaused) return;
     countRampFrom(context, a.progressBase);
     context.mixInProgress = true;
     mixTimer(context).start();
 }
 
-void pauseMix(app::AppContext& context)
-{
+void pauseMix(app::AppContext& context) {
     AutomixState& a = context.automix;
-    if (a.requestBusy || !a.mixRunning)
-        return;
+    if (a.requestBusy || !a.mixRunning) return;
     a.requestBusy = true;
     if (!a.mixPaused) {
         holdMix(context);
@@ -53,20 +47,17 @@ void pauseMix(app::AppContext& context)
     context.refresh();
 }
 
-void toggleAutomix(app::AppContext& context)
-{
+void toggleAutomix(app::AppContext& context) {
     context.automix.automixOn = !context.automix.automixOn;
     context.refresh();
 }
 
-void toggleRandom(app::AppContext& context)
-{
+void toggleRandom(app::AppContext& context) {
     context.automix.randomOrder = !context.automix.randomOrder;
     context.refresh();
 }
 
-void takeOverManually(app::AppContext& context)
-{
+void takeOverManually(app::AppContext& context) {
     AutomixState& a = context.automix;
     mixTimer(context).stop();
     a.mixRunning = false;
@@ -80,6 +71,8 @@ void takeOverManually(app::AppContext& context)
     context.refresh();
 }
 
-void stopMixTimer(app::AppContext& context) { mixTimer(context).stop(); }
+void stopMixTimer(app::AppContext& context) {
+    mixTimer(context).stop();
+}
 
 } // namespace corvala::automix

@@ -15,10 +15,8 @@ namespace {
 
 constexpr int kInstantMixMs = 100;
 
-void stopOutgoing(app::AppContext& context, deck::DeckState& out, deck::DeckState& in)
-{
-    if (!out.channel)
-        return;
+void stopOutgoing(app::AppContext& context, deck::DeckState& out, deck::DeckState& in) {
+    if (!out.channel) return;
     context.engine.setAttribute(out.channel, audio::Attribute::Volume, 0.0f);
     deck::stopDeck(context, out); // also tells its platter
     wave::hideMeters(context, out);
@@ -28,10 +26,8 @@ void stopOutgoing(app::AppContext& context, deck::DeckState& out, deck::DeckStat
 }
 
 // An instant mix had no ramp to bring the incoming deck up: it gets its full volume at once.
-void completeInstantMix(app::AppContext& context, deck::DeckState& in)
-{
-    if (context.automixFadeMs >= kInstantMixMs)
-        return;
+void completeInstantMix(app::AppContext& context, deck::DeckState& in) {
+    if (context.automixFadeMs >= kInstantMixMs) return;
     const bool silent = context.mixer.deck(in.id.number).muted || context.mixer.masterMuted;
     if (in.channel)
         context.engine.setAttribute(in.channel, audio::Attribute::Volume,
@@ -41,8 +37,7 @@ void completeInstantMix(app::AppContext& context, deck::DeckState& in)
 
 // The information bar and the window caption name the deck that now plays; the status line
 // keeps what the stop wrote.
-void announce(app::AppContext& context, const deck::DeckState& in)
-{
+void announce(app::AppContext& context, const deck::DeckState& in) {
     const std::string text = in.title + in.id.playsText;
     context.infoBar = text;
     const std::string status = context.statusLine;
@@ -50,16 +45,14 @@ void announce(app::AppContext& context, const deck::DeckState& in)
     context.statusLine = status;
 }
 
-void chooseNextSong(app::AppContext& context, const deck::DeckState& in, deck::DeckState& free)
-{
+void chooseNextSong(app::AppContext& context, const deck::DeckState& in, deck::DeckState& free) {
     AutomixState& a = context.automix;
     auto& cue = context.cue;
-    const bool idle = free.transport == deck::Transport::Stopped &&
-                      !deck::deckSounding(context, free);
-    if (!a.automixOn || !idle || cue.list.entries.empty())
-        return;
-    const int next = nextCueRow(cue.selectedCueRow + cue.cueRowShift, cue.list.entries,
-                                in.filePath, a.randomOrder, a.random);
+    const bool idle =
+        free.transport == deck::Transport::Stopped && !deck::deckSounding(context, free);
+    if (!a.automixOn || !idle || cue.list.entries.empty()) return;
+    const int next = nextCueRow(cue.selectedCueRow + cue.cueRowShift, cue.list.entries, in.filePath,
+                                a.randomOrder, a.random);
     if (a.cueViewShown) {
         cue.selectedCueRow = next;
         cue.cueRowShift = 0;
@@ -73,22 +66,17 @@ void chooseNextSong(app::AppContext& context, const deck::DeckState& in, deck::D
 } // namespace
 
 int nextCueRow(int current, const std::vector<cue::CueEntry>& entries,
-               const std::string& incomingPath, bool randomOrder, std::mt19937& random)
-{
+               const std::string& incomingPath, bool randomOrder, std::mt19937& random) {
     const int count = static_cast<int>(entries.size());
-    if (count < 1)
-        return 0;
-    if (randomOrder)
-        return std::uniform_int_distribution<int>(1, count)(random);
+    if (count < 1) return 0;
+    if (randomOrder) return std::uniform_int_distribution<int>(1, count)(random);
     auto after = [count](int row) { return row >= count || row < 1 ? 1 : row + 1; };
     int next = after(current);
-    if (count > 1 && entries[std::size_t(next - 1)].path == incomingPath)
-        next = after(next);
+    if (count > 1 && entries[std::size_t(next - 1)].path == incomingPath) next = after(next);
     return next;
 }
 
-void finishMix(app::AppContext& context)
-{
+void finishMix(app::AppContext& context) {
     AutomixState& a = context.automix;
     deck::DeckState& in = incomingDeck(context);
     deck::DeckState& out = outgoingDeck(context);
@@ -109,13 +97,11 @@ void finishMix(app::AppContext& context)
     announce(context, in);
     chooseNextSong(context, in, out);
     displayRestartTimer(context).start();
-    if (a.onMixFinished)
-        a.onMixFinished(in.id.number);
+    if (a.onMixFinished) a.onMixFinished(in.id.number);
     context.refresh();
 }
 
-void loadNextSong(app::AppContext& context)
-{
+void loadNextSong(app::AppContext& context) {
     deck::loadDeck(context, context.deck(context.automix.freeDeck));
     context.refresh();
 }

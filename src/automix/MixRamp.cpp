@@ -15,7 +15,7 @@ namespace corvala::automix {
 
 namespace {
 
-constexpr int kQuietDisplayMs = 500; // shorter ramps do no display work
+constexpr int kQuietDisplayMs = 500;  // shorter ramps do no display work
 constexpr int kHeavyDisplayMs = 5000; // meters only on ramps longer than this
 
 enum class Work { None, Time, Meters };
@@ -44,21 +44,17 @@ constexpr std::array<Phase, 4> kWithoutPlatters{{
     {{{Work::Meters, 1, true}, kNone, kNone}},
 }};
 
-void doStep(app::AppContext& context, const Step& step)
-{
-    if (step.work == Work::None || (step.heavy && context.automixFadeMs <= kHeavyDisplayMs))
-        return;
+void doStep(app::AppContext& context, const Step& step) {
+    if (step.work == Work::None || (step.heavy && context.automixFadeMs <= kHeavyDisplayMs)) return;
     deck::DeckState& deck = context.deck(step.deck);
-    if (!deck::deckSounding(context, deck))
-        return;
+    if (!deck::deckSounding(context, deck)) return;
     if (step.work == Work::Time)
         deck::tickDeck(context, deck);
     else
         wave::drawMeters(context, deck);
 }
 
-void refreshDisplays(app::AppContext& context)
-{
+void refreshDisplays(app::AppContext& context) {
     AutomixState& a = context.automix;
     const int last = a.platterViewsShown ? 5 : 3;
     const int phase = a.displayPhase > last ? 0 : a.displayPhase;
@@ -67,29 +63,24 @@ void refreshDisplays(app::AppContext& context)
                                             : kWithoutPlatters[std::size_t(phase)];
     for (const Step& step : work)
         doStep(context, step);
-    if (phase == 0)
-        context.refresh();
+    if (phase == 0) context.refresh();
 }
 
 // A muted deck, or a muted master, stays silent while its knob moves.
-void setRampVolume(app::AppContext& context, deck::DeckState& deck, double volume)
-{
+void setRampVolume(app::AppContext& context, deck::DeckState& deck, double volume) {
     auto& engine = context.engine;
     const bool silent = context.mixer.deck(deck.id.number).muted || context.mixer.masterMuted;
     const auto value = static_cast<float>(silent ? 0.0 : volume);
-    if (deck.channel)
-        engine.setAttribute(deck.channel, audio::Attribute::Volume, value);
+    if (deck.channel) engine.setAttribute(deck.channel, audio::Attribute::Volume, value);
     if (deck.reverseChannel && engine.isActive(deck.reverseChannel) == audio::Activity::Playing)
         engine.setAttribute(deck.reverseChannel, audio::Attribute::Volume, value);
 }
 
-void rampIncoming(app::AppContext& context, deck::DeckState& deck, double p)
-{
+void rampIncoming(app::AppContext& context, deck::DeckState& deck, double p) {
     AutomixState& a = context.automix;
     const std::size_t i = std::size_t(deck.id.number - 1);
     const double start = a.startLevel[i];
-    if (!(start < deck.volumeMax))
-        return; // already at or above its trim: it keeps its volume
+    if (!(start < deck.volumeMax)) return; // already at or above its trim: it keeps its volume
     setRampVolume(context, deck, ((1.0 - start) * p + start) * deck.volumeMax);
     mixer::Slider& fader = context.mixer.deck(deck.id.number).fader;
     fader.offset = mixer::roundEven(a.startTop[i] * (1.0 - p));
@@ -99,13 +90,11 @@ void rampIncoming(app::AppContext& context, deck::DeckState& deck, double p)
     cross.offset = mixer::roundEven(a.startCrossfader + (end - a.startCrossfader) * p);
 }
 
-void rampOutgoing(app::AppContext& context, deck::DeckState& deck, double p)
-{
+void rampOutgoing(app::AppContext& context, deck::DeckState& deck, double p) {
     AutomixState& a = context.automix;
     const std::size_t i = std::size_t(deck.id.number - 1);
     const double start = a.startLevel[i];
-    if (!(start > 0.0))
-        return; // already silent
+    if (!(start > 0.0)) return; // already silent
     setRampVolume(context, deck, (start - start * p) * deck.volumeMax);
     mixer::Slider& fader = context.mixer.deck(deck.id.number).fader;
     fader.offset = mixer::roundEven(a.startTop[i] + (fader.travel() - a.startTop[i]) * p);
@@ -114,14 +103,12 @@ void rampOutgoing(app::AppContext& context, deck::DeckState& deck, double p)
 
 } // namespace
 
-void rampVolumes(app::AppContext& context, double p)
-{
+void rampVolumes(app::AppContext& context, double p) {
     rampIncoming(context, incomingDeck(context), p);
     rampOutgoing(context, outgoingDeck(context), p);
 }
 
-void tickMix(app::AppContext& context)
-{
+void tickMix(app::AppContext& context) {
     AutomixState& a = context.automix;
     mixTimer(context).stop();
     context.timers.heartbeat->stop();
@@ -133,11 +120,9 @@ void tickMix(app::AppContext& context)
         finishMix(context);
         return;
     }
-    if (fadeMs > kQuietDisplayMs)
-        refreshDisplays(context);
+    if (fadeMs > kQuietDisplayMs) refreshDisplays(context);
     rampVolumes(context, double(a.mixProgress) / fadeMs);
-    if (context.mixInProgress && !a.mixPaused)
-        mixTimer(context).start();
+    if (context.mixInProgress && !a.mixPaused) mixTimer(context).start();
 }
 
 } // namespace corvala::automix

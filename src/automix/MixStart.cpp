@@ -15,36 +15,31 @@ namespace corvala::automix {
 
 namespace {
 
-bool blank(const std::string& path) { return library::trimmed(path).empty(); }
+bool blank(const std::string& path) {
+    return library::trimmed(path).empty();
+}
 
-void flipDirection(AutomixState& a)
-{
+void flipDirection(AutomixState& a) {
     a.mixDirection =
         a.mixDirection == MixDirection::ToDeck1 ? MixDirection::ToDeck2 : MixDirection::ToDeck1;
 }
 
 // The refusal of a manual request, or empty when the mix can start.
-std::string refusal(app::AppContext& context)
-{
-    if (blank(context.deck(1).filePath))
-        return "No song loaded in player 1 to mix...";
-    if (blank(context.deck(2).filePath))
-        return "No song loaded in player 2 to mix...";
+std::string refusal(app::AppContext& context) {
+    if (blank(context.deck(1).filePath)) return "No song loaded in player 1 to mix...";
+    if (blank(context.deck(2).filePath)) return "No song loaded in player 2 to mix...";
     if (context.cue.list.entries.size() < 2)
         return "You must have minimum 2 songs in cue list to mix...";
     return {};
 }
 
-bool playing(app::AppContext& context, const deck::DeckState& deck)
-{
+bool playing(app::AppContext& context, const deck::DeckState& deck) {
     return context.engine.isActive(deck.channel) == audio::Activity::Playing;
 }
 
-void prepareIdleDecks(app::AppContext& context)
-{
+void prepareIdleDecks(app::AppContext& context) {
     for (deck::DeckState& deck : context.decks) {
-        if (deck.channel)
-            continue;
+        if (deck.channel) continue;
         deck::prepareDeck(context, deck);
         mixer::applyDeckVolume(context, deck);
         mixer::applyMonitorVolume(context, deck);
@@ -53,13 +48,11 @@ void prepareIdleDecks(app::AppContext& context)
 
 // The incoming deck always comes in; the outgoing one is started only if it has a level to
 // fade out from.
-void startDecks(app::AppContext& context)
-{
+void startDecks(app::AppContext& context) {
     AutomixState& a = context.automix;
     const deck::DeckState& in = incomingDeck(context);
     for (deck::DeckState& deck : context.decks) {
-        if (!deck.channel)
-            continue;
+        if (!deck.channel) continue;
         const std::size_t i = std::size_t(deck.id.number - 1);
         mixer::DeckMixer& mixer = context.mixer.deck(deck.id.number);
         a.startLevel[i] = static_cast<float>(mixer.faderLevel());
@@ -77,21 +70,17 @@ void startDecks(app::AppContext& context)
 
 } // namespace
 
-deck::DeckState& incomingDeck(app::AppContext& context)
-{
+deck::DeckState& incomingDeck(app::AppContext& context) {
     return context.deck(context.automix.mixDirection == MixDirection::ToDeck1 ? 1 : 2);
 }
 
-deck::DeckState& outgoingDeck(app::AppContext& context)
-{
+deck::DeckState& outgoingDeck(app::AppContext& context) {
     return context.otherDeck(incomingDeck(context));
 }
 
-void requestMix(app::AppContext& context)
-{
+void requestMix(app::AppContext& context) {
     AutomixState& a = context.automix;
-    if (a.requestBusy)
-        return;
+    if (a.requestBusy) return;
     a.requestBusy = true;
     const std::string refused = refusal(context);
     if (!refused.empty()) {
@@ -103,11 +92,9 @@ void requestMix(app::AppContext& context)
     a.requestBusy = false;
 }
 
-void startMix(app::AppContext& context)
-{
+void startMix(app::AppContext& context) {
     AutomixState& a = context.automix;
-    if (a.windowChanging)
-        return;
+    if (a.windowChanging) return;
     context.mixInProgress = true;
     deck::stopHeartbeat(context);
     mixTimer(context).stop();
@@ -121,8 +108,7 @@ void startMix(app::AppContext& context)
     a.displayPhase = 0;
     a.mixRunning = true;
     countRampFrom(context, 0);
-    if (a.onMixStarted)
-        a.onMixStarted(incomingDeck(context).id.number);
+    if (a.onMixStarted) a.onMixStarted(incomingDeck(context).id.number);
     if (context.automixFadeMs == 0) {
         finishMix(context);
         return;

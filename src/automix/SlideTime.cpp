@@ -13,21 +13,17 @@ namespace corvala::automix {
 
 namespace {
 
-std::string twoDigits(int seconds)
-{
+std::string twoDigits(int seconds) {
     std::string text = std::to_string(seconds);
-    if (seconds < 10)
-        text.insert(text.begin(), '0');
+    if (seconds < 10) text.insert(text.begin(), '0');
     return text;
 }
 
-void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label)
-{
+void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label) {
     context.automixFadeMs = fadeMs;
     if (!context.mixInProgress) {
         for (deck::DeckState& deck : context.decks) {
-            if (deck.lengthMs <= 0)
-                continue;
+            if (deck.lengthMs <= 0) continue;
             deck::placeMixOut(context, deck);
             wave::drawMarkers(context, deck);
         }
@@ -39,8 +35,7 @@ void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label
     context.refresh();
 }
 
-void applyCustomText(app::AppContext& context)
-{
+void applyCustomText(app::AppContext& context) {
     AutomixState& a = context.automix;
     a.slideChoice = SlideChoice::Custom;
     const int seconds = std::stoi(a.customText);
@@ -49,8 +44,7 @@ void applyCustomText(app::AppContext& context)
 
 } // namespace
 
-std::string normalisedCustomText(const std::string& text)
-{
+std::string normalisedCustomText(const std::string& text) {
     const std::string digits = library::trimmed(text);
     const bool whole = !digits.empty() && digits.size() <= 9 &&
                        std::all_of(digits.begin(), digits.end(),
@@ -58,27 +52,24 @@ std::string normalisedCustomText(const std::string& text)
     return whole ? twoDigits(std::stoi(digits)) : "00";
 }
 
-int secondsForSlider(int x)
-{
-    if (x <= 30)
-        return mixer::roundEven(x / 3.0);
-    if (x <= 64)
-        return mixer::roundEven(x / 2.0);
+int secondsForSlider(int x) {
+    if (x <= 30) return mixer::roundEven(x / 3.0);
+    if (x <= 64) return mixer::roundEven(x / 2.0);
     return mixer::roundEven(x / 1.5);
 }
 
-int sliderForSeconds(int seconds, int travel)
-{
-    const int x = seconds <= 10 ? 3 * seconds
+int sliderForSeconds(int seconds, int travel) {
+    const int x = seconds <= 10   ? 3 * seconds
                   : seconds <= 30 ? 2 * seconds
                                   : mixer::roundEven(1.5 * seconds);
     return std::clamp(x, 0, travel);
 }
 
-int customFadeMs(int seconds) { return seconds == 1 ? 1100 : seconds * 1000; }
+int customFadeMs(int seconds) {
+    return seconds == 1 ? 1100 : seconds * 1000;
+}
 
-void chooseInstantMix(app::AppContext& context)
-{
+void chooseInstantMix(app::AppContext& context) {
     AutomixState& a = context.automix;
     a.slideChoice = SlideChoice::Instant;
     a.customText = "00";
@@ -86,30 +77,26 @@ void chooseInstantMix(app::AppContext& context)
     setSlideTime(context, 0, "Slide time: 0 second");
 }
 
-void chooseMediumMix(app::AppContext& context)
-{
+void chooseMediumMix(app::AppContext& context) {
     AutomixState& a = context.automix;
     a.slideChoice = SlideChoice::Medium;
     a.slideSlider.offset = 24;
     setSlideTime(context, 8000, "Slide time: 8 seconds");
 }
 
-void chooseCustomMix(app::AppContext& context)
-{
+void chooseCustomMix(app::AppContext& context) {
     AutomixState& a = context.automix;
     a.customText = normalisedCustomText(a.customText);
     a.slideSlider.offset = sliderForSeconds(std::stoi(a.customText), a.slideSlider.travel());
     applyCustomText(context);
 }
 
-void setCustomText(app::AppContext& context, const std::string& text)
-{
+void setCustomText(app::AppContext& context, const std::string& text) {
     context.automix.customText = text;
     chooseCustomMix(context);
 }
 
-void slideSliderMoved(app::AppContext& context)
-{
+void slideSliderMoved(app::AppContext& context) {
     AutomixState& a = context.automix;
     a.customText = twoDigits(secondsForSlider(a.slideSlider.offset));
     a.slideLabel = "Slide time: " + a.customText + " seconds";
@@ -118,8 +105,7 @@ void slideSliderMoved(app::AppContext& context)
     context.refresh();
 }
 
-void slideSliderReleased(app::AppContext& context)
-{
+void slideSliderReleased(app::AppContext& context) {
     slideSliderMoved(context);
     applyCustomText(context);
 }

@@ -10,19 +10,20 @@
 #include "vinyl/Platter.h"
 #include "wave/WaveformView.h"
 
-
 namespace corvala::deck {
 
 namespace {
-bool fileExists(const DeckState& deck) { return deck::fileExists(deck.filePath); }
+bool fileExists(const DeckState& deck) {
+    return deck::fileExists(deck.filePath);
+}
 
-bool paused(const DeckState& deck) { return deck.pauseIndicator(); }
+bool paused(const DeckState& deck) {
+    return deck.pauseIndicator();
+}
 } // namespace
 
-void pressBigPlay(app::AppContext& context, DeckState& deck)
-{
-    if (!context.startupComplete)
-        return;
+void pressBigPlay(app::AppContext& context, DeckState& deck) {
+    if (!context.startupComplete) return;
     if (fileExists(deck)) {
         if (!paused(deck)) {
             playDeck(context, deck);
@@ -37,10 +38,8 @@ void pressBigPlay(app::AppContext& context, DeckState& deck)
     enableWatchdog(context);
 }
 
-void pressPlayPauseToggle(app::AppContext& context, DeckState& deck)
-{
-    if (!fileExists(deck))
-        return;
+void pressPlayPauseToggle(app::AppContext& context, DeckState& deck) {
+    if (!fileExists(deck)) return;
     if (deck.transport == Transport::Playing) {
         pauseDeck(context, deck);
     } else if (paused(deck)) {
@@ -49,35 +48,27 @@ void pressPlayPauseToggle(app::AppContext& context, DeckState& deck)
     }
 }
 
-void pressSmallPlay(app::AppContext& context, DeckState& deck)
-{
-    if (!context.startupComplete || !fileExists(deck))
-        return;
+void pressSmallPlay(app::AppContext& context, DeckState& deck) {
+    if (!context.startupComplete || !fileExists(deck)) return;
     playDeck(context, deck);
     mixer::applyDeckVolume(context, deck);
 }
 
-void pressSmallPause(app::AppContext& context, DeckState& deck)
-{
-    if (fileExists(deck) && !deck.channel)
-        prepareDeck(context, deck);
+void pressSmallPause(app::AppContext& context, DeckState& deck) {
+    if (fileExists(deck) && !deck.channel) prepareDeck(context, deck);
 }
 
-void pressPauseIndicator(app::AppContext& context, DeckState& deck)
-{
-    if (deck.channel && deck.transport != Transport::Playing)
-        stopDeck(context, deck);
+void pressPauseIndicator(app::AppContext& context, DeckState& deck) {
+    if (deck.channel && deck.transport != Transport::Playing) stopDeck(context, deck);
 }
 
-void pressStop(app::AppContext& context, DeckState& deck)
-{
+void pressStop(app::AppContext& context, DeckState& deck) {
     stopDeck(context, deck);
     vinyl::platterStopped(context, deck);
     enableWatchdog(context);
 }
 
-void toggleTransport(app::AppContext& context, DeckState& deck)
-{
+void toggleTransport(app::AppContext& context, DeckState& deck) {
     deck.prepareOnly = false;
     if (deck.transport == Transport::Paused) {
         resumeDeck(context, deck);
@@ -91,40 +82,32 @@ void toggleTransport(app::AppContext& context, DeckState& deck)
     }
 }
 
-void pressPositionMarker(app::AppContext& context, DeckState& deck)
-{
-    if (!deck.channel)
-        prepareDeck(context, deck);
+void pressPositionMarker(app::AppContext& context, DeckState& deck) {
+    if (!deck.channel) prepareDeck(context, deck);
     deck.viewHeld = true;
-    if (deck.channel)
-        deck.seekDragging = true;
+    if (deck.channel) deck.seekDragging = true;
 }
 
-void dragPositionMarker(app::AppContext& context, DeckState& deck, float fraction)
-{
+void dragPositionMarker(app::AppContext& context, DeckState& deck, float fraction) {
     deck.positionFraction = std::clamp(fraction, 0.0f, 1.0f);
     deck.cueEdits = timeTexts(timeParts(deck.lengthMs * double(deck.positionFraction) / 1000.0));
     context.refresh();
 }
 
-void releasePositionMarker(app::AppContext& context, DeckState& deck, float fraction)
-{
+void releasePositionMarker(app::AppContext& context, DeckState& deck, float fraction) {
     deck.positionFraction = std::clamp(fraction, 0.0f, 1.0f);
     commitSeek(context, deck);
     wave::drawWaveform(context, deck);
     wave::drawMarkers(context, deck);
 }
 
-void pressMixMarker(app::AppContext& context, DeckState& deck)
-{
-    if (!deck.channel)
-        prepareDeck(context, deck);
+void pressMixMarker(app::AppContext& context, DeckState& deck) {
+    if (!deck.channel) prepareDeck(context, deck);
     deck.viewHeld = true;
     deck.seekDragging = true;
 }
 
-void seekToTypedTime(app::AppContext& context, DeckState& deck)
-{
+void seekToTypedTime(app::AppContext& context, DeckState& deck) {
     deck.seekFromEdit = true;
     commitSeek(context, deck);
 }

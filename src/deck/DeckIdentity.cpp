@@ -2,8 +2,7 @@
 
 namespace corvala::deck {
 
-const DeckIdentity& deckIdentity(int number)
-{
+const DeckIdentity& deckIdentity(int number) {
     static const DeckIdentity decks[2] = {
         {1, " does not exist or driver not mounted...", " plays > 1", " pause 1", " Stop 1", "> 1",
          0, 11, 21, 31, 41},

@@ -20,17 +20,14 @@ namespace corvala::deck {
 
 namespace {
 
-audio::Handle openProbe(audio::AudioEngine& engine, const DeckState& deck)
-{
+audio::Handle openProbe(audio::AudioEngine& engine, const DeckState& deck) {
     const std::uint32_t flags = audio::kStreamDecode | (deck.mono ? audio::kSampleMono : 0);
     audio::Handle probe = engine.streamCreateFile(deck.filePath, flags);
-    if (!probe)
-        probe = engine.musicLoad(deck.filePath, kModuleFlags);
+    if (!probe) probe = engine.musicLoad(deck.filePath, kModuleFlags);
     return probe;
 }
 
-void resetDeckForLoad(app::AppContext& context, DeckState& deck)
-{
+void resetDeckForLoad(app::AppContext& context, DeckState& deck) {
     vinyl::platterLoaded(context, deck);
     deck.volumeMax = 1.0f;
     fx::resetDeckEffectsOnLoad(context, deck);
@@ -47,8 +44,7 @@ void resetDeckForLoad(app::AppContext& context, DeckState& deck)
     deck.viewHeld = false;
 }
 
-void fillTexts(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry)
-{
+void fillTexts(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry) {
     deck.title = entry.title;
     deck.platterLabel = library::trimmed(entry.title.substr(0, 8));
     if (!context.deck(1).playIndicator() && !context.deck(2).playIndicator()) {
@@ -65,8 +61,7 @@ void fillTexts(app::AppContext& context, DeckState& deck, const cue::CueEntry& e
     deck.bpmText = bpm.text;
 }
 
-void measure(app::AppContext& context, DeckState& deck)
-{
+void measure(app::AppContext& context, DeckState& deck) {
     auto& engine = context.engine;
     if (auto info = engine.channelInfo(deck.probeStream))
         deck.channelsText = std::to_string(info->channels);
@@ -83,17 +78,14 @@ void measure(app::AppContext& context, DeckState& deck)
 
 } // namespace
 
-void loadDeck(app::AppContext& context, DeckState& deck)
-{
+void loadDeck(app::AppContext& context, DeckState& deck) {
     const auto& entries = context.cue.list.entries;
     const int row = context.cue.selectedCueRow + context.cue.cueRowShift;
-    if (row < 1 || row > static_cast<int>(entries.size()))
-        return;
+    if (row < 1 || row > static_cast<int>(entries.size())) return;
     loadDeckEntry(context, deck, entries[static_cast<std::size_t>(row - 1)]);
 }
 
-void loadDeckEntry(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry)
-{
+void loadDeckEntry(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry) {
     stopHeartbeat(context);
     if (!fileExists(entry.path) || entry.duration == "00:00.000") {
         context.warn(entry.path + deck.id.missingSuffix);
@@ -123,8 +115,7 @@ void loadDeckEntry(app::AppContext& context, DeckState& deck, const cue::CueEntr
     context.refresh();
 }
 
-void toggleMono(app::AppContext& context, DeckState& deck)
-{
+void toggleMono(app::AppContext& context, DeckState& deck) {
     deck.mono = !deck.mono;
     const bool busy = deck.transport != Transport::Stopped ||
                       context.engine.isActive(deck.channel) == audio::Activity::Playing;
@@ -135,8 +126,7 @@ void toggleMono(app::AppContext& context, DeckState& deck)
         loadDeck(context, deck);
 }
 
-std::string trackInfoText(const DeckState& deck)
-{
+std::string trackInfoText(const DeckState& deck) {
     std::error_code error;
     const auto size = std::filesystem::file_size(deck.filePath, error);
     const std::string lines[] = {

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace corvala::deck {
 
 namespace {
@@ -25,27 +24,26 @@ using Glyph = ui::TransportButton::Glyph;
 
 const QColor kDeckAccents[2] = {QColor(0x3c, 0xd6, 0xa8), QColor(0x4a, 0xa8, 0xf0)};
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
 
 // A label that reports clicks (the title opens the track's facts).
 class ClickLabel : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
     std::function<void()> onClick;
 
-protected:
-    void mousePressEvent(QMouseEvent*) override
-    {
-        if (onClick)
-            onClick();
+  protected:
+    void mousePressEvent(QMouseEvent*) override {
+        if (onClick) onClick();
     }
 };
 } // namespace
 
 DeckPanel::DeckPanel(app::AppContext& context, int deckNumber, QWidget* parent)
     : QFrame(parent), context_(context), deck_(context.deck(deckNumber)),
-      accent_(kDeckAccents[deckNumber == 2 ? 1 : 0])
-{
+      accent_(kDeckAccents[deckNumber == 2 ? 1 : 0]) {
     setObjectName(QString("Panelplay%1").arg(deckNumber));
     setStyleSheet(QString("#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                           " stop:0 #1d2027, stop:1 #15171c); border: 1px solid #2a2e36;"
@@ -62,16 +60,14 @@ DeckPanel::DeckPanel(app::AppContext& context, int deckNumber, QWidget* parent)
     refresh();
 }
 
-QLabel* DeckPanel::makeLabel(const QString& name, const QString& style)
-{
+QLabel* DeckPanel::makeLabel(const QString& name, const QString& style) {
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setStyleSheet(style);
     return label;
 }
 
-QWidget* DeckPanel::makeHeader()
-{
+QWidget* DeckPanel::makeHeader() {
     const int n = deck_.id.number;
     auto* header = new QWidget(this);
     auto* grid = new QGridLayout(header);
@@ -86,8 +82,7 @@ QWidget* DeckPanel::makeHeader()
     title->setObjectName(QString("lname%1").arg(n));
     title->setCursor(Qt::PointingHandCursor);
     title->onClick = [this] {
-        if (fileExists(deck_.filePath))
-            context_.inform(trackInfoText(deck_));
+        if (fileExists(deck_.filePath)) context_.inform(trackInfoText(deck_));
     };
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_ = title;
@@ -108,8 +103,7 @@ QWidget* DeckPanel::makeHeader()
     return header;
 }
 
-QWidget* DeckPanel::makeDisplays()
-{
+QWidget* DeckPanel::makeDisplays() {
     const int n = deck_.id.number;
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -134,8 +128,7 @@ QWidget* DeckPanel::makeDisplays()
     return row;
 }
 
-QWidget* DeckPanel::makePositionBar()
-{
+QWidget* DeckPanel::makePositionBar() {
     bar_ = new ui::PositionBar(this);
     bar_->setObjectName(QString("Panelpos%1").arg(deck_.id.number));
     bar_->setAccent(accent_);
@@ -157,8 +150,7 @@ QWidget* DeckPanel::makePositionBar()
 }
 
 template <typename Action>
-ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action action)
-{
+ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action action) {
     auto* made = new ui::TransportButton(static_cast<Glyph>(glyph), this);
     made->setObjectName(QString("%1%2").arg(name).arg(deck_.id.number));
     made->setAccent(accent_);
@@ -170,8 +162,7 @@ ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action ac
     return made;
 }
 
-QWidget* DeckPanel::makeTransport()
-{
+QWidget* DeckPanel::makeTransport() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -195,8 +186,7 @@ QWidget* DeckPanel::makeTransport()
     return row;
 }
 
-QWidget* DeckPanel::makeCueEdits()
-{
+QWidget* DeckPanel::makeCueEdits() {
     const int n = deck_.id.number;
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -233,10 +223,11 @@ QWidget* DeckPanel::makeCueEdits()
     return row;
 }
 
-void DeckPanel::refresh()
-{
+void DeckPanel::refresh() {
     const bool playing = deck_.titlePlayingColour && !deck_.titlePausedColour;
-    const QString titleColour = deck_.titlePausedColour ? "#e05252" : playing ? "#ffffff" : "#c9ced6";
+    const QString titleColour = deck_.titlePausedColour ? "#e05252"
+                                : playing               ? "#ffffff"
+                                                        : "#c9ced6";
     if (titleColour != shownTitleColour_) { // restyling is costly; the tick refreshes often
         shownTitleColour_ = titleColour;
         title_->setStyleSheet(

@@ -25,21 +25,21 @@ struct DeckState;
 
 class DeckPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     DeckPanel(app::AppContext& context, int deckNumber, QWidget* parent = nullptr);
 
     // Brings every control up to date with the deck.
     void refresh();
 
-private:
+  private:
     QLabel* makeLabel(const QString& name, const QString& style);
     QWidget* makeHeader();
     QWidget* makeDisplays();
     QWidget* makePositionBar();
     QWidget* makeTransport();
     QWidget* makeCueEdits();
-    template <typename Action> ui::TransportButton* button(int glyph, const QString& name,
-                                                           Action action);
+    template <typename Action>
+    ui::TransportButton* button(int glyph, const QString& name, Action action);
 
     app::AppContext& context_;
     DeckState& deck_;

@@ -15,13 +15,13 @@ enum class Transport { Stopped, Playing, Paused };
 
 // The texts, flags and codes that make a deck deck 1 or deck 2.
 struct DeckIdentity {
-    int number;                 // 1 or 2
-    const char* missingSuffix;  // after the path when the file is missing
-    const char* playsText;      // after the title in the status line
+    int number;                // 1 or 2
+    const char* missingSuffix; // after the path when the file is missing
+    const char* playsText;     // after the title in the status line
     const char* pauseText;
     const char* stopText;
-    const char* loadedText;     // after the title when a deck loads and none plays
-    std::uint32_t streamFlags;  // added to the output stream's flags
+    const char* loadedText;    // after the title when a deck loads and none plays
+    std::uint32_t streamFlags; // added to the output stream's flags
     int logPlay, logStop, logResume, logPause;
 };
 

@@ -6,19 +6,15 @@
 
 namespace corvala::deck {
 
-bool fileExists(const std::string& path)
-{
+bool fileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-void freeStream(audio::AudioEngine& engine, audio::Handle& handle)
-{
-    if (!handle)
-        return;
+void freeStream(audio::AudioEngine& engine, audio::Handle& handle) {
+    if (!handle) return;
     engine.stopChannel(handle);
-    if (!engine.streamFree(handle))
-        engine.musicFree(handle);
+    if (!engine.streamFree(handle)) engine.musicFree(handle);
     handle = 0;
 }
 

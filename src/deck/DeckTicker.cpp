@@ -21,19 +21,16 @@ constexpr int kWatchdogMs = 500;
 constexpr int kDelayedRestartMs = 250;
 constexpr int kMonitorSyncRuns = 1000;
 
-double positionSeconds(app::AppContext& context, audio::Handle channel)
-{
+double positionSeconds(app::AppContext& context, audio::Handle channel) {
     return context.engine.bytesToSeconds(channel, context.engine.position(channel));
 }
 
 // The time the display shows: elapsed, or what remains of the track.
-double shownSeconds(const DeckState& deck, double positionSec)
-{
+double shownSeconds(const DeckState& deck, double positionSec) {
     return deck.showRemaining ? deck.lengthMs / 1000.0 - positionSec : positionSec;
 }
 
-void setTimeTexts(DeckState& deck, double shown)
-{
+void setTimeTexts(DeckState& deck, double shown) {
     const TimeParts parts = timeParts(shown);
     deck.timeSecInHour = static_cast<float>(shown - 3600.0 * std::trunc(shown / 3600.0));
     deck.timeMin = parts.minutes;
@@ -45,8 +42,7 @@ void setTimeTexts(DeckState& deck, double shown)
     deck.timeMsText = texts[2];
 }
 
-void clearEndedDeck(app::AppContext& context, DeckState& deck)
-{
+void clearEndedDeck(app::AppContext& context, DeckState& deck) {
     fx::stopFrequencySlide(context, deck);
     wave::hideMeters(context, deck);
     deck.digitShown[0] = {};
@@ -55,8 +51,7 @@ void clearEndedDeck(app::AppContext& context, DeckState& deck)
     deck.showPauseIndicator = false;
 }
 
-void seekBoth(app::AppContext& context, DeckState& deck, double seconds)
-{
+void seekBoth(app::AppContext& context, DeckState& deck, double seconds) {
     auto& engine = context.engine;
     if (deck.channel)
         engine.setPosition(deck.channel, engine.secondsToBytes(deck.channel, seconds));
@@ -65,8 +60,7 @@ void seekBoth(app::AppContext& context, DeckState& deck, double seconds)
                            engine.secondsToBytes(deck.monitorChannel, seconds));
 }
 
-void resyncMonitor(app::AppContext& context, DeckState& deck)
-{
+void resyncMonitor(app::AppContext& context, DeckState& deck) {
     if (!context.settings.monitorSync || ++context.timers.heartbeatRuns % kMonitorSyncRuns != 0)
         return;
     if (deck.monitorChannel && context.mixer.monitorOn)
@@ -74,8 +68,7 @@ void resyncMonitor(app::AppContext& context, DeckState& deck)
 }
 } // namespace
 
-void createDeckTimers(app::AppContext& context)
-{
+void createDeckTimers(app::AppContext& context) {
     auto& clock = context.clock;
     auto& timers = context.timers;
     timers.heartbeat = clock.makeTimer(kHeartbeatMs, false, [&context] { heartbeatRun(context); });
@@ -84,34 +77,34 @@ void createDeckTimers(app::AppContext& context)
         clock.makeTimer(kDelayedRestartMs, true, [&context] { startHeartbeat(context); });
 }
 
-bool deckSounding(app::AppContext& context, const DeckState& deck)
-{
+bool deckSounding(app::AppContext& context, const DeckState& deck) {
     auto playing = [&](audio::Handle handle) {
         return handle && context.engine.isActive(handle) == audio::Activity::Playing;
     };
     return playing(deck.channel) || playing(deck.reverseChannel);
 }
 
-void startHeartbeat(app::AppContext& context)
-{
+void startHeartbeat(app::AppContext& context) {
     if (deckSounding(context, context.deck(1)) || deckSounding(context, context.deck(2)))
         context.timers.heartbeat->start();
 }
 
-void stopHeartbeat(app::AppContext& context)
-{
+void stopHeartbeat(app::AppContext& context) {
     context.timers.delayedRestart->stop();
     context.timers.watchdog->stop();
     context.timers.heartbeat->stop();
     context.clock.processEvents();
 }
 
-void enableWatchdog(app::AppContext& context) { context.timers.watchdog->start(); }
+void enableWatchdog(app::AppContext& context) {
+    context.timers.watchdog->start();
+}
 
-void startDelayedRestart(app::AppContext& context) { context.timers.delayedRestart->start(); }
+void startDelayedRestart(app::AppContext& context) {
+    context.timers.delayedRestart->start();
+}
 
-void heartbeatRun(app::AppContext& context)
-{
+void heartbeatRun(app::AppContext& context) {
     context.timers.heartbeat->stop();
     context.loadText = fixedDecimals(context.engine.cpu(), 2);
     context.timers.watchdog->stop();
@@ -120,23 +113,19 @@ void heartbeatRun(app::AppContext& context)
         if (deckSounding(context, deck)) {
             anySounding = true;
             tickDeck(context, deck);
-            if (deck.id.number == 1)
-                resyncMonitor(context, deck);
+            if (deck.id.number == 1) resyncMonitor(context, deck);
         } else if (deck.channel && deck.transport == Transport::Playing) {
             tickDeck(context, deck); // the track ended by itself: clear its display once
         }
     }
     anySounding = anySounding || deckSounding(context, context.deck(1)) ||
                   deckSounding(context, context.deck(2));
-    if (anySounding && !context.mixInProgress)
-        context.timers.heartbeat->start();
-    if (!context.mixInProgress)
-        enableWatchdog(context);
+    if (anySounding && !context.mixInProgress) context.timers.heartbeat->start();
+    if (!context.mixInProgress) enableWatchdog(context);
     context.refresh();
 }
 
-void tickDeck(app::AppContext& context, DeckState& deck)
-{
+void tickDeck(app::AppContext& context, DeckState& deck) {
     const auto activity = context.engine.isActive(deck.channel);
     if (!deck.channel || activity == audio::Activity::Stopped || deck.lengthMs <= 0) {
         clearEndedDeck(context, deck);
@@ -144,8 +133,7 @@ void tickDeck(app::AppContext& context, DeckState& deck)
     }
     context.timers.heartbeat->stop();
     const double position = positionSeconds(context, deck.channel);
-    if (position <= 0)
-        return;
+    if (position <= 0) return;
     deck.timeSec = static_cast<float>(position);
     deck.positionFraction = static_cast<float>(position * 1000.0 / deck.lengthMs);
     wave::drawPositionLine(context, deck);
@@ -161,8 +149,7 @@ void tickDeck(app::AppContext& context, DeckState& deck)
         wave::drawMeters(context, deck);
 }
 
-void placeMixOut(app::AppContext& context, DeckState& deck)
-{
+void placeMixOut(app::AppContext& context, DeckState& deck) {
     deck.mixOutMs = deck.lengthMs - context.automixFadeMs - 3000;
     deck.mixOutFraction = deck.lengthMs > 0 ? float(deck.mixOutMs) / float(deck.lengthMs) : 0.0f;
     const double mixSeconds = std::max(0.0, deck.lengthMs * double(deck.mixOutFraction) / 1000.0);
@@ -170,8 +157,7 @@ void placeMixOut(app::AppContext& context, DeckState& deck)
     deck.mixEdits = timeTexts(timeParts(mixSeconds));
 }
 
-void showEndPosition(app::AppContext& context, DeckState& deck)
-{
+void showEndPosition(app::AppContext& context, DeckState& deck) {
     stopHeartbeat(context);
     deck.digitShown[0] = {};
     deck.digitShown[1] = {};
@@ -179,27 +165,22 @@ void showEndPosition(app::AppContext& context, DeckState& deck)
     enableWatchdog(context);
 }
 
-void refreshDigits(DeckState& deck, int set, double seconds)
-{
-    if (seconds < 0)
-        return; // a negative time leaves the display as it was
+void refreshDigits(DeckState& deck, int set, double seconds) {
+    if (seconds < 0) return; // a negative time leaves the display as it was
     deck.digitShown[static_cast<std::size_t>(set)] = displayDigits(timeParts(seconds));
 }
 
-void toggleRemaining(app::AppContext& context, DeckState& deck)
-{
+void toggleRemaining(app::AppContext& context, DeckState& deck) {
     stopHeartbeat(context);
     deck.digitShown[0] = {};
     deck.cueEdits = {"00", "00", "000"};
     deck.showRemaining = !deck.showRemaining;
-    if (deck.channel)
-        tickDeck(context, deck);
+    if (deck.channel) tickDeck(context, deck);
     enableWatchdog(context);
     context.refresh();
 }
 
-void commitSeek(app::AppContext& context, DeckState& deck)
-{
+void commitSeek(app::AppContext& context, DeckState& deck) {
     double position = 0;
     if (deck.seekFromEdit) {
         const int ms = std::atoi(deck.cueEdits[2].c_str()) +
@@ -210,11 +191,9 @@ void commitSeek(app::AppContext& context, DeckState& deck)
         seekBoth(context, deck, position);
         deck.seekFromEdit = false;
     } else {
-        if (!deck.channel)
-            return;
+        if (!deck.channel) return;
         deck.digitShown[0] = {};
-        if (deckSounding(context, deck))
-            context.timers.heartbeat->stop();
+        if (deckSounding(context, deck)) context.timers.heartbeat->stop();
         position = deck.lengthMs * double(deck.positionFraction) / 1000.0;
         seekBoth(context, deck, position);
         deck.seekDragging = false;
@@ -227,8 +206,7 @@ void commitSeek(app::AppContext& context, DeckState& deck)
     context.refresh();
 }
 
-void dragMixOut(app::AppContext& context, DeckState& deck, float fraction)
-{
+void dragMixOut(app::AppContext& context, DeckState& deck, float fraction) {
     deck.seekDragging = true;
     deck.viewHeld = true;
     deck.mixOutFraction = std::clamp(fraction, 0.0f, 1.0f);
@@ -238,8 +216,7 @@ void dragMixOut(app::AppContext& context, DeckState& deck, float fraction)
     context.refresh();
 }
 
-void releaseMixOut(app::AppContext& context, DeckState& deck)
-{
+void releaseMixOut(app::AppContext& context, DeckState& deck) {
     deck.mixOutMs = static_cast<std::int32_t>(std::lround(deck.lengthMs * deck.mixOutFraction));
     wave::drawMarkers(context, deck);
     deck.seekDragging = false;

@@ -28,39 +28,31 @@ constexpr int kRewindBytes = 40000;
 constexpr int kRewindMs = 80;
 
 // Float samples first, then plain samples, then the file as a tracker module.
-audio::Handle openStream(audio::AudioEngine& engine, const DeckState& deck, std::uint32_t extra)
-{
+audio::Handle openStream(audio::AudioEngine& engine, const DeckState& deck, std::uint32_t extra) {
     const std::uint32_t mono = deck.mono ? audio::kSampleMono : 0;
     const std::uint32_t base = audio::kStreamAutoFree | mono | extra;
     audio::Handle handle = engine.streamCreateFile(deck.filePath, base | audio::kSampleFloat);
-    if (!handle)
-        handle = engine.streamCreateFile(deck.filePath, base);
-    if (!handle)
-        handle = engine.musicLoad(deck.filePath, kModuleFlags);
+    if (!handle) handle = engine.streamCreateFile(deck.filePath, base);
+    if (!handle) handle = engine.musicLoad(deck.filePath, kModuleFlags);
     return handle;
 }
 
-void clearPoints(DeckState& deck)
-{
+void clearPoints(DeckState& deck) {
     deck.mixOutFraction = deck.positionFraction = 0;
     deck.loopStartFraction = deck.loopEndFraction = 0;
     deck.loopStartMs = deck.loopEndMs = 0;
 }
 
-void openMonitor(app::AppContext& context, DeckState& deck)
-{
-    if (!context.mixer.monitorOn)
-        return;
+void openMonitor(app::AppContext& context, DeckState& deck) {
+    if (!context.mixer.monitorOn) return;
     auto& engine = context.engine;
     engine.setDevice(context.monitorDevice);
     deck.monitorChannel = openStream(engine, deck, 0);
-    if (deck.monitorChannel)
-        engine.setChannelDevice(deck.monitorChannel, context.monitorDevice);
+    if (deck.monitorChannel) engine.setChannelDevice(deck.monitorChannel, context.monitorDevice);
     engine.setDevice(context.outputDevice);
 }
 
-void measureChannel(app::AppContext& context, DeckState& deck)
-{
+void measureChannel(app::AppContext& context, DeckState& deck) {
     auto& engine = context.engine;
     const double seconds = engine.bytesToSeconds(deck.channel, engine.length(deck.channel));
     deck.lengthMs = static_cast<std::int32_t>(std::lround(std::max(seconds, 0.0) * 1000));
@@ -71,18 +63,15 @@ void measureChannel(app::AppContext& context, DeckState& deck)
     deck.digitShown[0] = {};
 }
 
-void reapplyEffects(app::AppContext& context, DeckState& deck)
-{
+void reapplyEffects(app::AppContext& context, DeckState& deck) {
     fx::reapplyDeckEffects(context, deck);
     mixer::applyGain(context, deck);
     mixer::applyPan(context, deck);
-    if (!deck.fastPlay)
-        fx::applyFrequencySlide(context, deck);
+    if (!deck.fastPlay) fx::applyFrequencySlide(context, deck);
     fx::reinstallEqualiser(context, deck);
 }
 
-void startPlaying(app::AppContext& context, DeckState& deck)
-{
+void startPlaying(app::AppContext& context, DeckState& deck) {
     auto& engine = context.engine;
     wave::showMeters(context, deck);
     deck.titlePlayingColour = true;
@@ -111,8 +100,7 @@ void startPlaying(app::AppContext& context, DeckState& deck)
 }
 
 // Opened, paused at the start and silent: ready for a mix or a scratch.
-void standReady(app::AppContext& context, DeckState& deck)
-{
+void standReady(app::AppContext& context, DeckState& deck) {
     auto& engine = context.engine;
     wave::hideMeters(context, deck);
     engine.setAttribute(deck.channel, audio::Attribute::Volume, 0.0f);
@@ -127,42 +115,35 @@ void standReady(app::AppContext& context, DeckState& deck)
 
 } // namespace
 
-void setStatus(app::AppContext& context, const std::string& status)
-{
+void setStatus(app::AppContext& context, const std::string& status) {
     context.statusLine = status;
-    context.windowCaption = status + (context.is64Bit
-                                          ? "          Corvala v6   64 bits      by Halvorn"
-                                          : "          Corvala v6         by Halvorn");
+    context.windowCaption =
+        status + (context.is64Bit ? "          Corvala v6   64 bits      by Halvorn"
+                                  : "          Corvala v6         by Halvorn");
 }
 
-void logDeckEvent(app::AppContext& context, int code)
-{
+void logDeckEvent(app::AppContext& context, int code) {
     auto facts = [](const DeckState& deck) {
         return app::LogDeckFacts{deck.title, deck.genreLabel(), deck.bpmText};
     };
     const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
-    context.log.logEvent(code, facts(context.deck(1)), facts(context.deck(2)),
-                         time.toStdString());
+    context.log.logEvent(code, facts(context.deck(1)), facts(context.deck(2)), time.toStdString());
 }
 
-void playDeck(app::AppContext& context, DeckState& deck)
-{
-    if (!context.layoutSettled)
-        return;
+void playDeck(app::AppContext& context, DeckState& deck) {
+    if (!context.layoutSettled) return;
     stopHeartbeat(context);
     deck.reversePlaying = false;
     deck.transport = Transport::Stopped;
     auto& engine = context.engine;
     freeStream(engine, deck.channel);
-    if (context.mixer.monitorOn)
-        freeStream(engine, deck.monitorChannel);
+    if (context.mixer.monitorOn) freeStream(engine, deck.monitorChannel);
     wave::scrollWaveformToStart(context, deck);
     clearPoints(deck);
     if (fileExists(deck.filePath)) {
         engine.setDevice(context.outputDevice);
         deck.channel = openStream(engine, deck, deck.id.streamFlags);
-        if (deck.channel)
-            openMonitor(context, deck);
+        if (deck.channel) openMonitor(context, deck);
     }
     if (deck.channel) {
         measureChannel(context, deck);
@@ -172,23 +153,18 @@ void playDeck(app::AppContext& context, DeckState& deck)
             startPlaying(context, deck);
     }
     wave::drawMarkers(context, deck);
-    if (!context.mixInProgress)
-        enableWatchdog(context);
+    if (!context.mixInProgress) enableWatchdog(context);
     context.refresh();
 }
 
-void pauseDeck(app::AppContext& context, DeckState& deck)
-{
-    if (!deck.channel)
-        return;
+void pauseDeck(app::AppContext& context, DeckState& deck) {
+    if (!deck.channel) return;
     auto& engine = context.engine;
     fx::stopFrequencySlide(context, deck);
     wave::hideMeters(context, deck);
     stopHeartbeat(context);
-    if (deck.monitorChannel)
-        engine.pauseChannel(deck.monitorChannel);
-    if (deck.reverseMonitorChannel)
-        engine.pauseChannel(deck.reverseMonitorChannel);
+    if (deck.monitorChannel) engine.pauseChannel(deck.monitorChannel);
+    if (deck.reverseMonitorChannel) engine.pauseChannel(deck.reverseMonitorChannel);
     engine.pauseChannel(deck.reversePlaying ? deck.reverseChannel : deck.channel);
     deck.titlePausedColour = true;
     if (!context.otherDeck(deck).playIndicator())
@@ -200,8 +176,7 @@ void pauseDeck(app::AppContext& context, DeckState& deck)
     context.refresh();
 }
 
-void resumeDeck(app::AppContext& context, DeckState& deck)
-{
+void resumeDeck(app::AppContext& context, DeckState& deck) {
     auto& engine = context.engine;
     if (!context.layoutSettled || !deck.channel) {
         context.warn("No MP3 Loaded...");
@@ -228,13 +203,11 @@ void resumeDeck(app::AppContext& context, DeckState& deck)
         wave::drawWaveform(context, deck);
         logDeckEvent(context, deck.id.logResume);
     }
-    if (!context.mixInProgress)
-        enableWatchdog(context);
+    if (!context.mixInProgress) enableWatchdog(context);
     context.refresh();
 }
 
-void stopDeck(app::AppContext& context, DeckState& deck)
-{
+void stopDeck(app::AppContext& context, DeckState& deck) {
     wave::hideMeters(context, deck);
     if (deck.channel) {
         auto& engine = context.engine;
@@ -257,13 +230,11 @@ void stopDeck(app::AppContext& context, DeckState& deck)
         logDeckEvent(context, deck.id.logStop);
     }
     context.loadText = fixedDecimals(context.engine.cpu(), 2);
-    if (!context.mixInProgress)
-        enableWatchdog(context);
+    if (!context.mixInProgress) enableWatchdog(context);
     context.refresh();
 }
 
-void prepareDeck(app::AppContext& context, DeckState& deck)
-{
+void prepareDeck(app::AppContext& context, DeckState& deck) {
     deck.prepareOnly = true;
     playDeck(context, deck);
     deck.prepareOnly = false;
@@ -274,8 +245,7 @@ void prepareDeck(app::AppContext& context, DeckState& deck)
     context.refresh();
 }
 
-void fastPlayPress(app::AppContext& context, DeckState& deck)
-{
+void fastPlayPress(app::AppContext& context, DeckState& deck) {
     deck.fastPlay = true;
     stopHeartbeat(context);
     if (deck.transport != Transport::Playing) {
@@ -291,8 +261,7 @@ void fastPlayPress(app::AppContext& context, DeckState& deck)
         engine.setAttribute(deck.monitorChannel, audio::Attribute::Frequency, kFastPlayHz);
 }
 
-void fastPlayRelease(app::AppContext& context, DeckState& deck)
-{
+void fastPlayRelease(app::AppContext& context, DeckState& deck) {
     auto& engine = context.engine;
     engine.setAttribute(deck.channel, audio::Attribute::Frequency, deck.freqRoot);
     if (context.mixer.monitorOn && deck.monitorChannel)
@@ -301,10 +270,8 @@ void fastPlayRelease(app::AppContext& context, DeckState& deck)
     deck.fastPlay = false;
 }
 
-void rewindPress(app::AppContext& context, DeckState& deck)
-{
-    if (!deck.channel || deck.transport != Transport::Playing)
-        return;
+void rewindPress(app::AppContext& context, DeckState& deck) {
+    if (!deck.channel || deck.transport != Transport::Playing) return;
     auto& timers = context.timers;
     timers.rewindDeck = deck.id.number;
     if (!timers.rewind) {
@@ -319,8 +286,7 @@ void rewindPress(app::AppContext& context, DeckState& deck)
                 if (context.mixer.monitorOn && rewound.monitorChannel)
                     engine.setPosition(rewound.monitorChannel,
                                        engine.position(rewound.monitorChannel) - kRewindBytes);
-                if (beating)
-                    context.timers.heartbeat->start();
+                if (beating) context.timers.heartbeat->start();
             }
             context.timers.rewind->start();
         });
@@ -328,10 +294,8 @@ void rewindPress(app::AppContext& context, DeckState& deck)
     timers.rewind->start();
 }
 
-void rewindRelease(app::AppContext& context, DeckState&)
-{
-    if (context.timers.rewind)
-        context.timers.rewind->stop();
+void rewindRelease(app::AppContext& context, DeckState&) {
+    if (context.timers.rewind) context.timers.rewind->stop();
     enableWatchdog(context);
 }
 

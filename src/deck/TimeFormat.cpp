@@ -6,25 +6,21 @@
 namespace corvala::deck {
 
 namespace {
-std::string trimmedCell(const std::string& text)
-{
+std::string trimmedCell(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
+    if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 } // namespace
 
-std::string fixedDecimals(double value, int decimals)
-{
+std::string fixedDecimals(double value, int decimals) {
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 
-std::array<int, 7> displayDigits(const TimeParts& parts)
-{
+std::array<int, 7> displayDigits(const TimeParts& parts) {
     auto image = [](int digit) { return digit == 0 ? 10 : digit; };
     const int minutes = parts.minutes % 100;
     std::array<int, 7> digits{};
@@ -38,22 +34,18 @@ std::array<int, 7> displayDigits(const TimeParts& parts)
     return digits;
 }
 
-Bpm parseBpm(const std::string& cell)
-{
+Bpm parseBpm(const std::string& cell) {
     const std::string text = trimmedCell(cell);
-    if (text.empty() || text == "0" || text == "000.0")
-        return {};
+    if (text.empty() || text == "0" || text == "000.0") return {};
     // A comma or a point separates the decimals, whatever the locale says.
     std::string normalised = text;
     for (char& c : normalised)
-        if (c == ',')
-            c = '.';
+        if (c == ',') c = '.';
     double value = 0;
     const char* first = normalised.data();
     const auto [end, error] = std::from_chars(first, first + normalised.size(), value);
     Bpm bpm;
-    if (error != std::errc() || end == first || !(value > 0))
-        return bpm;
+    if (error != std::errc() || end == first || !(value > 0)) return bpm;
     bpm.root = static_cast<float>(value);
     const long rounded = std::lrint(value); // halves to even: 128.5 shows 128
     // The leading zero keeps three digits; 99.6 rounds to 100 and needs none.

@@ -10,7 +10,8 @@ struct DeckState;
 
 namespace corvala::fx {
 
-// Installs the switched-on effects (reverb, rotate, flanger, echo, chorus, gain) on a deck's new channel.
+// Installs the switched-on effects (reverb, rotate, flanger, echo, chorus, gain) on a deck's new
+// channel.
 void reapplyDeckEffects(app::AppContext& context, deck::DeckState& deck);
 // Starts the "false" frequency slide on a deck whose switch is on.
 void applyFrequencySlide(app::AppContext& context, deck::DeckState& deck);

@@ -5,8 +5,7 @@
 namespace corvala::library {
 
 namespace {
-std::string padded(int value, int width)
-{
+std::string padded(int value, int width) {
     std::string text = std::to_string(value);
     while (static_cast<int>(text.size()) < width)
         text.insert(text.begin(), '0');
@@ -14,8 +13,7 @@ std::string padded(int value, int width)
 }
 } // namespace
 
-TimeParts timeParts(double seconds)
-{
+TimeParts timeParts(double seconds) {
     const auto totalMs = static_cast<long long>(std::llround(seconds * 1000.0));
     TimeParts parts;
     parts.minutes = static_cast<int>(totalMs / 60000);
@@ -24,13 +22,11 @@ TimeParts timeParts(double seconds)
     return parts;
 }
 
-std::array<std::string, 3> timeTexts(const TimeParts& parts)
-{
+std::array<std::string, 3> timeTexts(const TimeParts& parts) {
     return {padded(parts.minutes, 2), padded(parts.seconds, 2), padded(parts.milliseconds, 3)};
 }
 
-std::string formatTime(double seconds)
-{
+std::string formatTime(double seconds) {
     const auto texts = timeTexts(timeParts(seconds));
     return texts[0] + ":" + texts[1] + "." + texts[2];
 }

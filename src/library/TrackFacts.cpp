@@ -46,7 +46,9 @@ std::string bpmFor(const LibraryEntry& entry, bool skipBpm) {
 
 } // namespace
 
-std::string durationText(float seconds) { return formatTime(seconds); }
+std::string durationText(float seconds) {
+    return formatTime(seconds);
+}
 
 std::string bpmText(float bpm) {
     if (!(bpm > 0)) return kNoBpm;

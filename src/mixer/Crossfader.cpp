@@ -8,8 +8,7 @@
 
 namespace corvala::mixer {
 
-void setCrossfader(app::AppContext& context)
-{
+void setCrossfader(app::AppContext& context) {
     auto& mixer = context.mixer;
     const double c = mixer.crossfader.value();
     Slider& fader1 = mixer.deck(1).fader;

@@ -11,23 +11,21 @@ namespace corvala::mixer {
 namespace {
 constexpr int kGainPriority = 1;
 
-void removeStage(audio::AudioEngine& engine, audio::Handle channel, audio::Handle& dsp)
-{
-    if (dsp && channel)
-        engine.removeDsp(channel, dsp); // a stale handle fails harmlessly
+void removeStage(audio::AudioEngine& engine, audio::Handle channel, audio::Handle& dsp) {
+    if (dsp && channel) engine.removeDsp(channel, dsp); // a stale handle fails harmlessly
     dsp = 0;
 }
 } // namespace
 
-int gainSteps(int left, int travel)
-{
+int gainSteps(int left, int travel) {
     return travel > 0 ? roundEven(double(left) / travel * 5 + 1) : 1;
 }
 
-double gainFactor(double g) { return std::pow(10.0, g / 20.0); }
+double gainFactor(double g) {
+    return std::pow(10.0, g / 20.0);
+}
 
-audio::DspCallback gainStage(const std::atomic<float>& gainValue)
-{
+audio::DspCallback gainStage(const std::atomic<float>& gainValue) {
     return [&gainValue](float* samples, int frames, int channels) {
         const auto factor =
             static_cast<float>(gainFactor(double(gainValue.load(std::memory_order_relaxed))));
@@ -37,14 +35,12 @@ audio::DspCallback gainStage(const std::atomic<float>& gainValue)
     };
 }
 
-void applyGain(app::AppContext& context, deck::DeckState& deck)
-{
+void applyGain(app::AppContext& context, deck::DeckState& deck) {
     auto& engine = context.engine;
     auto& mixer = context.mixer.deck(deck.id.number);
     removeStage(engine, deck.channel, mixer.gainDspMain);
     removeStage(engine, deck.monitorChannel, mixer.gainDspMonitor);
-    if (!mixer.gainEnabled)
-        return;
+    if (!mixer.gainEnabled) return;
     if (deck.channel)
         mixer.gainDspMain = engine.setDsp(deck.channel, gainStage(mixer.gainValue), kGainPriority);
     if (context.mixer.monitorOn && deck.monitorChannel)
@@ -52,8 +48,7 @@ void applyGain(app::AppContext& context, deck::DeckState& deck)
             engine.setDsp(deck.monitorChannel, gainStage(mixer.gainValue), kGainPriority);
 }
 
-void gainMoved(app::AppContext& context, deck::DeckState& deck)
-{
+void gainMoved(app::AppContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     const int g = gainSteps(mixer.gain.offset, mixer.gain.travel());
     mixer.gainValue.store(float(g));
@@ -62,8 +57,7 @@ void gainMoved(app::AppContext& context, deck::DeckState& deck)
     context.refresh();
 }
 
-void toggleGain(app::AppContext& context, deck::DeckState& deck)
-{
+void toggleGain(app::AppContext& context, deck::DeckState& deck) {
     auto& enabled = context.mixer.deck(deck.id.number).gainEnabled;
     enabled = !enabled;
     applyGain(context, deck);

@@ -5,15 +5,13 @@
 
 namespace corvala::mixer {
 
-void holdKnob(app::AppContext& context)
-{
+void holdKnob(app::AppContext& context) {
     deck::stopHeartbeat(context);
     context.mixer.readoutShown = true;
     context.refresh();
 }
 
-void releaseKnob(app::AppContext& context)
-{
+void releaseKnob(app::AppContext& context) {
     context.mixer.readoutShown = false;
     deck::enableWatchdog(context);
     context.refresh();

@@ -8,22 +8,19 @@
 namespace corvala::mixer {
 
 namespace {
-void setOutputVolume(app::AppContext& context, double volume)
-{
+void setOutputVolume(app::AppContext& context, double volume) {
     context.engine.setDevice(context.outputDevice);
     context.engine.setVolume(static_cast<float>(volume));
 }
 } // namespace
 
-void setMasterLevel(app::AppContext& context)
-{
+void setMasterLevel(app::AppContext& context) {
     setOutputVolume(context, context.mixer.master.level());
     context.mixer.readout = std::to_string(context.mixer.master.percent());
     context.refresh();
 }
 
-void toggleMasterMute(app::AppContext& context)
-{
+void toggleMasterMute(app::AppContext& context) {
     auto& mixer = context.mixer;
     if (!mixer.masterMuted) {
         mixer.savedMasterTop = mixer.master.offset;
@@ -37,10 +34,8 @@ void toggleMasterMute(app::AppContext& context)
     context.refresh();
 }
 
-void restoreMaster(app::AppContext& context, int savedTop)
-{
-    if (savedTop == kMasterNotSaved)
-        return;
+void restoreMaster(app::AppContext& context, int savedTop) {
+    if (savedTop == kMasterNotSaved) return;
     context.mixer.master.place(savedTop, Settle::Snap);
     setMasterLevel(context);
 }

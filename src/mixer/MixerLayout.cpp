@@ -8,21 +8,18 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 296;
-constexpr int kTop = 30;       // the top of the tall faders
-constexpr int kStripLeft = 8;  // the controls column of deck 1
+constexpr int kTop = 30;      // the top of the tall faders
+constexpr int kStripLeft = 8; // the controls column of deck 1
 constexpr int kFaderWidth = 40;
 constexpr int kMasterWidth = 32;
 
 // Deck 2's strip mirrors deck 1's about the panel's centre line.
-QRect mirrored(const QRect& rect, int deck)
-{
-    if (deck == 1)
-        return rect;
+QRect mirrored(const QRect& rect, int deck) {
+    if (deck == 1) return rect;
     return QRect(kWidth - rect.x() - rect.width(), rect.y(), rect.width(), rect.height());
 }
 
-void addDeckStrip(std::vector<Control>& controls, int deck)
-{
+void addDeckStrip(std::vector<Control>& controls, int deck) {
     const QString n = QString::number(deck);
     const int x = kStripLeft + 6;
     const int faderX = 104;
@@ -41,8 +38,7 @@ void addDeckStrip(std::vector<Control>& controls, int deck)
     add(Part::LevelLabel, QRect(faderX, kTop + kFaderTrack + 4, kFaderWidth, 16), "level");
 }
 
-std::vector<Control> buildLayout()
-{
+std::vector<Control> buildLayout() {
     std::vector<Control> controls;
     addDeckStrip(controls, 1);
     addDeckStrip(controls, 2);
@@ -68,25 +64,33 @@ std::vector<Control> buildLayout()
 
 } // namespace
 
-bool isSlider(Part part) { return part <= Part::SlideTime; }
+bool isSlider(Part part) {
+    return part <= Part::SlideTime;
+}
 
-bool isVertical(Part part)
-{
+bool isVertical(Part part) {
     return part == Part::Fader || part == Part::Trim || part == Part::Master;
 }
 
-QSize mixerPanelSize() { return {kWidth, kHeight}; }
+QSize mixerPanelSize() {
+    return {kWidth, kHeight};
+}
 
-const std::vector<Control>& mixerLayout()
-{
+const std::vector<Control>& mixerLayout() {
     static const std::vector<Control> controls = buildLayout();
     return controls;
 }
 
-QRect customFieldRect() { return QRect(140, 265, 30, 20); }
+QRect customFieldRect() {
+    return QRect(140, 265, 30, 20);
+}
 
-QRect readoutRect() { return QRect(kWidth / 2 - 62, 4, 124, 20); }
+QRect readoutRect() {
+    return QRect(kWidth / 2 - 62, 4, 124, 20);
+}
 
-QRect slideLabelRect() { return QRect(176, 250, kSlideTrack, 16); }
+QRect slideLabelRect() {
+    return QRect(176, 250, kSlideTrack, 16);
+}
 
 } // namespace corvala::mixer

@@ -12,10 +12,30 @@ namespace corvala::mixer {
 
 enum class Part {
     // Sliders.
-    Fader, Trim, Pan, Gain, Crossfader, Master, SlideTime,
+    Fader,
+    Trim,
+    Pan,
+    Gain,
+    Crossfader,
+    Master,
+    SlideTime,
     // Labels and switches.
-    LevelLabel, TrimLabel, Mute, Normalise, GainSwitch, PanReset, MasterLabel, MasterOut, PauseAll,
-    MixButton, AutoSwitch, RandomSwitch, MixPause, SlideInstant, SlideMedium, SlideCustom,
+    LevelLabel,
+    TrimLabel,
+    Mute,
+    Normalise,
+    GainSwitch,
+    PanReset,
+    MasterLabel,
+    MasterOut,
+    PauseAll,
+    MixButton,
+    AutoSwitch,
+    RandomSwitch,
+    MixPause,
+    SlideInstant,
+    SlideMedium,
+    SlideCustom,
 };
 
 struct Control {

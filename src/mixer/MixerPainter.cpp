@@ -18,14 +18,12 @@ const QColor kCapTop(0x4a, 0x50, 0x5b);
 const QColor kCapBottom(0x25, 0x29, 0x30);
 const QColor kCapEdge(0x0d, 0x0f, 0x13);
 
-QColor withAlpha(QColor colour, int alpha)
-{
+QColor withAlpha(QColor colour, int alpha) {
     colour.setAlpha(alpha);
     return colour;
 }
 
-void paintCap(QPainter& painter, const QRectF& cap, const QColor& line, bool vertical)
-{
+void paintCap(QPainter& painter, const QRectF& cap, const QColor& line, bool vertical) {
     QLinearGradient body(cap.topLeft(), vertical ? cap.bottomLeft() : cap.topRight());
     body.setColorAt(0, kCapTop);
     body.setColorAt(0.5, kCapBottom.lighter(115));
@@ -53,8 +51,7 @@ void paintCap(QPainter& painter, const QRectF& cap, const QColor& line, bool ver
                          QPointF(cap.center().x(), cap.bottom() - 2));
 }
 
-void paintScale(QPainter& painter, const QRect& track, const Slider& slider)
-{
+void paintScale(QPainter& painter, const QRect& track, const Slider& slider) {
     painter.setPen(QPen(kTick, 1));
     const qreal first = track.top() + slider.knobLength / 2.0;
     for (int i = 0; i <= 10; ++i) {
@@ -67,8 +64,7 @@ void paintScale(QPainter& painter, const QRect& track, const Slider& slider)
 
 } // namespace
 
-void paintPanel(QPainter& painter, const QRect& rect)
-{
+void paintPanel(QPainter& painter, const QRect& rect) {
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
     fill.setColorAt(0, kPanelTop);
     fill.setColorAt(1, kPanelBottom);
@@ -78,8 +74,7 @@ void paintPanel(QPainter& painter, const QRect& rect)
 }
 
 void paintFader(QPainter& painter, const QRect& track, const Slider& slider, const QColor& accent,
-                bool red)
-{
+                bool red) {
     paintScale(painter, track, slider);
     const qreal centreX = track.center().x() + 0.5;
     const QRectF groove(centreX - 3, track.top() + 2, 6, track.height() - 4);
@@ -103,8 +98,7 @@ void paintFader(QPainter& painter, const QRect& track, const Slider& slider, con
 }
 
 void paintHorizontal(QPainter& painter, const QRect& track, const Slider& slider,
-                     const QColor& accent, bool centreMark)
-{
+                     const QColor& accent, bool centreMark) {
     const qreal centreY = track.center().y() + 0.5;
     painter.setPen(QPen(kEdge, 1));
     painter.setBrush(kGroove);
@@ -119,8 +113,7 @@ void paintHorizontal(QPainter& painter, const QRect& track, const Slider& slider
 }
 
 void paintSwitch(QPainter& painter, const QRect& rect, const QString& text, bool on,
-                 const QColor& accent)
-{
+                 const QColor& accent) {
     const QRectF pill = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(on ? accent : kEdge.lighter(130), 1));
     painter.setBrush(on ? withAlpha(accent, 70) : QColor(0x1a, 0x1d, 0x23));
@@ -129,8 +122,7 @@ void paintSwitch(QPainter& painter, const QRect& rect, const QString& text, bool
 }
 
 void paintText(QPainter& painter, const QRect& rect, const QString& text, const QColor& colour,
-               int pixelSize, bool bold)
-{
+               int pixelSize, bool bold) {
     QFont font = painter.font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -139,8 +131,7 @@ void paintText(QPainter& painter, const QRect& rect, const QString& text, const 
     painter.drawText(rect, Qt::AlignCenter, text);
 }
 
-void paintBubble(QPainter& painter, const QRect& rect, const QString& text)
-{
+void paintBubble(QPainter& painter, const QRect& rect, const QString& text) {
     painter.setPen(QPen(kOrange, 1));
     painter.setBrush(QColor(0x0d, 0x0f, 0x12, 235));
     painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);

@@ -21,7 +21,7 @@ struct Slider;
 
 class MixerPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     MixerPanel(app::AppContext& context, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
@@ -29,18 +29,18 @@ public:
     // Where a control sits, by name ("fader1", "crossfader", "mix", ...); empty if unknown.
     QRect controlRect(const QString& name) const;
 
-public slots:
+  public slots:
     // Brings the panel up to date with the mixer and automix state.
     void refresh();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     // Everything the panel draws, as one comparable text: refresh runs on every heartbeat and
     // repaints only when this changes.
     std::string paintedState() const;

@@ -18,9 +18,9 @@ struct DeckMixer {
     Slider trim{kTrimTrack, kTrimKnob, 0};
     Slider pan{kPanTrack, kPanKnob, (kPanTrack - kPanKnob) / 2};
     Slider gain{kGainTrack, kGainKnob, 0};
-    int peakLevel = 0;     // 0..32768, measured by the waveform scan
+    int peakLevel = 0; // 0..32768, measured by the waveform scan
     bool normaliseOn = true;
-    int savedTrimTop = 0;  // the trim knob while normalisation is off
+    int savedTrimTop = 0; // the trim knob while normalisation is off
     bool muted = false;
     bool gainEnabled = false;
     // The gain stage reads this on the mixing thread at every buffer: the only value the

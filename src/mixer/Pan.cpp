@@ -7,11 +7,12 @@
 namespace corvala::mixer {
 
 namespace {
-std::string number(double value) { return std::to_string(roundEven(value)); }
+std::string number(double value) {
+    return std::to_string(roundEven(value));
+}
 } // namespace
 
-PanSetting panFor(int left, int travel)
-{
+PanSetting panFor(int left, int travel) {
     const double l = left;
     const double centre = travel / 2.0;
     // Later rules override earlier ones: the dead zones win over the slopes.
@@ -21,27 +22,21 @@ PanSetting panFor(int left, int travel)
     if (l > centre)
         pan = {float((l - centre) / centre),
                "Left: " + number(100 - (l - centre) / centre * 100) + " Right: 100%"};
-    if (centre - 3 < l && l < centre + 3)
-        pan = {0.0f, "Left: 100% Right: 100%"};
-    if (l < 3)
-        pan = {-1.0f, "Left: 100% Right: 0%"};
-    if (l > travel - 3)
-        pan = {1.0f, "Left: 0% Right: 100%"};
+    if (centre - 3 < l && l < centre + 3) pan = {0.0f, "Left: 100% Right: 100%"};
+    if (l < 3) pan = {-1.0f, "Left: 100% Right: 0%"};
+    if (l > travel - 3) pan = {1.0f, "Left: 0% Right: 100%"};
     return pan;
 }
 
-void applyPan(app::AppContext& context, deck::DeckState& deck)
-{
+void applyPan(app::AppContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     const PanSetting pan = panFor(mixer.pan.offset, mixer.pan.travel());
-    if (deck.channel)
-        context.engine.setAttribute(deck.channel, audio::Attribute::Pan, pan.value);
+    if (deck.channel) context.engine.setAttribute(deck.channel, audio::Attribute::Pan, pan.value);
     mixer.panReadout = pan.readout;
     context.mixer.readout = pan.readout;
 }
 
-void centrePan(app::AppContext& context, deck::DeckState& deck)
-{
+void centrePan(app::AppContext& context, deck::DeckState& deck) {
     auto& pan = context.mixer.deck(deck.id.number).pan;
     pan.offset = (pan.trackLength - pan.knobLength) / 2;
     applyPan(context, deck);

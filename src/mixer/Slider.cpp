@@ -5,14 +5,12 @@
 
 namespace corvala::mixer {
 
-int roundEven(double value)
-{
+int roundEven(double value) {
     // nearbyint follows the default rounding mode, which is to nearest with halves to even.
     return static_cast<int>(std::nearbyint(value));
 }
 
-void Slider::settle(Settle rule)
-{
+void Slider::settle(Settle rule) {
     const int end = std::max(travel(), 0);
     if (rule == Settle::Snap) {
         if (offset < 2)
@@ -23,8 +21,7 @@ void Slider::settle(Settle rule)
     offset = std::clamp(offset, 0, end);
 }
 
-void Slider::place(int newOffset, Settle rule)
-{
+void Slider::place(int newOffset, Settle rule) {
     offset = newOffset;
     settle(rule);
 }

@@ -18,8 +18,8 @@ int roundEven(double value);
 struct Slider {
     int trackLength = 0; // along the slider's axis
     int knobLength = 0;
-    int offset = 0;      // the knob's top (vertical) or left edge (horizontal)
-    int grab = 0;        // where inside the knob the pointer took hold of it
+    int offset = 0; // the knob's top (vertical) or left edge (horizontal)
+    int grab = 0;   // where inside the knob the pointer took hold of it
 
     int travel() const { return trackLength - knobLength; }
     // Vertical sliders: 1 at the top, 0 at the bottom.

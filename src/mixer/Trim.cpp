@@ -12,8 +12,7 @@ namespace corvala::mixer {
 namespace {
 
 // The trim follows its knob; the readout and the volumes follow the trim.
-void applyTrim(app::AppContext& context, deck::DeckState& deck)
-{
+void applyTrim(app::AppContext& context, deck::DeckState& deck) {
     const Slider& trim = context.mixer.deck(deck.id.number).trim;
     deck.volumeMax = static_cast<float>(trim.level());
     context.mixer.readout = "Max Vol: " + std::to_string(trim.percent()) + " %";
@@ -22,33 +21,31 @@ void applyTrim(app::AppContext& context, deck::DeckState& deck)
     context.refresh();
 }
 
-void trimToTop(app::AppContext& context, deck::DeckState& deck)
-{
+void trimToTop(app::AppContext& context, deck::DeckState& deck) {
     context.mixer.deck(deck.id.number).trim.offset = 0;
     applyTrim(context, deck);
 }
 
 } // namespace
 
-int trimTopForPeak(int peakLevel, int travel)
-{
+int trimTopForPeak(int peakLevel, int travel) {
     int top = 0;
     if (peakLevel > 9999)
         top = travel - roundEven(travel - (peakLevel - 10000) / 22768.0 * (travel / 2.0));
     return top > travel ? 0 : top;
 }
 
-void trimFromPeak(app::AppContext& context, deck::DeckState& deck)
-{
+void trimFromPeak(app::AppContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     mixer.trim.offset = trimTopForPeak(mixer.peakLevel, mixer.trim.travel());
     applyTrim(context, deck);
 }
 
-void trimMoved(app::AppContext& context, deck::DeckState& deck) { applyTrim(context, deck); }
+void trimMoved(app::AppContext& context, deck::DeckState& deck) {
+    applyTrim(context, deck);
+}
 
-void toggleNormalise(app::AppContext& context, deck::DeckState& deck)
-{
+void toggleNormalise(app::AppContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     if (mixer.normaliseOn) {
         mixer.savedTrimTop = mixer.trim.offset;
@@ -61,16 +58,14 @@ void toggleNormalise(app::AppContext& context, deck::DeckState& deck)
     }
 }
 
-void applyScannedPeak(app::AppContext& context, deck::DeckState& deck)
-{
+void applyScannedPeak(app::AppContext& context, deck::DeckState& deck) {
     if (context.mixer.deck(deck.id.number).normaliseOn)
         trimFromPeak(context, deck);
     else
         trimToTop(context, deck);
 }
 
-void setWaveformDisplay(app::AppContext& context, bool shown)
-{
+void setWaveformDisplay(app::AppContext& context, bool shown) {
     for (deck::DeckState& deck : context.decks) {
         auto& mixer = context.mixer.deck(deck.id.number);
         mixer.normaliseOn = shown;

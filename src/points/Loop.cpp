@@ -5,10 +5,8 @@
 
 namespace corvala::points {
 
-bool checkLoop(app::AppContext& context, deck::DeckState& deck, double positionSec)
-{
-    if (!deck.loopOn || deck.loopEndMs <= 0 || deck.loopEndMs / 1000.0 >= positionSec)
-        return false;
+bool checkLoop(app::AppContext& context, deck::DeckState& deck, double positionSec) {
+    if (!deck.loopOn || deck.loopEndMs <= 0 || deck.loopEndMs / 1000.0 >= positionSec) return false;
     auto& engine = context.engine;
     const double start = deck.loopStartMs / 1000.0;
     engine.setPosition(deck.channel, engine.secondsToBytes(deck.channel, start));

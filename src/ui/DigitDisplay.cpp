@@ -75,8 +75,7 @@ std::array<QPolygonF, 7> segmentsIn(const QRectF& box) {
 
 // 0 and anything out of range show as blank; 10 is the digit zero.
 int segmentMask(int value) {
-    if (value == 10)
-        return kSegmentMasks[0];
+    if (value == 10) return kSegmentMasks[0];
     return value >= 1 && value <= 9 ? kSegmentMasks[value] : 0;
 }
 
@@ -96,7 +95,7 @@ void addDot(SegmentPaths& paths, const QPointF& centre, qreal size, bool lit) {
 
 // Places the seven digits and the separators from left to right inside the widget.
 class ReadoutLayout {
-public:
+  public:
     ReadoutLayout(const std::array<int, 7>& digits, QSize size) : digits_(digits) {
         const qreal padding = size.height() * 0.17;
         unit_ = std::min(size.height() - 2 * padding, (size.width() - 2 * padding) / kReadoutWidth);
@@ -121,7 +120,7 @@ public:
         return paths;
     }
 
-private:
+  private:
     qreal baseline() const { return top_ + unit_; }
     qreal dotSize() const { return unit_ * kDigitWidth * kSegmentThickness; }
 
@@ -136,8 +135,7 @@ private:
         const qreal height = unit_ * scale;
         addSegments(paths, QRectF(x, baseline() - height, width, height), digits_[index]);
         x += width;
-        if (index != 1 && index != 3 && index != 6)
-            x += unit_ * kDigitGap * scale;
+        if (index != 1 && index != 3 && index != 6) x += unit_ * kDigitGap * scale;
     }
 
     void addColon(SegmentPaths& paths, qreal& x) const {
@@ -166,32 +164,35 @@ DigitDisplay::DigitDisplay(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QSize DigitDisplay::sizeHint() const { return {190, 44}; }
+QSize DigitDisplay::sizeHint() const {
+    return {190, 44};
+}
 
-QSize DigitDisplay::minimumSizeHint() const { return {96, 24}; }
+QSize DigitDisplay::minimumSizeHint() const {
+    return {96, 24};
+}
 
 void DigitDisplay::setDigits(const Digits& digits) {
-    if (digits == digits_)
-        return;
+    if (digits == digits_) return;
     digits_ = digits;
     update();
 }
 
 void DigitDisplay::setColour(const QColor& colour) {
-    if (colour == colour_)
-        return;
+    if (colour == colour_) return;
     colour_ = colour;
     update();
 }
 
 void DigitDisplay::setRemaining(bool remaining) {
-    if (remaining == remaining_)
-        return;
+    if (remaining == remaining_) return;
     remaining_ = remaining;
     update();
 }
 
-QColor DigitDisplay::litColour() const { return remaining_ ? kRemaining : colour_; }
+QColor DigitDisplay::litColour() const {
+    return remaining_ ? kRemaining : colour_;
+}
 
 void DigitDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -210,8 +211,7 @@ void DigitDisplay::paintPanel(QPainter& painter) const {
 
 void DigitDisplay::paintReadout(QPainter& painter) const {
     const ReadoutLayout layout(digits_, size());
-    if (layout.unit() <= 0)
-        return;
+    if (layout.unit() <= 0) return;
     const SegmentPaths paths = layout.paths();
     const QColor lit = litColour();
     QColor unlit = lit;
@@ -224,8 +224,8 @@ void DigitDisplay::paintReadout(QPainter& painter) const {
     painter.shear(-kSlant, 0);
     painter.translate(0, -layout.middle());
     painter.fillPath(paths.unlit, unlit);
-    painter.strokePath(paths.lit, QPen(glow, paths.thickness * 0.5, Qt::SolidLine, Qt::RoundCap,
-                                       Qt::RoundJoin));
+    painter.strokePath(
+        paths.lit, QPen(glow, paths.thickness * 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(paths.lit, lit);
     painter.restore();
 }

@@ -14,7 +14,7 @@ namespace corvala::ui {
 class DigitDisplay : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Per position: 0 = blank, 1..9 = that digit, 10 = zero. Positions are minutes tens,
     // minutes units, seconds tens, seconds units, then milliseconds hundreds, tens and units.
     using Digits = std::array<int, 7>;
@@ -28,20 +28,20 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-public slots:
+  public slots:
     void setDigits(const corvala::ui::DigitDisplay::Digits& digits);
     void setColour(const QColor& colour);
     // Remaining time reads in red so it is never mistaken for elapsed time at a glance.
     void setRemaining(bool remaining);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QColor litColour() const;
     void paintPanel(QPainter& painter) const;
     void paintReadout(QPainter& painter) const;

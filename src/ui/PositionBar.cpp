@@ -23,7 +23,9 @@ float clampFraction(float fraction) {
     return std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
 }
 
-qreal bounded(qreal value, qreal low, qreal high) { return std::clamp(value, low, high); }
+qreal bounded(qreal value, qreal low, qreal high) {
+    return std::clamp(value, low, high);
+}
 
 QColor withAlpha(QColor colour, int alpha) {
     colour.setAlpha(alpha);
@@ -36,58 +38,57 @@ PositionBar::PositionBar(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize PositionBar::sizeHint() const { return {320, 30}; }
+QSize PositionBar::sizeHint() const {
+    return {320, 30};
+}
 
-QSize PositionBar::minimumSizeHint() const { return {80, 20}; }
+QSize PositionBar::minimumSizeHint() const {
+    return {80, 20};
+}
 
-float PositionBar::position() const { return drag_ == Drag::Position ? dragged_ : position_; }
+float PositionBar::position() const {
+    return drag_ == Drag::Position ? dragged_ : position_;
+}
 
-float PositionBar::mixOut() const { return drag_ == Drag::Mix ? dragged_ : mixOut_; }
+float PositionBar::mixOut() const {
+    return drag_ == Drag::Mix ? dragged_ : mixOut_;
+}
 
 void PositionBar::setPosition(float fraction) {
     fraction = clampFraction(fraction);
-    if (fraction == position_)
-        return;
+    if (fraction == position_) return;
     position_ = fraction;
-    if (drag_ != Drag::Position)
-        update();
+    if (drag_ != Drag::Position) update();
 }
 
 void PositionBar::setMixOut(float fraction) {
     fraction = clampFraction(fraction);
-    if (fraction == mixOut_)
-        return;
+    if (fraction == mixOut_) return;
     mixOut_ = fraction;
-    if (drag_ != Drag::Mix)
-        update();
+    if (drag_ != Drag::Mix) update();
 }
 
 void PositionBar::setLoop(std::optional<LoopSpan> span) {
-    if (span)
-        span = LoopSpan{clampFraction(span->first), clampFraction(span->second)};
-    if (span == loop_)
-        return;
+    if (span) span = LoopSpan{clampFraction(span->first), clampFraction(span->second)};
+    if (span == loop_) return;
     loop_ = span;
     update();
 }
 
 void PositionBar::setMixLabel(const QString& label) {
-    if (label == mixLabel_)
-        return;
+    if (label == mixLabel_) return;
     mixLabel_ = label;
     update();
 }
 
 void PositionBar::setAccent(const QColor& accent) {
-    if (accent == accent_)
-        return;
+    if (accent == accent_) return;
     accent_ = accent;
     update();
 }
 
 void PositionBar::setMixOutVisible(bool visible) {
-    if (visible == mixOutVisible_)
-        return;
+    if (visible == mixOutVisible_) return;
     mixOutVisible_ = visible;
     update();
 }
@@ -132,15 +133,12 @@ QRectF PositionBar::flagRect(const Geometry& g) const {
 PositionBar::Drag PositionBar::markerAt(const QPointF& point) const {
     const Geometry g = geometry();
     const bool mixShown = mixOutVisible_;
-    if (mixShown && flagRect(g).adjusted(-2, -2, 2, 2).contains(point))
-        return Drag::Mix;
+    if (mixShown && flagRect(g).adjusted(-2, -2, 2, 2).contains(point)) return Drag::Mix;
     const qreal reach = std::max(6.0, g.handleWidth * 1.5);
     const qreal toPosition = std::abs(point.x() - g.xAt(position()));
     const qreal toMix = mixShown ? std::abs(point.x() - g.xAt(mixOut())) : reach + 1;
-    if (point.y() < g.flagHeight)
-        return toMix <= reach ? Drag::Mix : Drag::None;
-    if (toPosition <= reach && toPosition <= toMix)
-        return Drag::Position;
+    if (point.y() < g.flagHeight) return toMix <= reach ? Drag::Mix : Drag::None;
+    if (toPosition <= reach && toPosition <= toMix) return Drag::Position;
     return toMix <= reach ? Drag::Mix : Drag::None;
 }
 
@@ -171,8 +169,7 @@ void PositionBar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PositionBar::moveDrag(float fraction) {
-    if (fraction == dragged_)
-        return;
+    if (fraction == dragged_) return;
     dragged_ = fraction;
     update();
     emit(drag_ == Drag::Position ? positionDragged(fraction) : mixDragged(fraction));
@@ -199,8 +196,7 @@ void PositionBar::paintEvent(QPaintEvent*) {
     // The loop sits behind the track so the played stretch stays crisp across it.
     paintLoop(painter, g);
     paintTrack(painter, g);
-    if (mixOutVisible_)
-        paintMixOut(painter, g);
+    if (mixOutVisible_) paintMixOut(painter, g);
     paintHandle(painter, g);
 }
 
@@ -224,8 +220,7 @@ void PositionBar::paintTrack(QPainter& painter, const Geometry& g) const {
 }
 
 void PositionBar::paintLoop(QPainter& painter, const Geometry& g) const {
-    if (!loop_)
-        return;
+    if (!loop_) return;
     const qreal start = g.xAt(std::min(loop_->first, loop_->second));
     const qreal end = g.xAt(std::max(loop_->first, loop_->second));
     const QRectF band(start, g.trackY - g.handleHeight / 2, end - start, g.handleHeight);
@@ -248,8 +243,7 @@ void PositionBar::paintMixOut(QPainter& painter, const Geometry& g) const {
     // Square on the pole's side, so the flag reads as hanging from it.
     const qreal side = flag.left() < pole ? flag.right() - 2 : flag.left();
     painter.drawRect(QRectF(side, flag.top(), 2, flag.height()));
-    if (mixLabel_.isEmpty())
-        return;
+    if (mixLabel_.isEmpty()) return;
     QFont font = this->font();
     font.setPixelSize(std::max(1, qRound(g.fontSize)));
     painter.setFont(font);

@@ -17,7 +17,7 @@ namespace corvala::ui {
 class PositionBar : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     using LoopSpan = std::pair<float, float>; // start and end fractions
 
     explicit PositionBar(QWidget* parent = nullptr);
@@ -37,14 +37,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-public slots:
+  public slots:
     void setPosition(float fraction);
     void setMixOut(float fraction);
     void setMixLabel(const QString& label);
     void setAccent(const QColor& accent);
     void setMixOutVisible(bool visible);
 
-signals:
+  signals:
     void positionPressed();
     void positionDragged(float fraction);
     void positionReleased(float fraction);
@@ -52,13 +52,13 @@ signals:
     void mixDragged(float fraction);
     void mixReleased(float fraction);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     enum class Drag { None, Position, Mix };
 
     struct Geometry {

@@ -6,8 +6,7 @@
 
 namespace corvala::ui {
 
-void applyDarkTheme(QApplication& app)
-{
+void applyDarkTheme(QApplication& app) {
     app.setStyle(QStyleFactory::create("Fusion"));
     QPalette palette;
     const QColor window(0x16, 0x18, 0x1d);

@@ -10,8 +10,7 @@
 namespace corvala::ui {
 
 TitleStrip::TitleStrip(QWidget* parent)
-    : QWidget(parent), status_(new QLabel(this)), load_(new QLabel(this))
-{
+    : QWidget(parent), status_(new QLabel(this)), load_(new QLabel(this)) {
     setObjectName("Paneltitle");
     setFixedHeight(34);
     auto* brand = new QLabel("CORVALA", this);
@@ -43,8 +42,7 @@ TitleStrip::TitleStrip(QWidget* parent)
     }
 }
 
-QToolButton* TitleStrip::iconButton(const QString& name, const QString& glyph)
-{
+QToolButton* TitleStrip::iconButton(const QString& name, const QString& glyph) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setText(glyph);
@@ -55,18 +53,20 @@ QToolButton* TitleStrip::iconButton(const QString& name, const QString& glyph)
     return button;
 }
 
-void TitleStrip::setStatus(const QString& status) { status_->setText(status); }
+void TitleStrip::setStatus(const QString& status) {
+    status_->setText(status);
+}
 
-void TitleStrip::setLoad(const QString& load) { load_->setText(load); }
+void TitleStrip::setLoad(const QString& load) {
+    load_->setText(load);
+}
 
-void TitleStrip::setIconsVisible(bool visible)
-{
+void TitleStrip::setIconsVisible(bool visible) {
     for (auto* icon : icons_)
         icon->setVisible(visible);
 }
 
-void TitleStrip::paintEvent(QPaintEvent*)
-{
+void TitleStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, QColor(0x22, 0x25, 0x2c));
@@ -76,13 +76,11 @@ void TitleStrip::paintEvent(QPaintEvent*)
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 
-void TitleStrip::mousePressEvent(QMouseEvent* event)
-{
+void TitleStrip::mousePressEvent(QMouseEvent* event) {
     grab_ = event->globalPosition().toPoint() - window()->pos();
 }
 
-void TitleStrip::mouseMoveEvent(QMouseEvent* event)
-{
+void TitleStrip::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) && !window()->isMaximized())
         window()->move(event->globalPosition().toPoint() - grab_);
 }

@@ -11,7 +11,7 @@ namespace corvala::ui {
 
 class TitleStrip : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TitleStrip(QWidget* parent = nullptr);
 
     void setStatus(const QString& status);
@@ -19,18 +19,18 @@ public:
     // The frame icons appear once start-up has completed.
     void setIconsVisible(bool visible);
 
-signals:
+  signals:
     void closeRequested();
     void minimiseRequested();
     void maximiseRequested();
     void logRequested();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QToolButton* iconButton(const QString& name, const QString& glyph);
 
     QLabel* status_;

@@ -63,8 +63,8 @@ void addDoubleTriangle(QPainterPath& path, const QRectF& box, bool pointsRight) 
 void addPlayPause(QPainterPath& path, const QPointF& centre, qreal s) {
     const QRectF box = centredBox(centre, s, 1.0, 0.72);
     addTriangle(path, QRectF(box.left(), box.top(), box.width() * 0.46, box.height()), true);
-    addBars(path, QRectF(box.left() + box.width() * 0.6, box.top(), box.width() * 0.4,
-                         box.height()),
+    addBars(path,
+            QRectF(box.left() + box.width() * 0.6, box.top(), box.width() * 0.4, box.height()),
             0.36);
 }
 
@@ -110,26 +110,25 @@ QSize TransportButton::sizeHint() const {
     return glyph_ == Glyph::PlayPause ? QSize(34, 24) : QSize(46, 34);
 }
 
-QSize TransportButton::minimumSizeHint() const { return {18, 14}; }
+QSize TransportButton::minimumSizeHint() const {
+    return {18, 14};
+}
 
 void TransportButton::setGlyph(Glyph glyph) {
-    if (glyph == glyph_)
-        return;
+    if (glyph == glyph_) return;
     glyph_ = glyph;
     updateGeometry();
     update();
 }
 
 void TransportButton::setLit(bool lit) {
-    if (lit == lit_)
-        return;
+    if (lit == lit_) return;
     lit_ = lit;
     update();
 }
 
 void TransportButton::setAccent(const QColor& accent) {
-    if (accent == accent_)
-        return;
+    if (accent == accent_) return;
     accent_ = accent;
     update();
 }
@@ -154,11 +153,9 @@ void TransportButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = bodyRect();
-    if (body.width() <= 0 || body.height() <= 0)
-        return;
+    if (body.width() <= 0 || body.height() <= 0) return;
     paintBody(painter, body);
-    if (lit_ && isEnabled())
-        paintGlow(painter, body);
+    if (lit_ && isEnabled()) paintGlow(painter, body);
     paintGlyph(painter, body);
 }
 
@@ -188,12 +185,9 @@ void TransportButton::paintGlow(QPainter& painter, const QRectF& body) const {
 }
 
 QColor TransportButton::glyphColour() const {
-    if (!isEnabled())
-        return kGlyphDisabled;
-    if (lit_)
-        return accent_.lighter(isDown() ? 105 : 125);
-    if (isDown())
-        return kGlyphDown;
+    if (!isEnabled()) return kGlyphDisabled;
+    if (lit_) return accent_.lighter(isDown() ? 105 : 125);
+    if (isDown()) return kGlyphDown;
     return hovered_ ? kGlyphHover : kGlyph;
 }
 
@@ -203,8 +197,8 @@ void TransportButton::paintGlyph(QPainter& painter, const QRectF& body) const {
     const QPointF centre = body.center() + QPointF(0, isDown() ? 0.5 : 0);
     const QColor colour = glyphColour();
     // A stroke in the fill colour rounds the corners off slightly, which reads softer.
-    painter.setPen(QPen(colour, std::max(1.0, s * 0.07), Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    painter.setPen(
+        QPen(colour, std::max(1.0, s * 0.07), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(colour);
     painter.drawPath(glyphPath(glyph_, centre, s));
 }

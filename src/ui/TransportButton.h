@@ -12,7 +12,7 @@ namespace corvala::ui {
 class TransportButton : public QAbstractButton {
     Q_OBJECT
 
-public:
+  public:
     enum class Glyph { Play, Pause, Stop, FastForward, Rewind, PlayPause };
     Q_ENUM(Glyph)
 
@@ -25,17 +25,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-public slots:
+  public slots:
     void setGlyph(corvala::ui::TransportButton::Glyph glyph);
     void setLit(bool lit);
     void setAccent(const QColor& accent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     QRectF bodyRect() const;
     void paintBody(QPainter& painter, const QRectF& body) const;
     void paintGlow(QPainter& painter, const QRectF& body) const;

@@ -10,8 +10,7 @@
 
 using namespace corvala;
 
-TEST(GridWidths, RestoredFromTheSettingsAndCollectedBack)
-{
+TEST(GridWidths, RestoredFromTheSettingsAndCollectedBack) {
     corvala::testing::ensureQApplication();
     corvala::testing::AppHarness harness;
     QWidget window;

@@ -16,15 +16,13 @@ using namespace corvala;
 
 namespace {
 
-void runEventLoop(int ms)
-{
+void runEventLoop(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns)
-{
+TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns) {
     corvala::testing::ensureQApplication();
     corvala::testing::TempDir dir;
     audio::AudioEngine engine;
@@ -36,8 +34,8 @@ TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns)
     context.dataRoot = dir.path().string();
 
     cue::CueEntry entry;
-    entry.path = corvala::testing::writeSine(dir, "live.wav", corvala::testing::FixtureFormat::Wav16,
-                                             44100, 2, 10 * 44100);
+    entry.path = corvala::testing::writeSine(
+        dir, "live.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 10 * 44100);
     entry.title = "Live";
     entry.duration = "00:10.000";
     deck::DeckState& deck = context.deck(1);

@@ -20,16 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown)
-{
+TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     corvala::testing::ensureQApplication();
     corvala::testing::TempDir dir;
     const std::string track = corvala::testing::writeSine(
         dir, "a.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 20 * 44100);
     corvala::testing::writeFile(dir.path() / "list/cuename.ndj", "Cue list\r\nSet\r\n");
-    corvala::testing::writeFile(dir.path() / "list/Set.cdj",
-                                "Path of titles;From List;1 Cue Songs.;\r\n" + track +
-                                    ";Crate;Opening;00:20.000;Halvorn;2026;House;;124.0;Tapes;\r\n");
+    corvala::testing::writeFile(
+        dir.path() / "list/Set.cdj",
+        "Path of titles;From List;1 Cue Songs.;\r\n" + track +
+            ";Crate;Opening;00:20.000;Halvorn;2026;House;;124.0;Tapes;\r\n");
     corvala::testing::writeFile(dir.path() / "temp/reverse.wav", "RIFF");
     setenv("CORVALA_DATA", dir.path().c_str(), 1);
 
@@ -38,9 +38,8 @@ TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown)
     app::MainWindow window(engine, clock);
     app::AppContext& context = window.context();
     std::vector<std::string> messages;
-    context.ui.warn = context.ui.inform = [&](const std::string& text) {
-        messages.push_back(text);
-    };
+    context.ui.warn =
+        context.ui.inform = [&](const std::string& text) { messages.push_back(text); };
     context.ui.ask = [&](const std::string& text) {
         messages.push_back(text);
         return true;

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(WindowPlan, FollowsTheDesktopAndTheSavedSize)
-{
+TEST(WindowPlan, FollowsTheDesktopAndTheSavedSize) {
     struct Case {
         int desktopWidth, desktopHeight, savedWidth, savedHeight;
         int width, height;
@@ -36,8 +35,8 @@ TEST(WindowPlan, FollowsTheDesktopAndTheSavedSize)
         {800, 600, 0, 0, 800, 600, true, false, true, true},
     };
     for (const auto& c : cases) {
-        const auto plan = app::planWindow(c.desktopWidth, c.desktopHeight, c.savedWidth,
-                                          c.savedHeight);
+        const auto plan =
+            app::planWindow(c.desktopWidth, c.desktopHeight, c.savedWidth, c.savedHeight);
         SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight));
         EXPECT_EQ(plan.width, c.width);
         EXPECT_EQ(plan.height, c.height);
@@ -49,30 +48,25 @@ TEST(WindowPlan, FollowsTheDesktopAndTheSavedSize)
 }
 
 class StartUp : public ::testing::Test, protected AppHarness {
-protected:
+  protected:
     StartUp() { fs::create_directories(context.dataPath("list")); }
 
-    void writeList(const std::string& relative, const std::string& content)
-    {
+    void writeList(const std::string& relative, const std::string& content) {
         std::ofstream(context.dataPath(relative), std::ios::binary) << content;
     }
-    std::string cueLine(const std::string& path, const std::string& title)
-    {
+    std::string cueLine(const std::string& path, const std::string& title) {
         return path + ";Crate;" + title + ";00:03.000;Artist;2001;House;;124.0;Album;\r\n";
     }
-    std::string track(const std::string& name)
-    {
+    std::string track(const std::string& name) {
         return corvala::testing::writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 3 * 44100);
     }
 };
 
-TEST_F(StartUp, LoadsTheFirstTwoEntriesOfTheSavedCueList)
-{
+TEST_F(StartUp, LoadsTheFirstTwoEntriesOfTheSavedCueList) {
     writeList("list/cuename.ndj", "Cue list\r\nWarm up\r\nPeak\r\n");
-    writeList("list/Peak.cdj", "Path of titles;From List;3 Cue Songs.;\r\n" +
-                                   cueLine(track("a.wav"), "First") +
-                                   cueLine(track("b.wav"), "Second") +
-                                   cueLine(track("c.wav"), "Third"));
+    writeList("list/Peak.cdj",
+              "Path of titles;From List;3 Cue Songs.;\r\n" + cueLine(track("a.wav"), "First") +
+                  cueLine(track("b.wav"), "Second") + cueLine(track("c.wav"), "Third"));
     struct Case {
         int savedRow;
         const char* deck1;
@@ -93,8 +87,7 @@ TEST_F(StartUp, LoadsTheFirstTwoEntriesOfTheSavedCueList)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning)
-{
+TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning) {
     struct Case {
         const char* catalog;
         const char* list;
@@ -102,7 +95,7 @@ TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning)
         std::size_t entries;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "", 0},                                  // no catalog at all
+        {nullptr, nullptr, "", 0},                                     // no catalog at all
         {"Cue list\r\nGone\r\n", nullptr, "No Cue title of songs", 0}, // its file is missing
         {"Cue list\r\nSet\r\n", "", "", 0},                            // an empty file
         {"Cue list\r\nSet\r\n", "Path of titles;From List;7 Cue Songs.;\r\n", "7 Cue Songs.", 0},
@@ -111,10 +104,8 @@ TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning)
     };
     for (const auto& c : cases) {
         fs::remove(context.dataPath("list/cuename.ndj"));
-        if (c.catalog)
-            writeList("list/cuename.ndj", c.catalog);
-        if (c.list)
-            writeList("list/Set.cdj", c.list);
+        if (c.catalog) writeList("list/cuename.ndj", c.catalog);
+        if (c.list) writeList("list/Set.cdj", c.list);
         context.cue = {};
         app::loadCueListAtStart(context);
         EXPECT_EQ(context.cue.list.titleHeader, c.header);
@@ -124,8 +115,7 @@ TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning)
     }
 }
 
-TEST_F(StartUp, AMissingTrackIsReportedAndTheOtherDeckStillLoads)
-{
+TEST_F(StartUp, AMissingTrackIsReportedAndTheOtherDeckStillLoads) {
     writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
     writeList("list/Set.cdj", "Path of titles;From List;2 Cue Songs.;\r\n" +
                                   cueLine(dir.file("gone.wav"), "Gone") +
@@ -137,8 +127,7 @@ TEST_F(StartUp, AMissingTrackIsReportedAndTheOtherDeckStillLoads)
     EXPECT_EQ(context.deck(2).title, "Here");
 }
 
-TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck)
-{
+TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck) {
     writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
     writeList("list/Set.cdj", "Path of titles;From List;2 Cue Songs.;\r\n" +
                                   cueLine(track("a.wav"), "One") + cueLine(track("b.wav"), "Two"));
@@ -157,8 +146,7 @@ TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck)
     EXPECT_FALSE(app::handleFunctionKey(context, Qt::Key_A));
 }
 
-TEST_F(StartUp, ShutDownWritesTheSettingsAndRemovesTheTemporaryFiles)
-{
+TEST_F(StartUp, ShutDownWritesTheSettingsAndRemovesTheTemporaryFiles) {
     fs::create_directories(context.dataPath("temp"));
     const char* temporary[] = {"recfin.wav",  "recini.wav",  "rectmpi.wav",  "rectmpf.wav",
                                "recfin2.wav", "recini2.wav", "rectmpi2.wav", "rectmpf2.wav",
@@ -192,8 +180,7 @@ TEST_F(StartUp, ShutDownWritesTheSettingsAndRemovesTheTemporaryFiles)
     EXPECT_EQ(engine.length(playing), -1); // the stream is gone
 }
 
-TEST_F(StartUp, ADataRootThatCannotBeCreatedIsNotFatal)
-{
+TEST_F(StartUp, ADataRootThatCannotBeCreatedIsNotFatal) {
     writeList("list/blocker", "a file where a folder should be");
     context.dataRoot = context.dataPath("list/blocker/Corvala_data");
     app::createDataFolders(context);

@@ -18,12 +18,10 @@ namespace {
 // It is never destroyed: as a static it would go after Qt's own input-device registry and
 // crash at exit once a mouse event has created the default pointing device.
 class WidgetTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        if (QApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (QApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "widgets_test";
         static char* argv[] = {name, nullptr};
@@ -52,8 +50,7 @@ struct Recorder {
     float last() const { return values.back(); }
 };
 
-template <typename Signal>
-void record(PositionBar& bar, Signal signal, Recorder& recorder) {
+template <typename Signal> void record(PositionBar& bar, Signal signal, Recorder& recorder) {
     QObject::connect(&bar, signal, [&recorder](float value) { recorder.values.push_back(value); });
 }
 
@@ -102,7 +99,7 @@ TEST_F(DigitDisplayTest, PressEmitsClicked) {
 }
 
 class PositionBarTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         bar.resize(400, 30);
         bar.setMixLabel("mix:02:41.000");

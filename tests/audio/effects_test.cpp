@@ -23,7 +23,9 @@ auto fields(const ChorusParams& p) {
     return std::tuple(p.wetDryMix, p.depth, p.feedback, p.frequency, p.waveform, p.delayMs,
                       p.phase);
 }
-auto fields(const ParamEqParams& p) { return std::tuple(p.centerHz, p.bandwidth, p.gainDb); }
+auto fields(const ParamEqParams& p) {
+    return std::tuple(p.centerHz, p.bandwidth, p.gainDb);
+}
 
 void expectSameParams(const EffectParams& actual, const EffectParams& expected) {
     ASSERT_EQ(actual.index(), expected.index());
@@ -65,7 +67,8 @@ template <typename Signal>
 std::vector<float> onEveryChannel(int channels, int frames, Signal signal) {
     std::vector<float> out(std::size_t(frames) * channels);
     for (int i = 0; i < frames; ++i) {
-        for (int c = 0; c < channels; ++c) out[at(i, channels, c)] = float(signal(i));
+        for (int c = 0; c < channels; ++c)
+            out[at(i, channels, c)] = float(signal(i));
     }
     return out;
 }
@@ -183,14 +186,15 @@ TEST(ParamEqEffect, ChangesTheLevelOfTonesAsABellAroundTheCentre) {
     };
     for (const auto& c : cases) {
         for (int channels : {1, 2}) {
-            SCOPED_TRACE(::testing::Message() << c.band.centerHz << " Hz band, " << c.band.gainDb
-                                              << " dB, tone " << c.toneHz << " Hz, " << channels
-                                              << " channel(s)");
+            SCOPED_TRACE(::testing::Message()
+                         << c.band.centerHz << " Hz band, " << c.band.gainDb << " dB, tone "
+                         << c.toneHz << " Hz, " << channels << " channel(s)");
             const auto eq = makeEffect(c.band, c.sampleRate, channels);
             auto buffer = tone(c.sampleRate, channels, c.sampleRate, c.toneHz, 0.25);
             // In stereo the right channel stays silent, and must stay so.
             if (channels == 2) {
-                for (std::size_t i = 1; i < buffer.size(); i += 2) buffer[i] = 0;
+                for (std::size_t i = 1; i < buffer.size(); i += 2)
+                    buffer[i] = 0;
             }
             const double before = rms(buffer, channels, 0, c.sampleRate / 2);
             processInBlocks(*eq, buffer, channels);
@@ -227,18 +231,20 @@ TEST(EchoEffect, ImpulsesComeBackAfterTheDelayScaledByMixAndFeedback) {
          2,
          {50, 50, 10, 20, 0},
          {{0, 0, 1}, {0, 1, 1}},
-         {{0, 0, 0.5f}, {0, 1, 0.5f}, {441, 0, 0.5f}, {882, 0, 0.25f}, {1323, 0, 0.125f},
-          {1764, 0, 0.0625f}, {882, 1, 0.5f}, {1764, 1, 0.25f}}},
+         {{0, 0, 0.5f},
+          {0, 1, 0.5f},
+          {441, 0, 0.5f},
+          {882, 0, 0.25f},
+          {1323, 0, 0.125f},
+          {1764, 0, 0.0625f},
+          {882, 1, 0.5f},
+          {1764, 1, 0.25f}}},
         {"wet only, no feedback",
          2,
          {100, 0, 10, 20, 0},
          {{0, 0, 1}, {0, 1, -2}},
          {{441, 0, 1}, {882, 1, -2}}},
-        {"dry only",
-         2,
-         {0, 80, 10, 20, 1},
-         {{0, 0, 1}, {5, 1, 0.5f}},
-         {{0, 0, 1}, {5, 1, 0.5f}}},
+        {"dry only", 2, {0, 80, 10, 20, 1}, {{0, 0, 1}, {5, 1, 0.5f}}, {{0, 0, 1}, {5, 1, 0.5f}}},
         {"ping-pong from the left",
          2,
          {50, 50, 10, 20, 1},
@@ -264,7 +270,12 @@ TEST(EchoEffect, ImpulsesComeBackAfterTheDelayScaledByMixAndFeedback) {
          2,
          {50, 10, 1, 1, 0},
          {{0, 0, 1}},
-         {{0, 0, 0.5f}, {1, 0, 0.5f}, {2, 0, 0.05f}, {3, 0, 0.005f}, {4, 0, 5e-4f}, {5, 0, 5e-5f},
+         {{0, 0, 0.5f},
+          {1, 0, 0.5f},
+          {2, 0, 0.05f},
+          {3, 0, 0.005f},
+          {4, 0, 5e-4f},
+          {5, 0, 5e-5f},
           {6, 0, 5e-6f}},
          20,
          1000},
@@ -274,8 +285,10 @@ TEST(EchoEffect, ImpulsesComeBackAfterTheDelayScaledByMixAndFeedback) {
         const auto echo = makeEffect(c.params, c.sampleRate, c.channels);
         std::vector<float> buffer(std::size_t(c.frames) * c.channels, 0.0f);
         std::vector<float> expected(buffer.size(), 0.0f);
-        for (const auto& t : c.input) buffer[at(t.frame, c.channels, t.channel)] = t.value;
-        for (const auto& t : c.expected) expected[at(t.frame, c.channels, t.channel)] = t.value;
+        for (const auto& t : c.input)
+            buffer[at(t.frame, c.channels, t.channel)] = t.value;
+        for (const auto& t : c.expected)
+            expected[at(t.frame, c.channels, t.channel)] = t.value;
         processInBlocks(*echo, buffer, c.channels, 100);
         for (std::size_t i = 0; i < buffer.size(); ++i) {
             ASSERT_NEAR(buffer[i], expected[i], 1e-6)
@@ -330,7 +343,8 @@ TEST(ChorusEffect, SweepsTheDelayByTheDepthWithTheChosenWaveform) {
         EXPECT_NEAR(*low, kBaseDelay - peak, 0.05);
         EXPECT_NEAR(*high, kBaseDelay + peak, 0.05);
         double swing = 0;
-        for (double d : settled) swing += std::abs(d - kBaseDelay);
+        for (double d : settled)
+            swing += std::abs(d - kBaseDelay);
         EXPECT_NEAR(swing / settled.size() / peak, c.meanSwing, 0.005);
     }
 }
@@ -340,8 +354,8 @@ TEST(ChorusEffect, OffsetsTheRightSweepByThePhase) {
         int phase;
         int rightLeadFrames; // the right delay now equals the left delay this many frames later
     };
-    const Case cases[] = {{0, kPeriod / 2}, {1, -kPeriod / 4}, {2, 0}, {3, kPeriod / 4},
-                          {4, kPeriod / 2}};
+    const Case cases[] = {
+        {0, kPeriod / 2}, {1, -kPeriod / 4}, {2, 0}, {3, kPeriod / 4}, {4, kPeriod / 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "phase " << c.phase);
         const auto chorus = makeEffect(ChorusParams{100, 50, 0, 2.5f, 1, 10, c.phase}, kRate, 2);
@@ -367,8 +381,8 @@ TEST(ChorusEffect, StaysBoundedWithFeedbackAndIsDryWithoutWet) {
         {{0, 100, 99, 10, 1, 20, 4}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "feedback " << c.params.feedback << " wet "
-                                          << c.params.wetDryMix);
+        SCOPED_TRACE(::testing::Message()
+                     << "feedback " << c.params.feedback << " wet " << c.params.wetDryMix);
         const auto chorus = makeEffect(c.params, kRate, 2);
         const auto input = noise(2 * kRate);
         auto buffer = input;
@@ -400,8 +414,8 @@ TEST(BuiltInEffects, DieAwayWithoutSubnormalNumbers) {
     };
     for (const auto& params : cases) {
         for (int channels : {1, 2}) {
-            SCOPED_TRACE(::testing::Message() << "effect " << int(typeOf(params)) << ", "
-                                              << channels << " channel(s)");
+            SCOPED_TRACE(::testing::Message()
+                         << "effect " << int(typeOf(params)) << ", " << channels << " channel(s)");
             const auto effect = makeEffect(params, 44100, channels);
             auto buffer = noise(std::size_t(channels) * 1000);
             buffer.resize(std::size_t(channels) * 44100 * 5, 0.0f); // then five silent seconds
@@ -423,8 +437,8 @@ TEST(BuiltInEffects, AfterResetSoundLikeANewEffect) {
     };
     for (const auto& params : cases) {
         for (int channels : {1, 2}) {
-            SCOPED_TRACE(::testing::Message() << "effect " << int(typeOf(params)) << ", "
-                                              << channels << " channel(s)");
+            SCOPED_TRACE(::testing::Message()
+                         << "effect " << int(typeOf(params)) << ", " << channels << " channel(s)");
             const auto used = makeEffect(params, 44100, channels);
             auto before = noise(std::size_t(channels) * 3001);
             processInBlocks(*used, before, channels);

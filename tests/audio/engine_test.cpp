@@ -23,23 +23,20 @@ namespace {
 constexpr int kRate = 44100;
 
 class ManualEngine : public ::testing::Test {
-protected:
+  protected:
     ManualEngine() { EXPECT_TRUE(engine.init(kDefaultDevice)); }
 
-    std::vector<float> render(int frames)
-    {
+    std::vector<float> render(int frames) {
         std::vector<float> out;
         EXPECT_TRUE(engine.renderManual(frames, kDefaultDevice, &out));
         return out;
     }
-    std::int64_t framePosition(Handle channel)
-    {
+    std::int64_t framePosition(Handle channel) {
         auto info = engine.channelInfo(channel);
         return engine.position(channel) / (info->channels * (info->flags & kSampleFloat ? 4 : 2));
     }
     // A stereo float WAV of the given samples (identical on both sides).
-    std::string writeMono(const std::string& name, const std::vector<float>& samples)
-    {
+    std::string writeMono(const std::string& name, const std::vector<float>& samples) {
         std::vector<float> stereo;
         for (float s : samples) {
             stereo.push_back(s);
@@ -54,31 +51,30 @@ protected:
     AudioEngine engine{{.manualClock = true}};
 };
 
-float rms(const std::vector<float>& interleaved, std::size_t from = 0)
-{
+float rms(const std::vector<float>& interleaved, std::size_t from = 0) {
     double sum = 0;
     for (std::size_t i = from; i < interleaved.size(); ++i)
         sum += interleaved[i] * interleaved[i];
     return static_cast<float>(std::sqrt(sum / double(interleaved.size() - from)));
 }
 
-float peak(const std::vector<float>& interleaved, std::size_t from, std::size_t to)
-{
+float peak(const std::vector<float>& interleaved, std::size_t from, std::size_t to) {
     float result = 0;
     for (std::size_t i = from; i < std::min(to, interleaved.size()); ++i)
         result = std::max(result, std::fabs(interleaved[i]));
     return result;
 }
 
-TEST_F(ManualEngine, LengthsAndPositionsAgreeWithTheFramesWrittenInEveryFormat)
-{
+TEST_F(ManualEngine, LengthsAndPositionsAgreeWithTheFramesWrittenInEveryFormat) {
     struct Case {
         FixtureFormat format;
         const char* name;
         int channels;
     };
-    const Case cases[] = {{FixtureFormat::Wav16, "a.wav", 2},  {FixtureFormat::WavFloat, "b.wav", 1},
-                          {FixtureFormat::Flac, "c.flac", 2},  {FixtureFormat::Ogg, "d.ogg", 2},
+    const Case cases[] = {{FixtureFormat::Wav16, "a.wav", 2},
+                          {FixtureFormat::WavFloat, "b.wav", 1},
+                          {FixtureFormat::Flac, "c.flac", 2},
+                          {FixtureFormat::Ogg, "d.ogg", 2},
                           {FixtureFormat::Mp3, "e.mp3", 2}};
     const std::int64_t frames = 3 * kRate + 123;
     for (const auto& c : cases) {
@@ -110,8 +106,7 @@ TEST_F(ManualEngine, LengthsAndPositionsAgreeWithTheFramesWrittenInEveryFormat)
     }
 }
 
-TEST_F(ManualEngine, FrequencyChangesTheSpeed)
-{
+TEST_F(ManualEngine, FrequencyChangesTheSpeed) {
     auto path = writeSine(dir, "sine.wav", FixtureFormat::Wav16, kRate, 2, 4 * kRate);
     struct Case {
         float frequency;
@@ -130,8 +125,7 @@ TEST_F(ManualEngine, FrequencyChangesTheSpeed)
     }
 }
 
-TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatioInBothQualities)
-{
+TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatioInBothQualities) {
     // A 1 kHz sine at frequency 88200 must sound as 2 kHz, and at 33075 as 750 Hz, cleanly.
     auto path = writeSine(dir, "k.wav", FixtureFormat::WavFloat, kRate, 1, 2 * kRate, 1000, 0.5);
     struct Case {
@@ -139,8 +133,8 @@ TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatioInBothQualities)
         float frequency;
         double heardHz;
     };
-    for (auto c : {Case{0, 88200, 2000}, Case{0, 33075, 750}, Case{1, 88200, 2000},
-                   Case{1, 33075, 750}}) {
+    for (auto c :
+         {Case{0, 88200, 2000}, Case{0, 33075, 750}, Case{1, 88200, 2000}, Case{1, 33075, 750}}) {
         engine.setConfig(ConfigOption::ResampleQuality, c.quality);
         Handle channel = engine.streamCreateFile(path, kSampleFloat);
         engine.setAttribute(channel, Attribute::Frequency, c.frequency);
@@ -157,8 +151,7 @@ TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatioInBothQualities)
     EXPECT_EQ(engine.config(ConfigOption::ResampleQuality), 1);
 }
 
-TEST_F(ManualEngine, LinkedChannelsStartOnTheSameSample)
-{
+TEST_F(ManualEngine, LinkedChannelsStartOnTheSameSample) {
     std::vector<float> clicks(kRate, 0.0f);
     clicks[0] = 1.0f;
     auto path = writeMono("click.wav", clicks);
@@ -185,8 +178,7 @@ TEST_F(ManualEngine, LinkedChannelsStartOnTheSameSample)
     EXPECT_EQ(framePosition(second), 1500);
 }
 
-TEST_F(ManualEngine, VolumeSlideReachesItsValueAtItsTime)
-{
+TEST_F(ManualEngine, VolumeSlideReachesItsValueAtItsTime) {
     auto path = writeMono("dc.wav", std::vector<float>(3 * kRate, 0.5f));
     Handle channel = engine.streamCreateFile(path, kSampleFloat);
     engine.setAttribute(channel, Attribute::Volume, 0.0f);
@@ -205,14 +197,13 @@ TEST_F(ManualEngine, VolumeSlideReachesItsValueAtItsTime)
     EXPECT_FLOAT_EQ(*engine.attribute(channel, Attribute::Volume), 1.0f);
 }
 
-TEST_F(ManualEngine, VolumeAndPanShapeTheOutput)
-{
+TEST_F(ManualEngine, VolumeAndPanShapeTheOutput) {
     auto path = writeMono("dc.wav", std::vector<float>(kRate, 0.5f));
     struct Case {
         float volume, pan, left, right;
     };
-    const Case cases[] = {{1, 0, 0.5f, 0.5f},     {0.5f, 0, 0.25f, 0.25f}, {1, -1, 0.5f, 0},
-                          {1, 1, 0, 0.5f},        {1, 0.5f, 0.25f, 0.5f},  {0, 0, 0, 0}};
+    const Case cases[] = {{1, 0, 0.5f, 0.5f}, {0.5f, 0, 0.25f, 0.25f}, {1, -1, 0.5f, 0},
+                          {1, 1, 0, 0.5f},    {1, 0.5f, 0.25f, 0.5f},  {0, 0, 0, 0}};
     for (const auto& c : cases) {
         Handle channel = engine.streamCreateFile(path, kSampleFloat);
         engine.setAttribute(channel, Attribute::Volume, c.volume);
@@ -225,8 +216,7 @@ TEST_F(ManualEngine, VolumeAndPanShapeTheOutput)
     }
 }
 
-TEST_F(ManualEngine, MasterVolumeAndPauseOfTheWholeDevice)
-{
+TEST_F(ManualEngine, MasterVolumeAndPauseOfTheWholeDevice) {
     auto path = writeMono("dc.wav", std::vector<float>(kRate, 0.5f));
     Handle channel = engine.streamCreateFile(path, kSampleFloat);
     engine.play(channel);
@@ -243,16 +233,14 @@ TEST_F(ManualEngine, MasterVolumeAndPauseOfTheWholeDevice)
     EXPECT_EQ(engine.isActive(channel), Activity::Stopped);
 }
 
-TEST_F(ManualEngine, DspCallbacksRunByPriorityOnFloatSamples)
-{
+TEST_F(ManualEngine, DspCallbacksRunByPriorityOnFloatSamples) {
     auto path = writeSine(dir, "s.wav", FixtureFormat::Wav16, kRate, 2, kRate);
     Handle channel = engine.streamCreateFile(path, 0); // 16-bit stream: callbacks still get float
     std::vector<int> order;
     float seenPeak = 0;
     auto note = [&](int id) {
         return [&order, &seenPeak, id](float* s, int frames, int channels) {
-            if (order.size() < 4)
-                order.push_back(id);
+            if (order.size() < 4) order.push_back(id);
             EXPECT_EQ(channels, 2);
             for (int i = 0; i < frames * channels; ++i)
                 seenPeak = std::max(seenPeak, std::fabs(s[i]));
@@ -274,8 +262,7 @@ TEST_F(ManualEngine, DspCallbacksRunByPriorityOnFloatSamples)
     EXPECT_EQ(order, (std::vector<int>{5, 1, 6, 5}));
 }
 
-TEST_F(ManualEngine, EqualiserBandRaisesItsFrequencyOnly)
-{
+TEST_F(ManualEngine, EqualiserBandRaisesItsFrequencyOnly) {
     struct Case {
         double hz;
         double minDb, maxDb;
@@ -301,8 +288,7 @@ TEST_F(ManualEngine, EqualiserBandRaisesItsFrequencyOnly)
     }
 }
 
-TEST_F(ManualEngine, EchoRepeatsAfterItsDelay)
-{
+TEST_F(ManualEngine, EchoRepeatsAfterItsDelay) {
     std::vector<float> click(kRate, 0.0f);
     click[0] = 1.0f;
     Handle channel = engine.streamCreateFile(writeMono("click.wav", click), kSampleFloat);
@@ -319,8 +305,7 @@ TEST_F(ManualEngine, EchoRepeatsAfterItsDelay)
     EXPECT_FALSE(engine.setFxParameters(echo, ChorusParams{}));
 }
 
-TEST_F(ManualEngine, FftOfASinePeaksInItsBin)
-{
+TEST_F(ManualEngine, FftOfASinePeaksInItsBin) {
     for (double hz : {441.0, 1000.0, 5000.0}) {
         Handle channel = engine.streamCreateFile(
             writeSine(dir, "f.wav", FixtureFormat::WavFloat, kRate, 2, kRate, hz, 0.5),
@@ -336,8 +321,7 @@ TEST_F(ManualEngine, FftOfASinePeaksInItsBin)
     }
 }
 
-TEST_F(ManualEngine, LevelsOfAKnownAmplitude)
-{
+TEST_F(ManualEngine, LevelsOfAKnownAmplitude) {
     std::vector<float> stereo;
     for (int i = 0; i < kRate; ++i) {
         const float s = static_cast<float>(std::sin(2 * M_PI * 441 * i / kRate));
@@ -364,8 +348,7 @@ TEST_F(ManualEngine, LevelsOfAKnownAmplitude)
     EXPECT_EQ(engine.position(decode), 2 * 882 * 2 * 4);
 }
 
-TEST_F(ManualEngine, StreamsEndPauseResumeAndFreeThemselves)
-{
+TEST_F(ManualEngine, StreamsEndPauseResumeAndFreeThemselves) {
     auto path = writeSine(dir, "short.wav", FixtureFormat::Wav16, kRate, 2, kRate / 2);
     Handle channel = engine.streamCreateFile(path, kSampleFloat);
     engine.play(channel);
@@ -395,8 +378,7 @@ TEST_F(ManualEngine, StreamsEndPauseResumeAndFreeThemselves)
     EXPECT_EQ(engine.lastError(), EngineError::Handle);
 }
 
-TEST_F(ManualEngine, ModulesPlayThroughMusicLoad)
-{
+TEST_F(ManualEngine, ModulesPlayThroughMusicLoad) {
     auto path = dir.file("tiny.mod");
     ASSERT_TRUE(corvala::testing::writeBytes(path, corvala::testing::tinyModBytes()));
     EXPECT_EQ(engine.streamCreateFile(path, kSampleFloat), 0u);
@@ -410,8 +392,7 @@ TEST_F(ManualEngine, ModulesPlayThroughMusicLoad)
     EXPECT_TRUE(engine.musicFree(music));
 }
 
-TEST_F(ManualEngine, RecordingReceivesTheMasterOutputAs16BitStereo)
-{
+TEST_F(ManualEngine, RecordingReceivesTheMasterOutputAs16BitStereo) {
     auto path = writeMono("dc.wav", std::vector<float>(kRate, 0.5f));
     ASSERT_TRUE(engine.recordInit(kDefaultDevice));
     std::vector<std::int16_t> recorded;
@@ -438,8 +419,7 @@ TEST_F(ManualEngine, RecordingReceivesTheMasterOutputAs16BitStereo)
     EXPECT_TRUE(engine.recordFree());
 }
 
-TEST_F(ManualEngine, Id3v1BlockOfAnMp3)
-{
+TEST_F(ManualEngine, Id3v1BlockOfAnMp3) {
     auto path = writeSine(dir, "tagged.mp3", FixtureFormat::Mp3, kRate, 2, kRate);
     Handle untagged = engine.streamCreateFile(path, kStreamDecode);
     EXPECT_FALSE(engine.id3v1Tag(untagged).has_value());
@@ -456,8 +436,7 @@ TEST_F(ManualEngine, Id3v1BlockOfAnMp3)
     EXPECT_EQ((*block)[127], 17);
 }
 
-TEST_F(ManualEngine, BadInputGivesHandleZeroAndItsError)
-{
+TEST_F(ManualEngine, BadInputGivesHandleZeroAndItsError) {
     auto write = [&](const std::string& name, const std::string& bytes) {
         auto path = dir.file(name);
         std::ofstream(path, std::ios::binary) << bytes;
@@ -501,8 +480,7 @@ TEST_F(ManualEngine, BadInputGivesHandleZeroAndItsError)
     EXPECT_NE(engine.lastError(), EngineError::Ok);
 }
 
-TEST_F(ManualEngine, ATruncatedFileEndsItsStreamAndOthersPlayOn)
-{
+TEST_F(ManualEngine, ATruncatedFileEndsItsStreamAndOthersPlayOn) {
     auto victim = writeSine(dir, "victim.wav", FixtureFormat::Wav16, kRate, 2, 4 * kRate);
     auto other = writeSine(dir, "other.wav", FixtureFormat::Wav16, kRate, 2, 4 * kRate);
     Handle doomed = engine.streamCreateFile(victim, kSampleFloat);
@@ -517,8 +495,7 @@ TEST_F(ManualEngine, ATruncatedFileEndsItsStreamAndOthersPlayOn)
     EXPECT_GT(peak(render(1000), 0, 2000), 0.1f);
 }
 
-TEST_F(ManualEngine, BadHandlesFailCleanly)
-{
+TEST_F(ManualEngine, BadHandlesFailCleanly) {
     const Handle bad = 12345;
     float buffer[1024];
     EXPECT_FALSE(engine.play(bad));
@@ -540,7 +517,9 @@ TEST_F(ManualEngine, BadHandlesFailCleanly)
     EXPECT_EQ(engine.getData(bad, buffer, sizeof buffer), -1);
     EXPECT_EQ(engine.getData(bad, buffer, kDataFft2048), -1);
     EXPECT_EQ(engine.level(bad), 0xFFFFFFFFu);
-    EXPECT_EQ(engine.setDsp(bad, [](float*, int, int) {}, 1), 0u);
+    EXPECT_EQ(engine.setDsp(
+                  bad, [](float*, int, int) {}, 1),
+              0u);
     EXPECT_FALSE(engine.removeDsp(bad, 1));
     EXPECT_EQ(engine.setFx(bad, EffectType::Echo, 1), 0u);
     EXPECT_FALSE(engine.removeFx(bad, 1));
@@ -559,8 +538,7 @@ TEST_F(ManualEngine, BadHandlesFailCleanly)
     EXPECT_EQ(engine.lastError(), EngineError::Handle);
 }
 
-TEST_F(ManualEngine, DevicesAndChannelMoves)
-{
+TEST_F(ManualEngine, DevicesAndChannelMoves) {
     EXPECT_EQ(engine.deviceInfo(0)->name, "No sound");
     EXPECT_EQ(engine.deviceInfo(1)->name, "Default");
     EXPECT_TRUE(engine.deviceInfo(kDefaultDevice)->initialised);
@@ -594,8 +572,7 @@ namespace {
 
 // The live engine with its threads, on the "No sound" device (no sound card needed): audio
 // flows, positions follow what was consumed, and devices close cleanly.
-TEST(LiveEngine, NoSoundDevicePlaysInRealTimeWithItsThreads)
-{
+TEST(LiveEngine, NoSoundDevicePlaysInRealTimeWithItsThreads) {
     TempDir dir;
     AudioEngine engine;
     ASSERT_EQ(engine.deviceInfo(kNoSoundDevice)->name, "No sound");

@@ -119,7 +119,7 @@ const FormatCase kFormats[] = {
 };
 
 class FileFormats : public ::testing::TestWithParam<FormatCase> {
-protected:
+  protected:
     std::unique_ptr<Source> openSine() {
         const auto& param = GetParam();
         const auto path = fx::writeSine(dir_, param.file, param.format, kRate, kChannels, kFrames,

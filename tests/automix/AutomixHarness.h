@@ -23,8 +23,7 @@ struct MixRecord {
 };
 
 struct AutomixHarness : AppHarness {
-    AutomixHarness()
-    {
+    AutomixHarness() {
         context.automix.onMixStarted = [this](int incoming) {
             mixes.push_back({incoming, clock.nowMs()});
         };
@@ -37,8 +36,7 @@ struct AutomixHarness : AppHarness {
     }
 
     // One entry per length, "Song 1", "Song 2", ... each a sine of its own pitch.
-    void makeCueList(const std::vector<int>& seconds)
-    {
+    void makeCueList(const std::vector<int>& seconds) {
         for (std::size_t i = 0; i < seconds.size(); ++i) {
             const std::string name = "song" + std::to_string(i + 1) + ".wav";
             cue::CueEntry e;
@@ -51,32 +49,27 @@ struct AutomixHarness : AppHarness {
     }
     void setSlideSeconds(int seconds) { automix::setCustomText(context, std::to_string(seconds)); }
     // The start-up loads: deck 1 and deck 2 take the first two entries; entry 1 is selected.
-    void startUp()
-    {
+    void startUp() {
         auto& cue = context.cue;
         const auto loads = cue::startupLoads(0, static_cast<int>(cue.list.entries.size()));
         cue.selectedCueRow = loads.deck1Row;
         deck::loadDeck(context, context.deck(1));
         cue.selectedCueRow = loads.deck2Row;
-        if (loads.deck2Row)
-            deck::loadDeck(context, context.deck(2));
+        if (loads.deck2Row) deck::loadDeck(context, context.deck(2));
         cue.selectedCueRow = loads.selectedRow;
         cue.moveMode = true;
     }
     void playDeck1() { deck::pressBigPlay(context, context.deck(1)); }
     const std::string& songPath(int row) const { return context.cue.list.entries[row - 1].path; }
     // The volume being heard: read it once the last change has had time to glide in.
-    float volumeOf(const deck::DeckState& deck)
-    {
+    float volumeOf(const deck::DeckState& deck) {
         return engine.attribute(deck.channel, audio::Attribute::Volume).value_or(-1.0f);
     }
-    void advanceUntilMixes(std::size_t finished, std::int64_t limitMs = 120000)
-    {
+    void advanceUntilMixes(std::size_t finished, std::int64_t limitMs = 120000) {
         while (finishedMixes() < finished && clock.nowMs() < limitMs)
             clock.advance(10);
     }
-    std::size_t finishedMixes() const
-    {
+    std::size_t finishedMixes() const {
         std::size_t n = 0;
         for (const auto& mix : mixes)
             n += mix.finishMs >= 0 ? 1 : 0;

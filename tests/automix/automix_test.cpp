@@ -17,17 +17,15 @@ using automix::MixDirection;
 namespace {
 
 class Automix : public ::testing::Test, protected corvala::testing::AutomixHarness {
-protected:
+  protected:
     mixer::Slider& fader(int number) { return context.mixer.deck(number).fader; }
-    void faderToBottom(int number)
-    {
+    void faderToBottom(int number) {
         fader(number).offset = fader(number).travel();
         mixer::applyDeckVolume(context, context.deck(number));
     }
 };
 
-TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints)
-{
+TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints) {
     makeCueList({20, 20});
     startUp();
     using Action = void (*)(app::AppContext&);
@@ -51,8 +49,7 @@ TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints)
     };
     auto& a = context.automix;
     for (const auto& c : cases) {
-        if (!c.typed.empty())
-            a.customText = c.typed;
+        if (!c.typed.empty()) a.customText = c.typed;
         c.choose(context);
         EXPECT_EQ(context.automixFadeMs, c.fadeMs) << c.label;
         EXPECT_EQ(a.customText, c.text);
@@ -75,8 +72,7 @@ TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints)
     }
 }
 
-TEST_F(Automix, TheIdleDeckIsPreparedSixSecondsAheadAndTheMixStartsAtTheMixOutPoint)
-{
+TEST_F(Automix, TheIdleDeckIsPreparedSixSecondsAheadAndTheMixStartsAtTheMixOutPoint) {
     makeCueList({20, 20});
     setSlideSeconds(4); // mix-out at 13 s
     startUp();
@@ -99,8 +95,7 @@ TEST_F(Automix, TheIdleDeckIsPreparedSixSecondsAheadAndTheMixStartsAtTheMixOutPo
     EXPECT_EQ(context.infoBar, "Mix Song 2 with Song 1");
 }
 
-TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime)
-{
+TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime) {
     struct Case {
         int seconds;
         int fadeMs;
@@ -130,8 +125,7 @@ TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime)
     }
 }
 
-TEST_F(Automix, AnInstantMixCutsOverAndLoadsTheNextSongHalfASecondLater)
-{
+TEST_F(Automix, AnInstantMixCutsOverAndLoadsTheNextSongHalfASecondLater) {
     makeCueList({20, 20, 20});
     automix::chooseInstantMix(context);
     startUp();
@@ -153,8 +147,7 @@ TEST_F(Automix, AnInstantMixCutsOverAndLoadsTheNextSongHalfASecondLater)
     EXPECT_EQ(context.cue.selectedCueRow, 3);
 }
 
-TEST_F(Automix, ThreeEntriesPlayInTurnAndWrapToTheFirst)
-{
+TEST_F(Automix, ThreeEntriesPlayInTurnAndWrapToTheFirst) {
     makeCueList({12, 12, 12});
     setSlideSeconds(2);
     startUp();
@@ -172,8 +165,7 @@ TEST_F(Automix, ThreeEntriesPlayInTurnAndWrapToTheFirst)
     EXPECT_EQ(context.deck(2).transport, deck::Transport::Playing);
 }
 
-TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong)
-{
+TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong) {
     std::vector<cue::CueEntry> entries(3);
     for (int i = 0; i < 3; ++i)
         entries[std::size_t(i)].path = "/music/" + std::to_string(i + 1) + ".mp3";
@@ -184,8 +176,13 @@ TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong)
         int next;
     };
     const Case cases[] = {
-        {1, "/music/3.mp3", 2}, {2, "/music/1.mp3", 3}, {3, "/music/2.mp3", 1},
-        {1, "/music/2.mp3", 3}, {3, "/music/1.mp3", 2}, {0, "", 1}, {9, "", 1},
+        {1, "/music/3.mp3", 2},
+        {2, "/music/1.mp3", 3},
+        {3, "/music/2.mp3", 1},
+        {1, "/music/2.mp3", 3},
+        {3, "/music/1.mp3", 2},
+        {0, "", 1},
+        {9, "", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(automix::nextCueRow(c.current, entries, c.incoming, false, random), c.next)
@@ -198,8 +195,7 @@ TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong)
         EXPECT_GT(seen[std::size_t(row)], 60) << row;
 }
 
-TEST(AutomixRuns, ManualRequestsAreRefusedWithoutTwoSongsAndChangeNothing)
-{
+TEST(AutomixRuns, ManualRequestsAreRefusedWithoutTwoSongsAndChangeNothing) {
     struct Case {
         int loadedDecks;
         int entries;
@@ -215,11 +211,9 @@ TEST(AutomixRuns, ManualRequestsAreRefusedWithoutTwoSongsAndChangeNothing)
         run.makeCueList({20, 20});
         auto& cue = run.context.cue;
         cue.selectedCueRow = 1;
-        if (c.loadedDecks >= 1)
-            deck::loadDeck(run.context, run.context.deck(1));
+        if (c.loadedDecks >= 1) deck::loadDeck(run.context, run.context.deck(1));
         cue.selectedCueRow = 2;
-        if (c.loadedDecks >= 2)
-            deck::loadDeck(run.context, run.context.deck(2));
+        if (c.loadedDecks >= 2) deck::loadDeck(run.context, run.context.deck(2));
         run.context.cue.list.entries.resize(std::size_t(c.entries));
         run.messages.clear();
         app::handleFunctionKey(run.context, Qt::Key_F3);
@@ -231,11 +225,10 @@ TEST(AutomixRuns, ManualRequestsAreRefusedWithoutTwoSongsAndChangeNothing)
     }
 }
 
-TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped)
-{
+TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped) {
     struct Case {
-        int fader1Offset;   // deck 1 goes out
-        int fader2Offset;   // deck 2 comes in
+        int fader1Offset; // deck 1 goes out
+        int fader2Offset; // deck 2 comes in
         float volumeMax2;
         bool deck1Ramped, deck2Ramped;
     };
@@ -270,8 +263,7 @@ TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped)
     }
 }
 
-TEST_F(Automix, F4TwicePausesTheRampAndResumesItFromTheSameProgress)
-{
+TEST_F(Automix, F4TwicePausesTheRampAndResumesItFromTheSameProgress) {
     makeCueList({30, 30});
     setSlideSeconds(4);
     startUp();
@@ -310,8 +302,7 @@ TEST_F(Automix, F4TwicePausesTheRampAndResumesItFromTheSameProgress)
     EXPECT_EQ(mixes[0].finishMs - mixes[0].startMs, 7000);
 }
 
-TEST_F(Automix, AHandOnTheFadersEndsTheAutomixWhereItIs)
-{
+TEST_F(Automix, AHandOnTheFadersEndsTheAutomixWhereItIs) {
     makeCueList({30, 30});
     setSlideSeconds(4);
     startUp();

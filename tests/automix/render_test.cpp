@@ -32,13 +32,11 @@ struct RenderRun {
     std::string output;
 };
 
-RenderRun runRender(const std::string& arguments)
-{
+RenderRun runRender(const std::string& arguments) {
     const std::string command = std::string(CORVALA_RENDER_PATH) + " " + arguments + " 2>&1";
     RenderRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
+    if (!pipe) return run;
     std::array<char, 512> buffer{};
     while (fgets(buffer.data(), int(buffer.size()), pipe))
         run.output += buffer.data();
@@ -46,10 +44,11 @@ RenderRun runRender(const std::string& arguments)
     return run;
 }
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
-cue::CueEntry song(const std::string& path, const std::string& title)
-{
+cue::CueEntry song(const std::string& path, const std::string& title) {
     cue::CueEntry e;
     e.path = path;
     e.title = title;
@@ -57,11 +56,10 @@ cue::CueEntry song(const std::string& path, const std::string& title)
     return e;
 }
 
-std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries)
-{
-    std::string content = library::joinLine({"Path of titles", "From List", "4 Cue Songs.",
-                                             "Duration", "Artist", "Year", "Genre", "Comment",
-                                             "BPM", "Album"});
+std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries) {
+    std::string content =
+        library::joinLine({"Path of titles", "From List", "4 Cue Songs.", "Duration", "Artist",
+                           "Year", "Genre", "Comment", "BPM", "Album"});
     for (const auto& entry : entries)
         content += cue::cueLine(entry);
     const std::string path = dir.file("evening.cdj");
@@ -74,13 +72,11 @@ struct Wav {
     std::vector<float> mono;
 };
 
-Wav readWav(const std::string& path)
-{
+Wav readWav(const std::string& path) {
     SF_INFO info{};
     Wav wav;
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return wav;
+    if (!file) return wav;
     wav.rate = info.samplerate;
     wav.channels = info.channels;
     wav.format = info.format;
@@ -93,8 +89,7 @@ Wav readWav(const std::string& path)
 }
 
 // The level of one tone in each 10 ms window, 1 for the tone at full volume.
-std::vector<double> toneLevels(const std::vector<float>& mono, double hz)
-{
+std::vector<double> toneLevels(const std::vector<float>& mono, double hz) {
     std::vector<double> levels;
     const double coefficient = 2 * std::cos(2 * std::numbers::pi * hz / kRate);
     for (std::size_t start = 0; start + kWindow <= mono.size(); start += kWindow) {
@@ -112,8 +107,7 @@ std::vector<double> toneLevels(const std::vector<float>& mono, double hz)
 
 // When (in seconds) the level first passes `level` going down (or up) after `from` seconds.
 std::optional<double> crossing(const std::vector<double>& levels, double level, bool falling,
-                               double from)
-{
+                               double from) {
     const double step = double(kWindow) / kRate;
     for (std::size_t k = std::size_t(from / step) + 1; k < levels.size(); ++k) {
         const double a = levels[k - 1], b = levels[k];
@@ -128,18 +122,15 @@ struct Ramp {
 };
 
 // A linear ramp between 0 and 1 from where it passes 3/4 and 1/4.
-std::optional<Ramp> ramp(const std::vector<double>& levels, bool falling, double from)
-{
+std::optional<Ramp> ramp(const std::vector<double>& levels, bool falling, double from) {
     const auto early = crossing(levels, falling ? 0.75 : 0.25, falling, from);
     const auto late = crossing(levels, falling ? 0.25 : 0.75, falling, from);
-    if (!early || !late)
-        return std::nullopt;
+    if (!early || !late) return std::nullopt;
     const double length = 2 * (*late - *early);
     return Ramp{*early - length / 4, length};
 }
 
-TEST(Render, ThreeSongsCrossfadeAtTheirMixOutPointsForTheSlideTime)
-{
+TEST(Render, ThreeSongsCrossfadeAtTheirMixOutPointsForTheSlideTime) {
     TempDir dir;
     const double tones[] = {500, 1000, 2000};
     std::vector<cue::CueEntry> entries;
@@ -196,8 +187,7 @@ TEST(Render, ThreeSongsCrossfadeAtTheirMixOutPointsForTheSlideTime)
     EXPECT_NEAR(seconds, songStart + 4.0, 0.03);
 }
 
-TEST(Render, BadInputIsReportedAndNothingIsRendered)
-{
+TEST(Render, BadInputIsReportedAndNothingIsRendered) {
     TempDir dir;
     const std::string out = dir.file("never.wav");
     const std::string text = dir.file("notes.cdj");

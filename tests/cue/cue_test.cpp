@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 using namespace corvala::cue;
 using corvala::library::LibraryEntry;
 using corvala::library::LibraryList;
-using corvala::testing::TempDir;
 using corvala::testing::readFile;
+using corvala::testing::TempDir;
 using corvala::testing::writeFile;
 
 CueEntry cue(std::string path, std::string title, std::string duration = "00:03.000") {

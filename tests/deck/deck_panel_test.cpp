@@ -14,16 +14,14 @@ using namespace corvala;
 
 namespace {
 
-TEST(DeckPanel, ShowsTheTrackAfterALoadAndPlaysFromItsButton)
-{
+TEST(DeckPanel, ShowsTheTrackAfterALoadAndPlaysFromItsButton) {
     corvala::testing::ensureQApplication();
     corvala::testing::AppHarness harness;
     auto& context = harness.context;
     deck::DeckPanel panel(context, 2);
     cue::CueEntry entry;
-    entry.path = corvala::testing::writeSine(harness.dir, "t.wav",
-                                             corvala::testing::FixtureFormat::Wav16, 44100, 2,
-                                             65 * 44100);
+    entry.path = corvala::testing::writeSine(
+        harness.dir, "t.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 65 * 44100);
     entry.title = "Sunrise";
     entry.artist = "Halvorn";
     entry.album = "Dawn";

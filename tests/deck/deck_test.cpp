@@ -21,11 +21,10 @@ using deck::Transport;
 namespace {
 
 class Decks : public ::testing::Test, protected corvala::testing::AppHarness {
-protected:
+  protected:
     Decks() { context.automixFadeMs = 5000; }
 
-    cue::CueEntry entry(const std::string& path, const std::string& bpm = "128.0")
-    {
+    cue::CueEntry entry(const std::string& path, const std::string& bpm = "128.0") {
         cue::CueEntry e;
         e.path = path;
         e.title = "Night Drive";
@@ -38,26 +37,21 @@ protected:
         e.comment = "b-side";
         return e;
     }
-    std::string track(const std::string& name, int seconds = 10)
-    {
+    std::string track(const std::string& name, int seconds = 10) {
         return corvala::testing::writeSine(dir, name, FixtureFormat::Wav16, 44100, 2,
                                            44100LL * seconds);
     }
     // The big play button: play, then let the watchdog bring the heartbeat back.
-    void press(DeckState& deck)
-    {
+    void press(DeckState& deck) {
         deck::playDeck(context, deck);
         deck::enableWatchdog(context);
     }
-    double heardSeconds(const DeckState& deck)
-    {
+    double heardSeconds(const DeckState& deck) {
         return engine.bytesToSeconds(deck.channel, engine.position(deck.channel));
     }
-
 };
 
-TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint)
-{
+TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
     EXPECT_TRUE(messages.empty());
@@ -75,11 +69,11 @@ TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint)
     EXPECT_EQ(deck.probeStream, 0u);
     EXPECT_EQ(deck.channel, 0u);
     EXPECT_EQ(context.statusLine, "Night Drive> 1");
-    EXPECT_EQ(context.windowCaption, "Night Drive> 1          Corvala v6   64 bits      by Halvorn");
+    EXPECT_EQ(context.windowCaption,
+              "Night Drive> 1          Corvala v6   64 bits      by Halvorn");
 }
 
-TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges)
-{
+TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
     DeckState& deck = context.deck(2);
     const auto empty = dir.file("empty.mp3");
     std::ofstream(empty).close();
@@ -109,8 +103,7 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges)
     }
 }
 
-TEST_F(Decks, PlayingRunsTheClockAndTheDisplay)
-{
+TEST_F(Decks, PlayingRunsTheClockAndTheDisplay) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
     press(deck);
@@ -135,8 +128,7 @@ TEST_F(Decks, PlayingRunsTheClockAndTheDisplay)
     EXPECT_FALSE(context.timers.heartbeat->isActive());
 }
 
-TEST_F(Decks, PauseResumeStopAndTheSessionLog)
-{
+TEST_F(Decks, PauseResumeStopAndTheSessionLog) {
     DeckState& deck = context.deck(2);
     deck::loadDeckEntry(context, deck, entry(track("b.wav")));
     press(deck);
@@ -173,8 +165,7 @@ TEST_F(Decks, PauseResumeStopAndTheSessionLog)
     EXPECT_EQ(messages.back(), "No MP3 Loaded...");
 }
 
-TEST_F(Decks, PlayTwiceRestartsAndLoadingKeepsWhatPlays)
-{
+TEST_F(Decks, PlayTwiceRestartsAndLoadingKeepsWhatPlays) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
     press(deck);
@@ -193,8 +184,7 @@ TEST_F(Decks, PlayTwiceRestartsAndLoadingKeepsWhatPlays)
     EXPECT_EQ(deck.lengthMs, 20000);
 }
 
-TEST_F(Decks, SeekingByMarkerAndByTypedTime)
-{
+TEST_F(Decks, SeekingByMarkerAndByTypedTime) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
     press(deck);
@@ -214,8 +204,7 @@ TEST_F(Decks, SeekingByMarkerAndByTypedTime)
     EXPECT_NEAR(heardSeconds(deck), 6.25, 1e-4);
 }
 
-TEST_F(Decks, PreparedFastPlayAndRewind)
-{
+TEST_F(Decks, PreparedFastPlayAndRewind) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
     deck::prepareDeck(context, deck);
@@ -241,8 +230,7 @@ TEST_F(Decks, PreparedFastPlayAndRewind)
     EXPECT_NEAR(double(engine.position(deck.channel)), double(before - 40000 + 85 * 44.1 * 8), 400);
 }
 
-TEST(TimeFormat, TimesAndTempos)
-{
+TEST(TimeFormat, TimesAndTempos) {
     struct TimeCase {
         double seconds;
         const char* text;
@@ -256,10 +244,10 @@ TEST(TimeFormat, TimesAndTempos)
         float root;
         const char* text;
     };
-    for (auto c : {BpmCase{"128,5", 128.5f, "128"}, BpmCase{"95.2", 95.2f, "095"},
-                   BpmCase{"0", 0, "000"}, BpmCase{"", 0, "000"}, BpmCase{"000.0", 0, "000"},
-                   BpmCase{" 140.0 ", 140, "140"}, BpmCase{"abc", 0, "000"},
-                   BpmCase{"99.6", 99.6f, "100"}}) {
+    for (auto c :
+         {BpmCase{"128,5", 128.5f, "128"}, BpmCase{"95.2", 95.2f, "095"}, BpmCase{"0", 0, "000"},
+          BpmCase{"", 0, "000"}, BpmCase{"000.0", 0, "000"}, BpmCase{" 140.0 ", 140, "140"},
+          BpmCase{"abc", 0, "000"}, BpmCase{"99.6", 99.6f, "100"}}) {
         const auto bpm = deck::parseBpm(c.cell);
         EXPECT_FLOAT_EQ(bpm.root, c.root) << c.cell;
         EXPECT_EQ(bpm.text, c.text) << c.cell;
@@ -272,8 +260,7 @@ TEST(TimeFormat, TimesAndTempos)
 
 namespace {
 
-TEST(HoverTime, WaveformAndPlatterPoints)
-{
+TEST(HoverTime, WaveformAndPlatterPoints) {
     EXPECT_DOUBLE_EQ(deck::waveformHoverSeconds(0, 250, 1000, 1, false, 200000), 50.0);
     EXPECT_DOUBLE_EQ(deck::waveformHoverSeconds(500, 250, 1000, 2, false, 200000), 75.0);
     EXPECT_DOUBLE_EQ(deck::waveformHoverSeconds(0, 750, 1000, 1, true, 200000), 50.0);

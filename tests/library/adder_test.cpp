@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 using namespace corvala::library;
 using corvala::audio::AudioEngine;
 using corvala::testing::FixtureFormat;
-using corvala::testing::TempDir;
 using corvala::testing::readFile;
+using corvala::testing::TempDir;
 
 constexpr int kRate = 44100;
 

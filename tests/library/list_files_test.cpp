@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace corvala::library;
-using corvala::testing::TempDir;
 using corvala::testing::readFile;
+using corvala::testing::TempDir;
 using corvala::testing::writeFile;
 
 LibraryEntry entry(std::string path, std::string title, std::string duration = "",

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace corvala::library;
-using corvala::testing::TempDir;
 using corvala::testing::readFile;
+using corvala::testing::TempDir;
 
 LibraryEntry song(std::string path, std::string title, std::string artist) {
     return {std::move(path), std::move(title), std::move(artist), "", "", "", "",

@@ -15,8 +15,7 @@
 namespace corvala::testing {
 
 struct MixerHarness : AppHarness {
-    cue::CueEntry entry(const std::string& path, const std::string& title)
-    {
+    cue::CueEntry entry(const std::string& path, const std::string& title) {
         cue::CueEntry e;
         e.path = path;
         e.title = title;
@@ -24,26 +23,23 @@ struct MixerHarness : AppHarness {
         return e;
     }
     // A deck playing a 10-second sine of the given amplitude.
-    deck::DeckState& playing(int number, double amplitude = 0.5)
-    {
+    deck::DeckState& playing(int number, double amplitude = 0.5) {
         const std::string name = "deck" + std::to_string(number) + ".wav";
-        const auto path = writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 441000, 1000.0,
-                                    amplitude);
+        const auto path =
+            writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 441000, 1000.0, amplitude);
         deck::DeckState& deck = context.deck(number);
         deck::loadDeckEntry(context, deck, entry(path, "Track " + std::to_string(number)));
         deck::playDeck(context, deck);
         return deck;
     }
     // What the channel plays once a change has been heard (changes glide over ~6 ms).
-    float heard(const deck::DeckState& deck, audio::Attribute attribute)
-    {
+    float heard(const deck::DeckState& deck, audio::Attribute attribute) {
         engine.renderManual(512);
         return engine.attribute(deck.channel, attribute).value_or(-9.0f);
     }
     float volumeOf(const deck::DeckState& deck) { return heard(deck, audio::Attribute::Volume); }
     // The loudest sample of the master output over the next `frames` frames.
-    float outputPeak(int frames)
-    {
+    float outputPeak(int frames) {
         std::vector<float> out;
         engine.renderManual(frames, audio::kDefaultDevice, &out);
         float peak = 0;

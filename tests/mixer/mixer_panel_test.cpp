@@ -1,8 +1,8 @@
 // The mixer panel under the offscreen platform: presses on its controls reach the mixer and
 // automix operations.
 
-#include "mixer/MixerPanel.h"
 #include "mixer/MixerHarness.h"
+#include "mixer/MixerPanel.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,16 +16,14 @@ using namespace corvala;
 namespace {
 
 class Panel : public ::testing::Test, protected corvala::testing::MixerHarness {
-protected:
-    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
-    {
+  protected:
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent event(type, QPointF(at), panel.mapToGlobal(QPointF(at)), button, held,
                           Qt::NoModifier);
         QApplication::sendEvent(&panel, &event);
     }
-    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
-    {
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
         const QPoint at = panel.controlRect(name).center();
         mouse(QEvent::MouseButtonPress, at, button);
         mouse(QEvent::MouseButtonRelease, at, button);
@@ -35,8 +33,7 @@ protected:
     mixer::MixerPanel panel{context, nullptr};
 };
 
-TEST_F(Panel, SwitchesAndChoicesReachTheirOperations)
-{
+TEST_F(Panel, SwitchesAndChoicesReachTheirOperations) {
     struct Case {
         QString control;
         std::function<bool()> changed;
@@ -49,8 +46,10 @@ TEST_F(Panel, SwitchesAndChoicesReachTheirOperations)
         {"auto", [&] { return !context.automix.automixOn; }},
         {"rando", [&] { return context.automix.randomOrder; }},
         {"slide0", [&] { return context.automixFadeMs == 0; }},
-        {"mix", [&] { return messages == std::vector<std::string>{
-                                            "No song loaded in player 1 to mix..."}; }},
+        {"mix",
+         [&] {
+             return messages == std::vector<std::string>{"No song loaded in player 1 to mix..."};
+         }},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.changed()) << c.control.toStdString();
@@ -62,8 +61,7 @@ TEST_F(Panel, SwitchesAndChoicesReachTheirOperations)
     EXPECT_EQ(context.automixFadeMs, 12000);
 }
 
-TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume)
-{
+TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume) {
     deck::DeckState& deck = playing(1);
     context.automix.mixRunning = true;
     const QRect track = panel.controlRect("fader1");

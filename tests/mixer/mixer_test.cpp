@@ -6,9 +6,9 @@
 #include "mixer/DeckVolume.h"
 #include "mixer/GainStage.h"
 #include "mixer/Master.h"
+#include "mixer/MixerHarness.h"
 #include "mixer/PauseAll.h"
 #include "mixer/Trim.h"
-#include "mixer/MixerHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,11 @@ using mixer::Slider;
 namespace {
 
 class Mixer : public ::testing::Test, protected corvala::testing::MixerHarness {
-protected:
+  protected:
     mixer::DeckMixer& strip(int number) { return context.mixer.deck(number); }
 };
 
-TEST(Slider, KnobsComeToRestOnTheTrackAndSnapToTheEnds)
-{
+TEST(Slider, KnobsComeToRestOnTheTrackAndSnapToTheEnds) {
     struct Case {
         Settle rule;
         int placedAt;
@@ -32,9 +31,9 @@ TEST(Slider, KnobsComeToRestOnTheTrackAndSnapToTheEnds)
     };
     const int travel = 120; // a 150-pixel track with a 30-pixel knob
     const Case cases[] = {
-        {Settle::Snap, -7, 0},   {Settle::Snap, 1, 0},     {Settle::Snap, 2, 2},
-        {Settle::Snap, 118, 118}, {Settle::Snap, 119, 120}, {Settle::Snap, 131, 120},
-        {Settle::Clamp, 1, 1},   {Settle::Clamp, -1, 0},   {Settle::Clamp, 119, 119},
+        {Settle::Snap, -7, 0},     {Settle::Snap, 1, 0},     {Settle::Snap, 2, 2},
+        {Settle::Snap, 118, 118},  {Settle::Snap, 119, 120}, {Settle::Snap, 131, 120},
+        {Settle::Clamp, 1, 1},     {Settle::Clamp, -1, 0},   {Settle::Clamp, 119, 119},
         {Settle::Clamp, 121, 120},
     };
     for (const auto& c : cases) {
@@ -52,8 +51,7 @@ TEST(Slider, KnobsComeToRestOnTheTrackAndSnapToTheEnds)
     EXPECT_EQ(slider.offset, 90);
 }
 
-TEST_F(Mixer, FaderLawGivesExactlyNothingAndExactlyTheTrimAtItsEnds)
-{
+TEST_F(Mixer, FaderLawGivesExactlyNothingAndExactlyTheTrimAtItsEnds) {
     deck::DeckState& deck = playing(1);
     deck.volumeMax = 0.8f;
     Slider& fader = strip(1).fader;
@@ -75,8 +73,7 @@ TEST_F(Mixer, FaderLawGivesExactlyNothingAndExactlyTheTrimAtItsEnds)
     }
 }
 
-TEST_F(Mixer, CrossfaderPlacesBothFadersAndAMutedDeckIgnoresThem)
-{
+TEST_F(Mixer, CrossfaderPlacesBothFadersAndAMutedDeckIgnoresThem) {
     deck::DeckState& one = playing(1);
     deck::DeckState& two = playing(2);
     Slider& cross = context.mixer.crossfader;
@@ -84,8 +81,8 @@ TEST_F(Mixer, CrossfaderPlacesBothFadersAndAMutedDeckIgnoresThem)
         int offset;
         float level1, level2;
     };
-    const Case cases[] = {{0, 1.0f, 0.0f}, {cross.travel(), 0.0f, 1.0f},
-                          {cross.travel() / 2, 0.5f, 0.5f}};
+    const Case cases[] = {
+        {0, 1.0f, 0.0f}, {cross.travel(), 0.0f, 1.0f}, {cross.travel() / 2, 0.5f, 0.5f}};
     for (const auto& c : cases) {
         cross.place(c.offset, Settle::Snap);
         mixer::setCrossfader(context);
@@ -104,8 +101,7 @@ TEST_F(Mixer, CrossfaderPlacesBothFadersAndAMutedDeckIgnoresThem)
     EXPECT_EQ(volumeOf(one), 1.0f);
 }
 
-TEST_F(Mixer, TrimFromPeakHalvesTheLoudestTracksAndSparesQuietOnes)
-{
+TEST_F(Mixer, TrimFromPeakHalvesTheLoudestTracksAndSparesQuietOnes) {
     deck::DeckState& deck = playing(1);
     struct Case {
         int peak;
@@ -127,8 +123,7 @@ TEST_F(Mixer, TrimFromPeakHalvesTheLoudestTracksAndSparesQuietOnes)
     }
 }
 
-TEST_F(Mixer, NormaliseOffHoldsFullVolumeAndOnReturnsTheTrimKnob)
-{
+TEST_F(Mixer, NormaliseOffHoldsFullVolumeAndOnReturnsTheTrimKnob) {
     deck::DeckState& deck = playing(1);
     strip(1).peakLevel = 32768;
     mixer::trimFromPeak(context, deck);
@@ -146,8 +141,7 @@ TEST_F(Mixer, NormaliseOffHoldsFullVolumeAndOnReturnsTheTrimKnob)
     EXPECT_FLOAT_EQ(volumeOf(deck), 0.5f);
 }
 
-TEST_F(Mixer, PanFollowsTheKnobWithDeadZonesAtTheCentreAndTheEnds)
-{
+TEST_F(Mixer, PanFollowsTheKnobWithDeadZonesAtTheCentreAndTheEnds) {
     deck::DeckState& deck = playing(1);
     Slider& pan = strip(1).pan;
     const int travel = pan.travel(); // 52: the centre is 26
@@ -157,16 +151,18 @@ TEST_F(Mixer, PanFollowsTheKnobWithDeadZonesAtTheCentreAndTheEnds)
         std::string readout;
     };
     const Case cases[] = {
-        {26, 0.0f, "Left: 100% Right: 100%"},  {24, 0.0f, "Left: 100% Right: 100%"},
-        {13, -0.5f, "Left: 100% Right: 50%"},  {39, 0.5f, "Left: 50 Right: 100%"},
-        {2, -1.0f, "Left: 100% Right: 0%"},    {travel - 2, 1.0f, "Left: 0% Right: 100%"},
+        {26, 0.0f, "Left: 100% Right: 100%"},
+        {24, 0.0f, "Left: 100% Right: 100%"},
+        {13, -0.5f, "Left: 100% Right: 50%"},
+        {39, 0.5f, "Left: 50 Right: 100%"},
+        {2, -1.0f, "Left: 100% Right: 0%"},
+        {travel - 2, 1.0f, "Left: 0% Right: 100%"},
         {20, float(-(1.0 - 20.0 / 26.0)), "Left: 100% Right: 77%"},
     };
     for (const auto& c : cases) {
         pan.place(c.left, Settle::Clamp);
         mixer::applyPan(context, deck);
-        EXPECT_FLOAT_EQ(heard(deck, audio::Attribute::Pan), c.value)
-            << c.left;
+        EXPECT_FLOAT_EQ(heard(deck, audio::Attribute::Pan), c.value) << c.left;
         EXPECT_EQ(context.mixer.readout, c.readout);
     }
     context.mixer.readoutShown = true;
@@ -175,8 +171,7 @@ TEST_F(Mixer, PanFollowsTheKnobWithDeadZonesAtTheCentreAndTheEnds)
     EXPECT_FALSE(context.mixer.readoutShown);
 }
 
-TEST_F(Mixer, GainStageMultipliesTheDeckBySteppedDecibels)
-{
+TEST_F(Mixer, GainStageMultipliesTheDeckBySteppedDecibels) {
     deck::DeckState& deck = playing(1, 0.25);
     const float plain = (outputPeak(22050), outputPeak(4410));
     Slider& gain = strip(1).gain;
@@ -185,7 +180,8 @@ TEST_F(Mixer, GainStageMultipliesTheDeckBySteppedDecibels)
         std::string readout;
         double factor;
     };
-    const Case cases[] = {{0, "Gain: + 0 db.", 1.122}, {gain.travel(), "Gain: + 5 db.", 1.995},
+    const Case cases[] = {{0, "Gain: + 0 db.", 1.122},
+                          {gain.travel(), "Gain: + 5 db.", 1.995},
                           {20, "Gain: + 2 db.", 1.413}};
     mixer::toggleGain(context, deck);
     for (const auto& c : cases) {
@@ -201,8 +197,7 @@ TEST_F(Mixer, GainStageMultipliesTheDeckBySteppedDecibels)
     EXPECT_EQ(strip(1).gainDspMain, 0u);
 }
 
-TEST(PauseAll, CodesNameWhatWasRunning)
-{
+TEST(PauseAll, CodesNameWhatWasRunning) {
     struct Case {
         bool automix, deck1, deck2, playTimer;
         int code;
@@ -219,8 +214,7 @@ TEST(PauseAll, CodesNameWhatWasRunning)
             << c.automix << c.deck1 << c.deck2 << c.playTimer;
 }
 
-TEST_F(Mixer, PauseAllDuringAnAutomixStopsTheOutputAndItsTimersThenRestartsThem)
-{
+TEST_F(Mixer, PauseAllDuringAnAutomixStopsTheOutputAndItsTimersThenRestartsThem) {
     deck::DeckState& one = playing(1);
     playing(2);
     context.cue.list.entries = {entry(one.filePath, "a"), entry(one.filePath, "b")};
@@ -244,8 +238,7 @@ TEST_F(Mixer, PauseAllDuringAnAutomixStopsTheOutputAndItsTimersThenRestartsThem)
     EXPECT_NEAR(context.automix.mixProgress, progress + 10, 2);
 }
 
-TEST_F(Mixer, MasterMuteKeepsTheKnobForUnmute)
-{
+TEST_F(Mixer, MasterMuteKeepsTheKnobForUnmute) {
     Slider& master = context.mixer.master;
     master.place(master.travel() / 4, Settle::Snap);
     mixer::setMasterLevel(context);

@@ -15,8 +15,7 @@
 namespace corvala::testing {
 
 struct AppHarness {
-    AppHarness()
-    {
+    AppHarness() {
         engine.init(audio::kDefaultDevice);
         context.outputDevice = engine.currentDevice();
         context.layoutSettled = context.startupComplete = true;
@@ -39,12 +38,9 @@ struct AppHarness {
 
 // Widgets need a QApplication. It is made once and never destroyed: as a static it would go
 // after Qt's own input-device registry and crash at exit.
-inline void ensureQApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+inline void ensureQApplication() {
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "corvala_tests";
     static char* argv[] = {name, nullptr};

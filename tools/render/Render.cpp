@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kStepMs = 1000;
 constexpr double kFramesPerMs = 44.1;
 
-bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err)
-{
+bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
         err << "corvala-render: no cue list at " << path << "\n";
@@ -50,19 +49,17 @@ bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err)
 }
 
 // What the deck would say when loading the entry, or empty when it would play.
-std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry)
-{
+std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry) {
     std::error_code error;
-    if (!fs::is_regular_file(entry.path, error) ||
-        library::trimmed(entry.duration) == "00:00.000")
+    if (!fs::is_regular_file(entry.path, error) || library::trimmed(entry.duration) == "00:00.000")
         return entry.path + deck::deckIdentity(1).missingSuffix;
     audio::Handle probe = engine.streamCreateFile(entry.path, audio::kStreamDecode);
     if (probe) {
         engine.streamFree(probe);
         return {};
     }
-    probe = engine.musicLoad(entry.path, audio::kMusicPrescan | audio::kMusicPosReset |
-                                             audio::kMusicRamps);
+    probe = engine.musicLoad(entry.path,
+                             audio::kMusicPrescan | audio::kMusicPosReset | audio::kMusicRamps);
     if (probe) {
         engine.musicFree(probe);
         return {};
@@ -72,25 +69,24 @@ std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry)
 
 // Unplayable entries would stall the automix on a deck that cannot load: they are left out,
 // each with the message the deck would have shown.
-int dropUnplayable(audio::AudioEngine& engine, cue::CueList& list, std::ostream& err)
-{
+int dropUnplayable(audio::AudioEngine& engine, cue::CueList& list, std::ostream& err) {
     const auto before = list.entries.size();
     std::erase_if(list.entries, [&](const cue::CueEntry& entry) {
         const std::string problem = loadProblem(engine, entry);
-        if (!problem.empty())
-            err << "corvala-render: skipped: " << problem << "\n";
+        if (!problem.empty()) err << "corvala-render: skipped: " << problem << "\n";
         return !problem.empty();
     });
     return static_cast<int>(before - list.entries.size());
 }
 
-std::string clockText(std::int64_t ms) { return deck::formatTime(double(ms) / 1000.0); }
+std::string clockText(std::int64_t ms) {
+    return deck::formatTime(double(ms) / 1000.0);
+}
 
 class Session {
-public:
+  public:
     Session(const RenderOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err)
-    {
+        : options_(options), out_(out), err_(err) {
         engine_.init(audio::kDefaultDevice);
         context_.outputDevice = engine_.currentDevice();
         context_.layoutSettled = context_.startupComplete = true;
@@ -105,7 +101,7 @@ public:
 
     std::optional<RenderSummary> run();
 
-private:
+  private:
     bool prepare();
     bool startRecording();
     void startUp();
@@ -124,10 +120,8 @@ private:
     int target_ = 0;
 };
 
-bool Session::prepare()
-{
-    if (!readCueList(options_.cueList, context_.cue.list, err_))
-        return false;
+bool Session::prepare() {
+    if (!readCueList(options_.cueList, context_.cue.list, err_)) return false;
     summary_.skipped = dropUnplayable(engine_, context_.cue.list, err_);
     const int count = static_cast<int>(context_.cue.list.entries.size());
     if (count == 0) {
@@ -142,8 +136,7 @@ bool Session::prepare()
     return true;
 }
 
-bool Session::startRecording()
-{
+bool Session::startRecording() {
     if (const std::string problem = writer_.open(options_.output); !problem.empty()) {
         err_ << "corvala-render: cannot write " << options_.output << ": " << problem << "\n";
         return false;
@@ -159,13 +152,11 @@ bool Session::startRecording()
 }
 
 // As the program starts: deck 1 and deck 2 take the first two entries, entry 1 is selected.
-void Session::startUp()
-{
+void Session::startUp() {
     auto& cue = context_.cue;
     const auto loads = cue::startupLoads(0, static_cast<int>(cue.list.entries.size()));
     for (auto [deckNumber, row] : {std::pair{1, loads.deck1Row}, std::pair{2, loads.deck2Row}}) {
-        if (row == 0)
-            continue;
+        if (row == 0) continue;
         cue.selectedCueRow = row;
         deck::loadDeck(context_, context_.deck(deckNumber));
     }
@@ -173,8 +164,7 @@ void Session::startUp()
     cue.moveMode = true;
 }
 
-void Session::watchMixes()
-{
+void Session::watchMixes() {
     auto& automix = context_.automix;
     automix.onMixStarted = [this](int incoming) {
         const auto& in = context_.deck(incoming);
@@ -190,16 +180,14 @@ void Session::watchMixes()
 }
 
 // Nothing sounds, no mix runs and no song is on its way: the last song ended by itself.
-bool Session::idle()
-{
+bool Session::idle() {
     const bool sounding = deck::deckSounding(context_, context_.deck(1)) ||
                           deck::deckSounding(context_, context_.deck(2));
     return !sounding && !context_.automix.mixRunning &&
            !automix::nextSongTimer(context_).isActive();
 }
 
-void Session::renderUntilDone()
-{
+void Session::renderUntilDone() {
     while (summary_.songs < target_) {
         clock_.advance(kStepMs);
         if (idle()) {
@@ -210,11 +198,9 @@ void Session::renderUntilDone()
     }
 }
 
-std::optional<RenderSummary> Session::run()
-{
+std::optional<RenderSummary> Session::run() {
     const auto began = std::chrono::steady_clock::now();
-    if (!prepare() || !startRecording())
-        return std::nullopt;
+    if (!prepare() || !startRecording()) return std::nullopt;
     watchMixes();
     startUp();
     deck::DeckState& first = context_.deck(1);
@@ -236,17 +222,15 @@ std::optional<RenderSummary> Session::run()
 } // namespace
 
 std::optional<RenderSummary> renderMix(const RenderOptions& options, std::ostream& out,
-                                       std::ostream& err)
-{
+                                       std::ostream& err) {
     Session session(options, out, err);
     auto summary = session.run();
-    if (!summary)
-        return std::nullopt;
-    const double speed = summary->wallSeconds > 0 ? summary->audioSeconds / summary->wallSeconds : 0;
+    if (!summary) return std::nullopt;
+    const double speed =
+        summary->wallSeconds > 0 ? summary->audioSeconds / summary->wallSeconds : 0;
     out << "songs: " << summary->songs << ", mixes: " << summary->mixes
         << ", length: " << deck::formatTime(summary->audioSeconds);
-    if (summary->skipped > 0)
-        out << ", skipped: " << summary->skipped;
+    if (summary->skipped > 0) out << ", skipped: " << summary->skipped;
     out << "\nwritten " << options.output << " in " << deck::fixedDecimals(summary->wallSeconds, 2)
         << " s (" << deck::fixedDecimals(speed, 1) << " x real time)\n";
     return summary;

@@ -14,13 +14,13 @@ struct RenderOptions {
     std::string output;
     std::optional<int> slideSeconds; // the custom slide time; none keeps the start-up 8 s
     bool random = false;
-    std::optional<int> songs;        // none: every entry once
+    std::optional<int> songs; // none: every entry once
 };
 
 struct RenderSummary {
-    int songs = 0;         // songs mixed out or ended
+    int songs = 0; // songs mixed out or ended
     int mixes = 0;
-    int skipped = 0;       // cue entries that could not be played
+    int skipped = 0; // cue entries that could not be played
     double audioSeconds = 0;
     double wallSeconds = 0;
 };

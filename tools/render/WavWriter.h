@@ -8,7 +8,7 @@
 namespace corvala::render {
 
 class WavWriter {
-public:
+  public:
     WavWriter() = default;
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
@@ -23,7 +23,7 @@ public:
     std::int64_t framesWritten() const { return written_; }
     void close();
 
-private:
+  private:
     void* file_ = nullptr; // SNDFILE*
     std::int64_t written_ = 0;
     std::int64_t limit_ = std::numeric_limits<std::int64_t>::max();

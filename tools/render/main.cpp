@@ -3,11 +3,9 @@
 
 #include <iostream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace corvala::render;
     const auto options = parseArguments(argc, argv, std::cerr);
-    if (!options)
-        return 2;
+    if (!options) return 2;
     return renderMix(*options, std::cout, std::cerr) ? 0 : 1;
 }

@@ -29,7 +29,9 @@ float clampParam(float value, float low, float high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
 
-double wrapCycle(double phase) { return phase - std::floor(phase); }
+double wrapCycle(double phase) {
+    return phase - std::floor(phase);
+}
 
 // sin(2 pi phase) to about 1e-6, cheaper than the library call made once per segment.
 double sineOfCycle(double phase) {
@@ -43,7 +45,9 @@ double sineOfCycle(double phase) {
 }
 
 // Triangle with the sine's phase: 0 at 0, peak at a quarter cycle, trough at three quarters.
-double triangleOfCycle(double phase) { return 1 - 4 * std::abs(wrapCycle(phase + 0.25) - 0.5); }
+double triangleOfCycle(double phase) {
+    return 1 - 4 * std::abs(wrapCycle(phase + 0.25) - 0.5);
+}
 
 // Frames from `phase` until the triangle next turns, advancing `step` cycles per frame.
 double framesToTurn(double phase, double step) {
@@ -101,7 +105,8 @@ void ChorusEffect::process(float* interleaved, int frames) {
     if (channels_ == 2) {
         processStereo(interleaved, frames);
     } else {
-        for (int c = 0; c < channels_; ++c) processChannel(interleaved, frames, c);
+        for (int c = 0; c < channels_; ++c)
+            processChannel(interleaved, frames, c);
     }
     writePos_ = (writePos_ + std::size_t(frames)) & mix_.mask;
     phase_ = wrapCycle(phase_ + phaseStep_ * frames);
@@ -131,8 +136,8 @@ float ChorusEffect::Mix::step(float* delayLine, std::size_t pos, float delay, fl
 
 #if defined(__SSE2__)
 // Both channels side by side in one vector; only the reads from the lines stay scalar.
-void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* right,
-                               std::size_t pos, Ramp ramp) const {
+void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* right, std::size_t pos,
+                               Ramp ramp) const {
     const __m128 wetV = _mm_set1_ps(wet), dryV = _mm_set1_ps(dry);
     const __m128 feedbackV = _mm_set1_ps(feedback), offset = _mm_set1_ps(kAntiDenormal);
     const __m128 slope = _mm_setr_ps(ramp.slopeLeft, ramp.slopeRight, 0, 0);
@@ -158,8 +163,8 @@ void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* righ
     }
 }
 #else
-void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* right,
-                               std::size_t pos, Ramp ramp) const {
+void ChorusEffect::Mix::stereo(float* frame, int count, float* left, float* right, std::size_t pos,
+                               Ramp ramp) const {
     for (int i = 0; i < count; ++i, frame += 2, pos = (pos + 1) & mask) {
         frame[0] = step(left, pos, ramp.left, frame[0]);
         frame[1] = step(right, pos, ramp.right, frame[1]);

@@ -10,7 +10,7 @@
 namespace corvala::audio {
 
 class ChorusEffect final : public Effect {
-public:
+  public:
     ChorusEffect(int sampleRate, int channels);
 
     EffectType type() const override { return EffectType::Chorus; }
@@ -19,7 +19,7 @@ public:
     void process(float* interleaved, int frames) override;
     void reset() override;
 
-private:
+  private:
     void processStereo(float* interleaved, int frames);
     void processChannel(float* interleaved, int frames, int channel);
     float* line(int channel) { return lines_.data() + std::size_t(channel) * lineSize_; }
@@ -29,7 +29,7 @@ private:
 
     int sampleRate_;
     int channels_;
-    float maxDelay_; // in frames
+    float maxDelay_;       // in frames
     std::size_t lineSize_; // a power of two, so positions wrap with a mask
     std::vector<float> lines_;
     std::size_t writePos_ = 0;
@@ -54,8 +54,8 @@ private:
 
     ChorusParams params_;
     Mix mix_;
-    float baseDelay_ = 1; // in frames
-    float depth_ = 0;     // fraction of the base delay swept either way
+    float baseDelay_ = 1;    // in frames
+    float depth_ = 0;        // fraction of the base delay swept either way
     double phaseStep_ = 0;   // cycles per frame
     double rightOffset_ = 0; // right oscillator's lead over the left, in cycles
 };

@@ -95,13 +95,13 @@ void EchoEffect::process(float* interleaved, int frames) {
             processStereo<false>(interleaved, frames);
         }
     } else {
-        for (int c = 0; c < channels_; ++c) processChannel(interleaved, frames, c);
+        for (int c = 0; c < channels_; ++c)
+            processChannel(interleaved, frames, c);
     }
     writePos_ = (writePos_ + std::size_t(frames)) & mask_;
 }
 
-template <bool CrossFeed>
-void EchoEffect::processStereo(float* interleaved, int frames) {
+template <bool CrossFeed> void EchoEffect::processStereo(float* interleaved, int frames) {
     float* left = line(0);
     float* right = line(1);
     const EchoMix mix{wet_, dry_, feedback_};

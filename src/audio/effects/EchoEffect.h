@@ -10,7 +10,7 @@
 namespace corvala::audio {
 
 class EchoEffect final : public Effect {
-public:
+  public:
     EchoEffect(int sampleRate, int channels);
 
     EffectType type() const override { return EffectType::Echo; }
@@ -19,9 +19,8 @@ public:
     void process(float* interleaved, int frames) override;
     void reset() override;
 
-private:
-    template <bool CrossFeed>
-    void processStereo(float* interleaved, int frames);
+  private:
+    template <bool CrossFeed> void processStereo(float* interleaved, int frames);
     void processChannel(float* interleaved, int frames, int channel);
     float* line(int channel) { return lines_.data() + std::size_t(channel) * lineSize_; }
     std::size_t delayFrames(float ms) const;

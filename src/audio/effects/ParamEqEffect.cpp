@@ -74,7 +74,9 @@ void ParamEqEffect::updateCoefficients() {
     unroll(0, 1, fromV2_);
 }
 
-void ParamEqEffect::reset() { std::fill(history_.begin(), history_.end(), 0.0); }
+void ParamEqEffect::reset() {
+    std::fill(history_.begin(), history_.end(), 0.0);
+}
 
 // Any channel count, one channel at a time.
 void ParamEqEffect::processChannels(float* interleaved, int frames) {
@@ -125,8 +127,8 @@ void ParamEqEffect::processStereo(float* interleaved, int frames) {
     for (int left = frames; left >= kLookAhead; left -= kLookAhead, frame += 2 * kLookAhead) {
         const __m128 first = _mm_loadu_ps(frame), second = _mm_loadu_ps(frame + 4);
         const __m128d x[kLookAhead] = {
-            _mm_cvtps_pd(first), _mm_cvtps_pd(_mm_movehl_ps(first, first)),
-            _mm_cvtps_pd(second), _mm_cvtps_pd(_mm_movehl_ps(second, second))};
+            _mm_cvtps_pd(first), _mm_cvtps_pd(_mm_movehl_ps(first, first)), _mm_cvtps_pd(second),
+            _mm_cvtps_pd(_mm_movehl_ps(second, second))};
         // The input's share of each v, carried along the step (__m128d takes + - * directly
         // in GCC and Clang, which keeps the formulas readable).
         __m128d u[kLookAhead] = {x[0] - x2 + offset, x[1] - x1, x[2] - x[0], x[3] - x[1]};

@@ -10,7 +10,7 @@
 namespace corvala::audio {
 
 class ParamEqEffect final : public Effect {
-public:
+  public:
     ParamEqEffect(int sampleRate, int channels);
 
     EffectType type() const override { return EffectType::ParamEq; }
@@ -19,7 +19,7 @@ public:
     void process(float* interleaved, int frames) override;
     void reset() override;
 
-private:
+  private:
     static constexpr int kLookAhead = 4;
 
     void updateCoefficients();

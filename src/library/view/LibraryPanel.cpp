@@ -137,8 +137,7 @@ void LibraryPanel::setUpNames() {
     // the list shown would make "save" write the shown songs over another list's file.
     names_->afterKey = [this] {
         const int row = names_->currentEntryRow();
-        if (row != context_.library.selectedListRow)
-            openLibraryList(context_, row);
+        if (row != context_.library.selectedListRow) openLibraryList(context_, row);
         refresh();
     };
 }
