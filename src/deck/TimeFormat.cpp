@@ -49,7 +49,8 @@ Bpm parseBpm(const std::string& cell) {
     bpm.root = static_cast<float>(value);
     const long rounded = std::lrint(value); // halves to even: 128.5 shows 128
     // The leading zero keeps three digits; 99.6 rounds to 100 and needs none.
-    bpm.text = (rounded < 100 ? "0" : "") + std::to_string(rounded);
+    bpm.text = std::to_string(rounded);
+    if (rounded < 100) bpm.text.insert(bpm.text.begin(), '0');
     return bpm;
 }
 
