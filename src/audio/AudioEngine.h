@@ -48,8 +48,9 @@ struct ChannelInfo {
 // mixing thread with the channel locked: it must not call the engine, block or allocate.
 using DspCallback = std::function<void(float* samples, int frames, int channels)>;
 
-// A recording callback: interleaved 16-bit stereo 44100 Hz frames of the master output.
-// Returning false stops the recording.
+// A recording callback: interleaved 16-bit stereo 44100 Hz frames of the master output, on the
+// recording thread (on the manual clock: inside renderManual). Returning false stops the
+// recording. It must not call the engine: stopping a recording waits for it.
 using RecordCallback = std::function<bool(const std::int16_t* samples, int frames)>;
 
 class Engine;
