@@ -1,5 +1,7 @@
 #include "mixer/MixerPainter.h"
 
+#include "ui/Theme.h"
+
 #include "mixer/Slider.h"
 
 #include <QLinearGradient>
@@ -18,11 +20,6 @@ const QColor kCapTop(0x4a, 0x50, 0x5b);
 const QColor kCapBottom(0x25, 0x29, 0x30);
 const QColor kCapEdge(0x0d, 0x0f, 0x13);
 
-QColor withAlpha(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour;
-}
-
 void paintCap(QPainter& painter, const QRectF& cap, const QColor& line, bool vertical) {
     QLinearGradient body(cap.topLeft(), vertical ? cap.bottomLeft() : cap.topRight());
     body.setColorAt(0, kCapTop);
@@ -32,7 +29,7 @@ void paintCap(QPainter& painter, const QRectF& cap, const QColor& line, bool ver
     painter.setBrush(body);
     painter.drawRoundedRect(cap, 3, 3);
     // Ribs for the finger, and the line that shows where the fader stands.
-    painter.setPen(QPen(withAlpha(Qt::black, 90), 1));
+    painter.setPen(QPen(ui::withAlpha(Qt::black, 90), 1));
     for (int i = 1; i <= 4; ++i) {
         const qreal at = i / 5.0;
         if (vertical)
@@ -87,7 +84,7 @@ void paintFader(QPainter& painter, const QRect& track, const Slider& slider, con
         const QRectF lit(centreX - 2, track.bottom() - fill, 4, fill - 1);
         QLinearGradient glow(lit.topLeft(), lit.bottomLeft());
         glow.setColorAt(0, accent);
-        glow.setColorAt(1, withAlpha(accent, 60));
+        glow.setColorAt(1, ui::withAlpha(accent, 60));
         painter.setPen(Qt::NoPen);
         painter.setBrush(glow);
         painter.drawRoundedRect(lit, 2, 2);
@@ -116,7 +113,7 @@ void paintSwitch(QPainter& painter, const QRect& rect, const QString& text, bool
                  const QColor& accent) {
     const QRectF pill = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(on ? accent : kEdge.lighter(130), 1));
-    painter.setBrush(on ? withAlpha(accent, 70) : QColor(0x1a, 0x1d, 0x23));
+    painter.setBrush(on ? ui::withAlpha(accent, 70) : QColor(0x1a, 0x1d, 0x23));
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     paintText(painter, rect, text, on ? kText : kDim, 10, on);
 }

@@ -1,5 +1,7 @@
 #include "ui/PositionBar.h"
 
+#include "ui/Theme.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,11 +27,6 @@ float clampFraction(float fraction) {
 
 qreal bounded(qreal value, qreal low, qreal high) {
     return std::clamp(value, low, high);
-}
-
-QColor withAlpha(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour;
 }
 
 } // namespace

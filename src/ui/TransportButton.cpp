@@ -1,5 +1,7 @@
 #include "ui/TransportButton.h"
 
+#include "ui/Theme.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,11 +29,6 @@ const QColor kGlyph(0xd8, 0xdc, 0xe3);
 const QColor kGlyphHover(0xee, 0xf1, 0xf5);
 const QColor kGlyphDown(0xb4, 0xb9, 0xc2);
 const QColor kGlyphDisabled(0x4d, 0x52, 0x5c);
-
-QColor withAlpha(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 void addTriangle(QPainterPath& path, const QRectF& box, bool pointsRight) {
     const qreal tipX = pointsRight ? box.right() : box.left();
