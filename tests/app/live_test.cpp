@@ -33,11 +33,10 @@ TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns) {
     context.layoutSettled = context.startupComplete = true;
     context.dataRoot = dir.path().string();
 
-    cue::CueEntry entry;
-    entry.path = corvala::testing::writeSine(
-        dir, "live.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 10 * 44100);
-    entry.title = "Live";
-    entry.duration = "00:10.000";
+    const auto entry = corvala::testing::cueEntry(
+        corvala::testing::writeSine(dir, "live.wav", corvala::testing::FixtureFormat::Wav16, 44100,
+                                    2, 10 * 44100),
+        "Live", "00:10.000");
     deck::DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry);
     deck::pressBigPlay(context, deck);

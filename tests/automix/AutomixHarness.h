@@ -39,12 +39,10 @@ struct AutomixHarness : AppHarness {
     void makeCueList(const std::vector<int>& seconds) {
         for (std::size_t i = 0; i < seconds.size(); ++i) {
             const std::string name = "song" + std::to_string(i + 1) + ".wav";
-            cue::CueEntry e;
-            e.path = writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 44100LL * seconds[i],
-                               500.0 * double(i + 1));
-            e.title = "Song " + std::to_string(i + 1);
-            e.duration = "00:10.000";
-            context.cue.list.entries.push_back(e);
+            const auto path = writeSine(dir, name, FixtureFormat::Wav16, 44100, 2,
+                                        44100LL * seconds[i], 500.0 * double(i + 1));
+            context.cue.list.entries.push_back(
+                cueEntry(path, "Song " + std::to_string(i + 1), "00:10.000"));
         }
     }
     void setSlideSeconds(int seconds) { automix::setCustomText(context, std::to_string(seconds)); }

@@ -3,7 +3,7 @@
 
 #include "cue/CueModel.h"
 #include "library/ListFile.h"
-#include "support/Fixtures.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -49,11 +49,7 @@ std::string quoted(const std::string& path) {
 }
 
 cue::CueEntry song(const std::string& path, const std::string& title) {
-    cue::CueEntry e;
-    e.path = path;
-    e.title = title;
-    e.duration = "00:20.000";
-    return e;
+    return corvala::testing::cueEntry(path, title, "00:20.000");
 }
 
 std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries) {

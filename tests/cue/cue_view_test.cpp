@@ -48,11 +48,7 @@ class CueView : public ::testing::Test, protected AppHarness {
                                            44100);
     }
     cue::CueEntry cueEntry(const std::string& title) {
-        cue::CueEntry entry;
-        entry.path = track(title);
-        entry.title = title;
-        entry.duration = "00:01.000";
-        return entry;
+        return corvala::testing::cueEntry(track(title), title, "00:01.000");
     }
     library::LibraryEntry libraryEntry(const std::string& title) {
         return {track(title), title, "", "", "", "", "", "00:01.000", "000.0"};

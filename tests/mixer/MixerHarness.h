@@ -16,11 +16,7 @@ namespace corvala::testing {
 
 struct MixerHarness : AppHarness {
     cue::CueEntry entry(const std::string& path, const std::string& title) {
-        cue::CueEntry e;
-        e.path = path;
-        e.title = title;
-        e.duration = "00:10.000";
-        return e;
+        return cueEntry(path, title, "00:10.000");
     }
     // A deck playing a 10-second sine of the given amplitude.
     deck::DeckState& playing(int number, double amplitude = 0.5) {

@@ -36,6 +36,16 @@ struct AppHarness {
     bool answer = true;
 };
 
+// A cue-list entry with only what loading needs: the file, its title and a playable duration.
+inline cue::CueEntry cueEntry(const std::string& path, const std::string& title,
+                              const std::string& duration) {
+    cue::CueEntry entry;
+    entry.path = path;
+    entry.title = title;
+    entry.duration = duration;
+    return entry;
+}
+
 // Widgets need a QApplication. It is made once and never destroyed: as a static it would go
 // after Qt's own input-device registry and crash at exit.
 inline void ensureQApplication() {

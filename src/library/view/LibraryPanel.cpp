@@ -181,8 +181,8 @@ void LibraryPanel::refresh() {
         shownListHeader_ = library.list.titleHeader;
         listModel_->headerChanged();
     }
-    if (shownTotals_ != totalsText(library.catalog)) {
-        shownTotals_ = totalsText(library.catalog);
+    if (std::string totals = totalsText(library.catalog); totals != shownTotals_) {
+        shownTotals_ = std::move(totals);
         namesModel_->headerChanged();
     }
     if (shownListRow_ != library.selectedListRow) showSelectedName();
