@@ -1,7 +1,7 @@
-#include "app/Clock.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "audio/AudioEngine.h"
+#include "context/Clock.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
 
     corvala::audio::AudioEngine engine;
-    auto clock = corvala::app::makeQtClock();
+    auto clock = corvala::context::makeQtClock();
     corvala::app::MainWindow window(engine, *clock);
     window.hide();
     if (parser.isSet(screenshot)) window.screenshotWhenSettled(parser.value(screenshot));

@@ -1,14 +1,14 @@
 #include "app/FunctionKeys.h"
 
-#include "app/AppContext.h"
 #include "automix/Automix.h"
 #include "deck/DeckButtons.h"
+#include "program/Program.h"
 
 #include <Qt>
 
 namespace corvala::app {
 
-bool handleFunctionKey(AppContext& context, int qtKey) {
+bool handleFunctionKey(program::Program& context, int qtKey) {
     switch (qtKey) {
     case Qt::Key_F1:
         deck::toggleTransport(context, context.deck(1));

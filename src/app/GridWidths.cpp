@@ -1,6 +1,6 @@
 #include "app/GridWidths.h"
 
-#include "app/Settings.h"
+#include "context/Settings.h"
 #include "cue/view/CueModels.h"
 #include "library/view/LibraryModels.h"
 
@@ -42,7 +42,7 @@ void restoreNames(QTableView* grid, int width) {
 
 } // namespace
 
-void restoreGridWidths(QWidget& window, const Settings& settings) {
+void restoreGridWidths(QWidget& window, const context::Settings& settings) {
     restoreColumns(window.findChild<QTableView*>("StringGridlib"), settings.libraryColumnWidths,
                    libraryColumn);
     restoreColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,
@@ -51,7 +51,7 @@ void restoreGridWidths(QWidget& window, const Settings& settings) {
     restoreNames(window.findChild<QTableView*>("StringGridcuename"), settings.cueListNamesWidth);
 }
 
-void collectGridWidths(const QWidget& window, Settings& settings) {
+void collectGridWidths(const QWidget& window, context::Settings& settings) {
     collectColumns(window.findChild<QTableView*>("StringGridlib"), settings.libraryColumnWidths,
                    libraryColumn);
     collectColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,

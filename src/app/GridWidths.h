@@ -4,11 +4,13 @@
 
 class QWidget;
 
+namespace corvala::context {
+struct Settings;
+}
+
 namespace corvala::app {
 
-struct Settings;
-
-void restoreGridWidths(QWidget& window, const Settings& settings);
-void collectGridWidths(const QWidget& window, Settings& settings);
+void restoreGridWidths(QWidget& window, const context::Settings& settings);
+void collectGridWidths(const QWidget& window, context::Settings& settings);
 
 } // namespace corvala::app

@@ -1,17 +1,17 @@
 #include "app/MainWindow.h"
 
-#include "app/AppContext.h"
 #include "app/FunctionKeys.h"
 #include "app/GridWidths.h"
+#include "app/ListView.h"
 #include "app/SessionLogPanel.h"
 #include "app/Startup.h"
 #include "audio/AudioEngine.h"
 #include "automix/SlideTime.h"
-#include "deck/DeckPanel.h"
 #include "deck/DeckTicker.h"
-#include "library/view/ListView.h"
+#include "deck/view/DeckPanel.h"
 #include "mixer/Master.h"
-#include "mixer/MixerPanel.h"
+#include "mixer/view/MixerPanel.h"
+#include "program/Program.h"
 #include "ui/TitleStrip.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ QString text(const std::string& value) {
 } // namespace
 
 MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent)
-    : QWidget(parent), context_(std::make_unique<AppContext>(engine, clock)) {
+    : QWidget(parent), context_(std::make_unique<program::Program>(engine, clock)) {
     setObjectName("TCorvalaLP");
     setWindowTitle("Corvala  by  Halvorn");
     setWindowFlag(Qt::FramelessWindowHint);
@@ -94,12 +94,12 @@ void MainWindow::buildLayout() {
 }
 
 QWidget* MainWindow::makeListArea() {
-    listView_ = new library::ListView(*context_, this);
+    listView_ = new app::ListView(*context_, this);
     return listView_;
 }
 
 void MainWindow::connectUserInterface() {
-    UserInterface& ui = context_->ui;
+    context::UserInterface& ui = context_->ui;
     ui.warn = [this](const std::string& message) {
         QMessageBox::warning(this, "Corvala", text(message));
     };
@@ -133,9 +133,9 @@ void MainWindow::refreshAll() {
 }
 
 bool MainWindow::startUp() {
-    AppContext& context = *context_;
+    program::Program& context = *context_;
     context.clock.processEvents();
-    context.settings = Settings{};
+    context.settings = context::Settings{};
     move(0, 0);
     context.exeFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
     context.dataRoot = defaultDataRoot();
@@ -145,7 +145,7 @@ bool MainWindow::startUp() {
     }
     createDataFolders(context);
     context.clock.processEvents();
-    context.settings = readSettings(context.dataPath("list/corvala.ini"));
+    context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
     context.clock.processEvents();
     applyWindowPlan();
     if (context.settings.customMixSeconds >= 0) {
@@ -174,11 +174,11 @@ void MainWindow::applyWindowPlan() {
 }
 
 void MainWindow::secondStage() {
-    AppContext& context = *context_;
+    program::Program& context = *context_;
     move(0, pos().y());
     context.clock.processEvents();
     context.clock.wait(100);
-    context.fadeDirection = FadeDirection::FadeIn;
+    context.fadeDirection = context::FadeDirection::FadeIn;
     setWindowOpacity(0.0);
     opacity_ = 0;
     show();
@@ -200,16 +200,16 @@ void MainWindow::secondStage() {
 }
 
 void MainWindow::fadeTick() {
-    AppContext& context = *context_;
+    program::Program& context = *context_;
     const bool first = context.afterFade == 0;
     const int step = first ? 2 : 10;
-    if (context.fadeDirection == FadeDirection::FadeIn) {
-        opacity_ = context.mixInProgress ? 254 : std::min(255, opacity_ + step);
+    if (context.fadeDirection == context::FadeDirection::FadeIn) {
+        opacity_ = context.automix.mixInProgress ? 254 : std::min(255, opacity_ + step);
         setWindowOpacity(opacity_ / 255.0);
         if (opacity_ >= 255) fadeInDone();
         return;
     }
-    if (opacity_ - 10 <= 0 || context.mixInProgress) {
+    if (opacity_ - 10 <= 0 || context.automix.mixInProgress) {
         fade_->stop();
         setWindowOpacity(0.0);
         if (context.afterFade == 9) finishShutDown();
@@ -226,23 +226,23 @@ void MainWindow::fadeInDone() {
         context_->afterFade = 1;
         titleIcons_->start();
     } else {
-        if (!context_->mixInProgress) deck::enableWatchdog(*context_);
+        context_->heartbeat.enableWatchdogUnlessHeld();
         settle_->start();
     }
 }
 
 void MainWindow::startClosing() {
     if (!context_->startupComplete) return; // refused silently until the frame icons show
-    deck::stopHeartbeat(*context_);
+    context_->heartbeat.stop();
     fade_->stop();
     context_->clock.processEvents();
     context_->afterFade = 9;
-    context_->fadeDirection = FadeDirection::FadeOut;
+    context_->fadeDirection = context::FadeDirection::FadeOut;
     fade_->start();
 }
 
 void MainWindow::collectSettings() {
-    Settings& settings = context_->settings;
+    context::Settings& settings = context_->settings;
     if (!isMaximized()) {
         settings.windowWidth = width();
         settings.windowHeight = height();

@@ -1,6 +1,6 @@
 #pragma once
 // The main window TCorvalaLP: a borderless dark frame with the title strip, the two decks,
-// the list area and the session log. It owns the AppContext, runs the start-up stages and
+// the list area and the session log. It owns the Program, runs the start-up stages and
 // the window fade, and hands the function keys and the close request to the program's logic.
 
 #include <QWidget>
@@ -14,9 +14,6 @@ class AudioEngine;
 namespace corvala::deck {
 class DeckPanel;
 }
-namespace corvala::library {
-class ListView;
-}
 namespace corvala::ui {
 class TitleStrip;
 }
@@ -24,12 +21,20 @@ namespace corvala::mixer {
 class MixerPanel;
 }
 
+namespace corvala::program {
+struct Program;
+}
+namespace corvala::context {
+class Clock;
+class Timer;
+} // namespace corvala::context
+
 namespace corvala::app {
 
-struct AppContext;
-class Clock;
+class ListView;
 class SessionLogPanel;
-class Timer;
+using context::Clock;
+using context::Timer;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -37,7 +42,7 @@ class MainWindow : public QWidget {
     MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AppContext& context() { return *context_; }
+    program::Program& context() { return *context_; }
     // The window-creation steps; false when the program must end (no audio).
     bool startUp();
     // Saves a picture of the window to `path` once start-up has settled, then closes.
@@ -60,11 +65,11 @@ class MainWindow : public QWidget {
     void finishShutDown();
     void collectSettings();
 
-    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<program::Program> context_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
     mixer::MixerPanel* mixer_ = nullptr;
-    library::ListView* listView_ = nullptr;
+    ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;

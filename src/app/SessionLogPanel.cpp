@@ -1,7 +1,7 @@
 #include "app/SessionLogPanel.h"
 
-#include "app/AppContext.h"
 #include "deck/DeckTicker.h"
+#include "program/Program.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -60,7 +60,7 @@ std::chrono::year_month_day today() {
 
 } // namespace
 
-SessionLogPanel::SessionLogPanel(AppContext& context, QWidget* parent)
+SessionLogPanel::SessionLogPanel(program::Program& context, QWidget* parent)
     : QFrame(parent), context_(context), caption_(new QLabel(this)), list_(new QTableWidget(this)) {
     setObjectName("Panellog");
     setFrameShape(QFrame::StyledPanel);
@@ -72,15 +72,15 @@ SessionLogPanel::SessionLogPanel(AppContext& context, QWidget* parent)
     caption_->setCursor(Qt::SizeAllCursor);
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     list_->setObjectName("StringGridlog");
-    list_->setColumnCount(kLogColumnCount);
+    list_->setColumnCount(context::kLogColumnCount);
     QStringList titles;
-    for (int column = 0; column < kLogColumnCount; ++column) {
-        titles << kLogColumnTitles[static_cast<std::size_t>(column)];
-        list_->setColumnWidth(column, kLogColumnWidths[static_cast<std::size_t>(column)]);
+    for (int column = 0; column < context::kLogColumnCount; ++column) {
+        titles << context::kLogColumnTitles[static_cast<std::size_t>(column)];
+        list_->setColumnWidth(column, context::kLogColumnWidths[static_cast<std::size_t>(column)]);
     }
     list_->setHorizontalHeaderLabels(titles);
     list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(kLogRowHeight);
+    list_->verticalHeader()->setDefaultSectionSize(context::kLogRowHeight);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setItemDelegate(new LogCellDelegate(list_));
     connect(list_->horizontalHeader(), &QHeaderView::sectionPressed, this,
@@ -114,7 +114,7 @@ void SessionLogPanel::fillRows() {
     shownEntries_ = entries.size();
     list_->setRowCount(static_cast<int>(entries.size()));
     for (int row = 0; row < static_cast<int>(entries.size()); ++row)
-        for (int column = 0; column < kLogColumnCount; ++column)
+        for (int column = 0; column < context::kLogColumnCount; ++column)
             list_->setItem(
                 row, column,
                 new QTableWidgetItem(QString::fromStdString(
@@ -123,11 +123,11 @@ void SessionLogPanel::fillRows() {
 
 void SessionLogPanel::refresh() {
     fillRows();
-    const LogPanelLayout layout = logPanelLayout(context_.log.rowCount());
+    const context::LogPanelLayout layout = context::logPanelLayout(context_.log.rowCount());
     setFixedWidth(layout.panelWidth);
     list_->setFixedWidth(layout.listWidth);
-    setFixedHeight(16 * kLogRowHeight + 48);
-    caption_->setText(QString::fromStdString(logCaption(context_.log, today())));
+    setFixedHeight(16 * context::kLogRowHeight + 48);
+    caption_->setText(QString::fromStdString(context::logCaption(context_.log, today())));
     if (layout.selectedRow) {
         list_->selectRow(*layout.selectedRow - 1);
         list_->scrollToBottom();
@@ -141,7 +141,7 @@ void SessionLogPanel::refreshIfChanged() {
 }
 
 void SessionLogPanel::toggle() {
-    deck::stopHeartbeat(context_);
+    context_.heartbeat.stop();
     context_.log.panelVisible = !context_.log.panelVisible;
     if (context_.log.panelVisible) {
         refresh();
@@ -150,7 +150,7 @@ void SessionLogPanel::toggle() {
     } else {
         hide();
     }
-    deck::enableWatchdog(context_);
+    context_.heartbeat.enableWatchdog();
 }
 
 void SessionLogPanel::sortByColumn(int column) {
@@ -161,7 +161,7 @@ void SessionLogPanel::sortByColumn(int column) {
 void SessionLogPanel::mousePressEvent(QMouseEvent* event) {
     if (event->position().y() > caption_->geometry().bottom())
         return QFrame::mousePressEvent(event);
-    deck::stopHeartbeat(context_);
+    context_.heartbeat.stop();
     dragging_ = true;
     grab_ = event->globalPosition().toPoint() - pos();
 }
@@ -174,7 +174,7 @@ void SessionLogPanel::mouseMoveEvent(QMouseEvent* event) {
 void SessionLogPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_) return QFrame::mouseReleaseEvent(event);
     dragging_ = false;
-    deck::enableWatchdog(context_);
+    context_.heartbeat.enableWatchdog();
 }
 
 } // namespace corvala::app

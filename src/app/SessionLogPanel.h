@@ -7,14 +7,16 @@
 class QLabel;
 class QTableWidget;
 
-namespace corvala::app {
+namespace corvala::program {
+struct Program;
+}
 
-struct AppContext;
+namespace corvala::app {
 
 class SessionLogPanel : public QFrame {
     Q_OBJECT
   public:
-    SessionLogPanel(AppContext& context, QWidget* parent);
+    SessionLogPanel(program::Program& context, QWidget* parent);
 
     // Shows the rows, caption and size the log asks for.
     void refresh();
@@ -31,7 +33,7 @@ class SessionLogPanel : public QFrame {
     void fillRows();
     void sortByColumn(int column);
 
-    AppContext& context_;
+    program::Program& context_;
     QLabel* caption_;
     QTableWidget* list_;
     QPoint grab_;

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
+#include "program/Program.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +18,7 @@ std::string defaultDataRoot() {
     return std::string(home && *home ? home : ".") + "/Corvala_data";
 }
 
-bool startAudio(AppContext& context) {
+bool startAudio(program::Program& context) {
     auto& engine = context.engine;
     if (!engine.init(audio::kDefaultDevice, audio::AudioEngine::kSampleRate, audio::kDeviceLatency))
         return false;
@@ -29,7 +29,7 @@ bool startAudio(AppContext& context) {
     return true;
 }
 
-void createDataFolders(const AppContext& context) {
+void createDataFolders(const program::Program& context) {
     std::error_code ignored;
     fs::create_directories(context.dataPath("temp"), ignored);
 }
@@ -65,7 +65,7 @@ WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int s
     return plan;
 }
 
-bool firstRun(const AppContext& context) {
+bool firstRun(const program::Program& context) {
     std::error_code error;
     return !fs::is_directory(context.dataPath("list"), error);
 }
@@ -93,22 +93,18 @@ std::string welcomeQuestion() {
     return text;
 }
 
-void shutDown(AppContext& context) {
+void shutDown(program::Program& context) {
     if (!context.startupComplete) return;
     context.clock.processEvents();
-    writeSettings(context.dataPath("list/corvala.ini"), context.settings);
+    context::writeSettings(context.dataPath("list/corvala.ini"), context.settings);
     context.clock.processEvents();
-    deck::stopHeartbeat(context);
+    context.heartbeat.stop();
     auto& engine = context.engine;
     for (deck::DeckState& deck : context.decks)
-        for (audio::Handle* handle : {&deck.probeStream, &deck.reverseChannel, &deck.channel,
-                                      &deck.monitorChannel, &deck.reverseMonitorChannel})
-            if (*handle) engine.stopChannel(*handle);
+        deck.streams.stopAll();
     engine.recordFree();
-    for (deck::DeckState& deck : context.decks) {
-        if (deck.channel && !engine.streamFree(deck.channel)) engine.musicFree(deck.channel);
-        deck.channel = 0;
-    }
+    for (deck::DeckState& deck : context.decks)
+        deck.streams.freeChannel();
     engine.stop();
     const char* temporary[] = {"recfin.wav",  "recini.wav",  "rectmpi.wav",  "rectmpf.wav",
                                "recfin2.wav", "recini2.wav", "rectmpi2.wav", "rectmpf2.wav",
@@ -126,13 +122,13 @@ void shutDown(AppContext& context) {
 namespace corvala::app {
 
 namespace {
-void loadEntry(AppContext& context, int row, int deckNumber) {
+void loadEntry(program::Program& context, int row, int deckNumber) {
     context.cue.selectedCueRow = row;
     deck::loadDeck(context, context.deck(deckNumber));
 }
 } // namespace
 
-void loadLibraryAtStart(AppContext& context) {
+void loadLibraryAtStart(program::Program& context) {
     const fs::path listFolder = context.dataPath("list");
     library::LibraryState& library = context.library;
     library::readCatalog(listFolder, library.catalog);
@@ -142,9 +138,9 @@ void loadLibraryAtStart(AppContext& context) {
     library::openList(listFolder, library.catalog, library.selectedListRow, library.list);
 }
 
-void loadCueListAtStart(AppContext& context) {
+void loadCueListAtStart(program::Program& context) {
     const fs::path listFolder = context.dataPath("list");
-    CueState& cue = context.cue;
+    cue::CueState& cue = context.cue;
     if (cue::readCueCatalog(listFolder, cue.catalog) && !cue.catalog.names.empty()) {
         const int saved = context.settings.cueListNamesRow;
         const int count = static_cast<int>(cue.catalog.names.size());

@@ -4,21 +4,23 @@
 
 #include <string>
 
-namespace corvala::app {
+namespace corvala::program {
+struct Program;
+}
 
-struct AppContext;
+namespace corvala::app {
 
 // $CORVALA_DATA when set, else $HOME/Corvala_data.
 std::string defaultDataRoot();
 
 // Starts the engine on the system's default output and configures it; false when it cannot,
 // after which the program must end with the start-up warning.
-bool startAudio(AppContext& context);
+bool startAudio(program::Program& context);
 inline constexpr const char* kAudioStartWarning =
     "Audio driver is not or already loaded , the application will terminate...";
 
 // Creates DataRoot/temp (with its parents); failures show up later, where files are written.
-void createDataFolders(const AppContext& context);
+void createDataFolders(const program::Program& context);
 
 struct WindowPlan {
     int width = 0, height = 0;
@@ -36,17 +38,17 @@ WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int s
 
 // Reads the library catalog and opens the saved library list. Errors are passed over: the
 // program starts with what could be read.
-void loadLibraryAtStart(AppContext& context);
+void loadLibraryAtStart(program::Program& context);
 
 // Reads the cue catalog, opens the saved cue list and loads its entries into the decks.
-void loadCueListAtStart(AppContext& context);
+void loadCueListAtStart(program::Program& context);
 
 // True on the first run: there is no list folder yet.
-bool firstRun(const AppContext& context);
+bool firstRun(const program::Program& context);
 std::string welcomeQuestion();
 
 // Writes the settings, stops and frees every stream, completes a recording, deletes the
 // temporary audio files and frees the engine. Does nothing before start-up has completed.
-void shutDown(AppContext& context);
+void shutDown(program::Program& context);
 
 } // namespace corvala::app

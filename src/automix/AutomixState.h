@@ -1,9 +1,8 @@
 #pragma once
-// The automix engine's state, held by the AppContext: the mix in hand and its ramp, the
-// switches, the slide-time controls and the engine's own timers. The slide time itself
-// (`automixFadeMs`) and `mixInProgress` live on the AppContext, where the decks read them.
+// The automix engine's state, held by the AutomixContext: the slide time, the mix in hand and
+// its ramp, the switches, the slide-time controls and the engine's own timers.
 
-#include "app/Clock.h"
+#include "context/Clock.h"
 #include "mixer/MixerGeometry.h"
 #include "mixer/Slider.h"
 
@@ -25,12 +24,14 @@ struct AutomixState {
     // Start-up reads "deck 1 to deck 2": the last mix counts as having brought deck 1 in, so
     // the first one, flipped, brings deck 2 in while deck 1 plays.
     MixDirection mixDirection = MixDirection::ToDeck1;
-    int mixProgress = 0;               // ms of audio time the running crossfade has covered
-    bool mixRunning = false;           // started and not finished, paused or not
-    bool mixPaused = false;            // F4
-    bool automixOn = true;             // "auto"
-    bool randomOrder = false;          // "rando"
-    bool requestBusy = false;          // a mix request or pause is being handled
+    int automixFadeMs = 8000;   // the slide time
+    bool mixInProgress = false; // a crossfade's timer drives the displays; the heartbeat rests
+    int mixProgress = 0;        // ms of audio time the running crossfade has covered
+    bool mixRunning = false;    // started and not finished, paused or not
+    bool mixPaused = false;     // F4
+    bool automixOn = true;      // "auto"
+    bool randomOrder = false;   // "rando"
+    bool requestBusy = false;   // a mix request or pause is being handled
     std::array<float, 2> startLevel{}; // each deck's fader level when the mix started
     std::array<int, 2> startTop{};     // and its knob position then
     int startCrossfader = 0;
@@ -56,10 +57,10 @@ struct AutomixState {
 
     int freeDeck = 0; // the deck that loads the next song when its timer fires
 
-    std::unique_ptr<app::Timer> mixTimer;       // 1 ms, stopped at the start of each tick
-    std::unique_ptr<app::Timer> nextSongTimer;  // 500 ms, one shot
-    std::unique_ptr<app::Timer> displayRestart; // 500 ms, one shot
-    std::unique_ptr<app::Timer> slidePanelHide; // 1000 ms, one shot
+    std::unique_ptr<context::Timer> mixTimer;       // 1 ms, stopped at the start of each tick
+    std::unique_ptr<context::Timer> nextSongTimer;  // 500 ms, one shot
+    std::unique_ptr<context::Timer> displayRestart; // 500 ms, one shot
+    std::unique_ptr<context::Timer> slidePanelHide; // 1000 ms, one shot
 
     std::mt19937 random{std::random_device{}()};
 

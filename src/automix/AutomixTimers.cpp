@@ -1,9 +1,8 @@
 #include "automix/AutomixTimers.h"
 
-#include "app/AppContext.h"
+#include "automix/AutomixContext.h"
 #include "automix/MixFinish.h"
 #include "automix/MixRamp.h"
-#include "deck/DeckTicker.h"
 
 namespace corvala::automix {
 
@@ -13,15 +12,15 @@ constexpr int kNextSongMs = 500;
 constexpr int kDisplayRestartMs = 500;
 constexpr int kSlidePanelMs = 1000;
 
-AutomixState& withTimers(app::AppContext& context) {
+AutomixState& withTimers(AutomixContext& context) {
     AutomixState& a = context.automix;
     if (a.mixTimer) return a;
     auto& clock = context.clock;
     a.mixTimer = clock.makeTimer(kMixTickMs, false, [&context] { tickMix(context); });
     a.nextSongTimer = clock.makeTimer(kNextSongMs, true, [&context] { loadNextSong(context); });
     a.displayRestart = clock.makeTimer(kDisplayRestartMs, true, [&context] {
-        deck::startHeartbeat(context);
-        deck::enableWatchdog(context);
+        context.heartbeat.start();
+        context.heartbeat.enableWatchdog();
     });
     a.slidePanelHide = clock.makeTimer(kSlidePanelMs, true, [&context] {
         context.automix.slidePanelShown = false;
@@ -31,29 +30,29 @@ AutomixState& withTimers(app::AppContext& context) {
 }
 } // namespace
 
-app::Timer& mixTimer(app::AppContext& context) {
+context::Timer& mixTimer(AutomixContext& context) {
     return *withTimers(context).mixTimer;
 }
 
-app::Timer& nextSongTimer(app::AppContext& context) {
+context::Timer& nextSongTimer(AutomixContext& context) {
     return *withTimers(context).nextSongTimer;
 }
 
-app::Timer& displayRestartTimer(app::AppContext& context) {
+context::Timer& displayRestartTimer(AutomixContext& context) {
     return *withTimers(context).displayRestart;
 }
 
-app::Timer& slidePanelTimer(app::AppContext& context) {
+context::Timer& slidePanelTimer(AutomixContext& context) {
     return *withTimers(context).slidePanelHide;
 }
 
-int rampProgress(const app::AppContext& context) {
+int rampProgress(const AutomixContext& context) {
     const AutomixState& a = context.automix;
     if (!a.rampCounting) return a.progressBase;
     return a.progressBase + static_cast<int>(context.clock.nowMs() - a.resumedAtMs);
 }
 
-void countRampFrom(app::AppContext& context, int progressMs) {
+void countRampFrom(AutomixContext& context, int progressMs) {
     AutomixState& a = context.automix;
     a.progressBase = progressMs;
     a.resumedAtMs = context.clock.nowMs();

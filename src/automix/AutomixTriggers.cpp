@@ -1,7 +1,7 @@
 #include "automix/AutomixTriggers.h"
 
-#include "app/AppContext.h"
 #include "automix/Automix.h"
+#include "automix/AutomixContext.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckState.h"
 
@@ -12,12 +12,12 @@ constexpr int kPrepareAheadMs = 6000;
 constexpr std::int32_t kFired = 10000000; // beyond any track: fires once per load
 } // namespace
 
-void checkAutomixTriggers(app::AppContext& context, deck::DeckState& deck) {
+void checkAutomixTriggers(AutomixContext& context, deck::DeckState& deck) {
     AutomixState& a = context.automix;
     if (!a.automixOn || context.cue.list.entries.size() < 2) return;
     deck::DeckState& other = context.otherDeck(deck);
     const double positionMs = double(deck.timeSec) * 1000.0;
-    if (positionMs >= deck.mixOutMs - kPrepareAheadMs && !other.channel)
+    if (positionMs >= deck.mixOutMs - kPrepareAheadMs && !other.streams.channel())
         deck::prepareDeck(context, other);
     // One crossfade at a time: a deck that reaches its point during another deck's mix (a
     // manual one, or a paused one) waits for that mix to end.

@@ -1,35 +1,33 @@
 // What the DJ does to a running automix: pause it, switch it, or take over by hand.
 #include "automix/Automix.h"
 
-#include "app/AppContext.h"
-#include "app/Clock.h"
+#include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
-#include "deck/DeckTicker.h"
 
 namespace corvala::automix {
 
-bool mixTimerRunning(const app::AppContext& context) {
+bool mixTimerRunning(const AutomixContext& context) {
     return context.automix.mixTimer && context.automix.mixTimer->isActive();
 }
 
-void holdMix(app::AppContext& context) {
+void holdMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.mixProgress = rampProgress(context);
     a.progressBase = a.mixProgress;
     a.rampCounting = false;
     mixTimer(context).stop();
-    context.mixInProgress = false;
+    context.automix.mixInProgress = false;
 }
 
-void continueMix(app::AppContext& context) {
+void continueMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     if (!a.mixRunning || a.mixPaused) return;
     countRampFrom(context, a.progressBase);
-    context.mixInProgress = true;
+    context.automix.mixInProgress = true;
     mixTimer(context).start();
 }
 
-void pauseMix(app::AppContext& context) {
+void pauseMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     if (a.requestBusy || !a.mixRunning) return;
     a.requestBusy = true;
@@ -37,7 +35,7 @@ void pauseMix(app::AppContext& context) {
         holdMix(context);
         a.mixPaused = true;
         a.cueViewRed = false;
-        deck::enableWatchdog(context); // the decks play on: their displays with them
+        context.heartbeat.enableWatchdog(); // the decks play on: their displays with them
     } else {
         a.mixPaused = false;
         a.cueViewRed = true;
@@ -47,31 +45,31 @@ void pauseMix(app::AppContext& context) {
     context.refresh();
 }
 
-void toggleAutomix(app::AppContext& context) {
+void toggleAutomix(AutomixContext& context) {
     context.automix.automixOn = !context.automix.automixOn;
     context.refresh();
 }
 
-void toggleRandom(app::AppContext& context) {
+void toggleRandom(AutomixContext& context) {
     context.automix.randomOrder = !context.automix.randomOrder;
     context.refresh();
 }
 
-void takeOverManually(app::AppContext& context) {
+void takeOverManually(AutomixContext& context) {
     AutomixState& a = context.automix;
     mixTimer(context).stop();
     a.mixRunning = false;
     a.mixPaused = false;
     a.rampCounting = false;
     a.cueViewRed = false;
-    context.mixInProgress = false;
+    context.automix.mixInProgress = false;
     for (auto& mixer : context.mixer.decks)
         mixer.faderRed = false;
     context.statusLine = context.statusLine2 = "Manual Mix...";
     context.refresh();
 }
 
-void stopMixTimer(app::AppContext& context) {
+void stopMixTimer(AutomixContext& context) {
     mixTimer(context).stop();
 }
 

@@ -1,13 +1,12 @@
 #include "automix/MixFinish.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
 #include "automix/Automix.h"
+#include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
 #include "mixer/MonitorVolume.h"
-#include "wave/LevelMeters.h"
 
 namespace corvala::automix {
 
@@ -15,41 +14,38 @@ namespace {
 
 constexpr int kInstantMixMs = 100;
 
-void stopOutgoing(app::AppContext& context, deck::DeckState& out, deck::DeckState& in) {
-    if (!out.channel) return;
-    context.engine.setAttribute(out.channel, audio::Attribute::Volume, 0.0f);
+void stopOutgoing(AutomixContext& context, deck::DeckState& out, deck::DeckState& in) {
+    if (!out.streams.channel()) return;
+    context.engine.setAttribute(out.streams.channel(), audio::Attribute::Volume, 0.0f);
     deck::stopDeck(context, out); // also tells its platter
-    wave::hideMeters(context, out);
-    wave::showMeters(context, in);
     mixer::Slider& cross = context.mixer.crossfader;
     cross.offset = in.id.number == 1 ? 0 : cross.travel();
 }
 
 // An instant mix had no ramp to bring the incoming deck up: it gets its full volume at once.
-void completeInstantMix(app::AppContext& context, deck::DeckState& in) {
-    if (context.automixFadeMs >= kInstantMixMs) return;
+void completeInstantMix(AutomixContext& context, deck::DeckState& in) {
+    if (context.automix.automixFadeMs >= kInstantMixMs) return;
     const bool silent = context.mixer.deck(in.id.number).muted || context.mixer.masterMuted;
-    if (in.channel)
-        context.engine.setAttribute(in.channel, audio::Attribute::Volume,
+    if (in.streams.channel())
+        context.engine.setAttribute(in.streams.channel(), audio::Attribute::Volume,
                                     silent ? 0.0f : in.volumeMax);
     mixer::applyMonitorVolume(context, in);
 }
 
 // The information bar and the window caption name the deck that now plays; the status line
 // keeps what the stop wrote.
-void announce(app::AppContext& context, const deck::DeckState& in) {
+void announce(AutomixContext& context, const deck::DeckState& in) {
     const std::string text = in.title + in.id.playsText;
     context.infoBar = text;
     const std::string status = context.statusLine;
-    deck::setStatus(context, text);
+    context.setStatus(text);
     context.statusLine = status;
 }
 
-void chooseNextSong(app::AppContext& context, const deck::DeckState& in, deck::DeckState& free) {
+void chooseNextSong(AutomixContext& context, const deck::DeckState& in, deck::DeckState& free) {
     AutomixState& a = context.automix;
     auto& cue = context.cue;
-    const bool idle =
-        free.transport == deck::Transport::Stopped && !deck::deckSounding(context, free);
+    const bool idle = free.transport == deck::Transport::Stopped && !deck::deckSounding(free);
     if (!a.automixOn || !idle || cue.list.entries.empty()) return;
     const int next = nextCueRow(cue.selectedCueRow + cue.cueRowShift, cue.list.entries, in.filePath,
                                 a.randomOrder, a.random);
@@ -76,12 +72,12 @@ int nextCueRow(int current, const std::vector<cue::CueEntry>& entries,
     return next;
 }
 
-void finishMix(app::AppContext& context) {
+void finishMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     deck::DeckState& in = incomingDeck(context);
     deck::DeckState& out = outgoingDeck(context);
     mixTimer(context).stop();
-    context.mixInProgress = false;
+    context.automix.mixInProgress = false;
     a.mixRunning = false;
     a.rampCounting = false;
     a.cueViewRed = false;
@@ -101,7 +97,7 @@ void finishMix(app::AppContext& context) {
     context.refresh();
 }
 
-void loadNextSong(app::AppContext& context) {
+void loadNextSong(AutomixContext& context) {
     deck::loadDeck(context, context.deck(context.automix.freeDeck));
     context.refresh();
 }

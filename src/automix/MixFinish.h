@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-namespace corvala::app {
-struct AppContext;
-}
 namespace corvala::cue {
 struct CueEntry;
 }
 
 namespace corvala::automix {
 
-void finishMix(app::AppContext& context);
+struct AutomixContext;
+
+void finishMix(AutomixContext& context);
 
 // The cue-list entry (1-based) after `current` in a list of `entries`: the following one,
 // entry 1 after the last, or one at random. In order, an entry holding the song the incoming
@@ -24,6 +23,6 @@ int nextCueRow(int current, const std::vector<cue::CueEntry>& entries,
                const std::string& incomingPath, bool randomOrder, std::mt19937& random);
 
 // The free deck loads the entry the selection (and its pending shift) points at.
-void loadNextSong(app::AppContext& context);
+void loadNextSong(AutomixContext& context);
 
 } // namespace corvala::automix

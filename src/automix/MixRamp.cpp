@@ -1,13 +1,13 @@
 #include "automix/MixRamp.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
 #include "automix/Automix.h"
+#include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
 #include "automix/MixFinish.h"
+#include "deck/DeckHooks.h"
 #include "deck/DeckTicker.h"
 #include "mixer/MonitorVolume.h"
-#include "wave/LevelMeters.h"
 
 #include <array>
 
@@ -44,17 +44,18 @@ constexpr std::array<Phase, 4> kWithoutPlatters{{
     {{{Work::Meters, 1, true}, kNone, kNone}},
 }};
 
-void doStep(app::AppContext& context, const Step& step) {
-    if (step.work == Work::None || (step.heavy && context.automixFadeMs <= kHeavyDisplayMs)) return;
+void doStep(AutomixContext& context, const Step& step) {
+    if (step.work == Work::None || (step.heavy && context.automix.automixFadeMs <= kHeavyDisplayMs))
+        return;
     deck::DeckState& deck = context.deck(step.deck);
-    if (!deck::deckSounding(context, deck)) return;
+    if (!deck::deckSounding(deck)) return;
     if (step.work == Work::Time)
         deck::tickDeck(context, deck);
     else
-        wave::drawMeters(context, deck);
+        deck::call(context.hooks.drawMeters, deck);
 }
 
-void refreshDisplays(app::AppContext& context) {
+void refreshDisplays(AutomixContext& context) {
     AutomixState& a = context.automix;
     const int last = a.platterViewsShown ? 5 : 3;
     const int phase = a.displayPhase > last ? 0 : a.displayPhase;
@@ -67,16 +68,18 @@ void refreshDisplays(app::AppContext& context) {
 }
 
 // A muted deck, or a muted master, stays silent while its knob moves.
-void setRampVolume(app::AppContext& context, deck::DeckState& deck, double volume) {
+void setRampVolume(AutomixContext& context, deck::DeckState& deck, double volume) {
     auto& engine = context.engine;
     const bool silent = context.mixer.deck(deck.id.number).muted || context.mixer.masterMuted;
     const auto value = static_cast<float>(silent ? 0.0 : volume);
-    if (deck.channel) engine.setAttribute(deck.channel, audio::Attribute::Volume, value);
-    if (deck.reverseChannel && engine.isActive(deck.reverseChannel) == audio::Activity::Playing)
-        engine.setAttribute(deck.reverseChannel, audio::Attribute::Volume, value);
+    const deck::DeckStreams& streams = deck.streams;
+    if (streams.channel()) engine.setAttribute(streams.channel(), audio::Attribute::Volume, value);
+    const audio::Handle reversed = streams.reverseChannel();
+    if (reversed && engine.isActive(reversed) == audio::Activity::Playing)
+        engine.setAttribute(reversed, audio::Attribute::Volume, value);
 }
 
-void rampIncoming(app::AppContext& context, deck::DeckState& deck, double p) {
+void rampIncoming(AutomixContext& context, deck::DeckState& deck, double p) {
     AutomixState& a = context.automix;
     const std::size_t i = std::size_t(deck.id.number - 1);
     const double start = a.startLevel[i];
@@ -90,7 +93,7 @@ void rampIncoming(app::AppContext& context, deck::DeckState& deck, double p) {
     cross.offset = mixer::roundEven(a.startCrossfader + (end - a.startCrossfader) * p);
 }
 
-void rampOutgoing(app::AppContext& context, deck::DeckState& deck, double p) {
+void rampOutgoing(AutomixContext& context, deck::DeckState& deck, double p) {
     AutomixState& a = context.automix;
     const std::size_t i = std::size_t(deck.id.number - 1);
     const double start = a.startLevel[i];
@@ -103,18 +106,18 @@ void rampOutgoing(app::AppContext& context, deck::DeckState& deck, double p) {
 
 } // namespace
 
-void rampVolumes(app::AppContext& context, double p) {
+void rampVolumes(AutomixContext& context, double p) {
     rampIncoming(context, incomingDeck(context), p);
     rampOutgoing(context, outgoingDeck(context), p);
 }
 
-void tickMix(app::AppContext& context) {
+void tickMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     mixTimer(context).stop();
-    context.timers.heartbeat->stop();
-    context.timers.watchdog->stop();
+    context.heartbeat.pause();
+    context.heartbeat.disableWatchdog();
     a.mixProgress = rampProgress(context);
-    const int fadeMs = context.automixFadeMs;
+    const int fadeMs = context.automix.automixFadeMs;
     if (fadeMs == 0 || a.mixProgress > fadeMs - 1) {
         rampVolumes(context, 1.0); // the ramp ends where it was heading, whatever the tick rate
         finishMix(context);
@@ -122,7 +125,7 @@ void tickMix(app::AppContext& context) {
     }
     if (fadeMs > kQuietDisplayMs) refreshDisplays(context);
     rampVolumes(context, double(a.mixProgress) / fadeMs);
-    if (context.mixInProgress && !a.mixPaused) mixTimer(context).start();
+    if (context.automix.mixInProgress && !a.mixPaused) mixTimer(context).start();
 }
 
 } // namespace corvala::automix

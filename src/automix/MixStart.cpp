@@ -1,22 +1,21 @@
 // Starting a crossfade: by the mix-out trigger or by hand.
 #include "automix/Automix.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
+#include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
 #include "automix/MixFinish.h"
 #include "deck/DeckOperations.h"
-#include "deck/DeckTicker.h"
-#include "library/ListFile.h"
 #include "mixer/DeckVolume.h"
 #include "mixer/MonitorVolume.h"
+#include "text/ListFile.h"
 
 namespace corvala::automix {
 
 namespace {
 
 bool blank(const std::string& path) {
-    return library::trimmed(path).empty();
+    return text::trimmed(path).empty();
 }
 
 void flipDirection(AutomixState& a) {
@@ -25,7 +24,7 @@ void flipDirection(AutomixState& a) {
 }
 
 // The refusal of a manual request, or empty when the mix can start.
-std::string refusal(app::AppContext& context) {
+std::string refusal(AutomixContext& context) {
     if (blank(context.deck(1).filePath)) return "No song loaded in player 1 to mix...";
     if (blank(context.deck(2).filePath)) return "No song loaded in player 2 to mix...";
     if (context.cue.list.entries.size() < 2)
@@ -33,13 +32,13 @@ std::string refusal(app::AppContext& context) {
     return {};
 }
 
-bool playing(app::AppContext& context, const deck::DeckState& deck) {
-    return context.engine.isActive(deck.channel) == audio::Activity::Playing;
+bool playing(AutomixContext& context, const deck::DeckState& deck) {
+    return deck.streams.activity() == audio::Activity::Playing;
 }
 
-void prepareIdleDecks(app::AppContext& context) {
+void prepareIdleDecks(AutomixContext& context) {
     for (deck::DeckState& deck : context.decks) {
-        if (deck.channel) continue;
+        if (deck.streams.channel()) continue;
         deck::prepareDeck(context, deck);
         mixer::applyDeckVolume(context, deck);
         mixer::applyMonitorVolume(context, deck);
@@ -48,18 +47,18 @@ void prepareIdleDecks(app::AppContext& context) {
 
 // The incoming deck always comes in; the outgoing one is started only if it has a level to
 // fade out from.
-void startDecks(app::AppContext& context) {
+void startDecks(AutomixContext& context) {
     AutomixState& a = context.automix;
     const deck::DeckState& in = incomingDeck(context);
     for (deck::DeckState& deck : context.decks) {
-        if (!deck.channel) continue;
+        if (!deck.streams.channel()) continue;
         const std::size_t i = std::size_t(deck.id.number - 1);
         mixer::DeckMixer& mixer = context.mixer.deck(deck.id.number);
         a.startLevel[i] = static_cast<float>(mixer.faderLevel());
         a.startTop[i] = mixer.fader.offset;
         const bool incoming = &deck == &in;
         if (!playing(context, deck) && (incoming || a.startLevel[i] > 0.0f)) {
-            if (context.engine.isActive(deck.channel) == audio::Activity::Paused)
+            if (deck.streams.activity() == audio::Activity::Paused)
                 deck::resumeDeck(context, deck);
             else
                 deck::playDeck(context, deck);
@@ -70,15 +69,15 @@ void startDecks(app::AppContext& context) {
 
 } // namespace
 
-deck::DeckState& incomingDeck(app::AppContext& context) {
+deck::DeckState& incomingDeck(AutomixContext& context) {
     return context.deck(context.automix.mixDirection == MixDirection::ToDeck1 ? 1 : 2);
 }
 
-deck::DeckState& outgoingDeck(app::AppContext& context) {
+deck::DeckState& outgoingDeck(AutomixContext& context) {
     return context.otherDeck(incomingDeck(context));
 }
 
-void requestMix(app::AppContext& context) {
+void requestMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     if (a.requestBusy) return;
     a.requestBusy = true;
@@ -92,11 +91,11 @@ void requestMix(app::AppContext& context) {
     a.requestBusy = false;
 }
 
-void startMix(app::AppContext& context) {
+void startMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     if (a.windowChanging) return;
-    context.mixInProgress = true;
-    deck::stopHeartbeat(context);
+    context.automix.mixInProgress = true;
+    context.heartbeat.stop();
     mixTimer(context).stop();
     if (context.cue.list.entries.size() >= 2) {
         prepareIdleDecks(context);
@@ -109,7 +108,7 @@ void startMix(app::AppContext& context) {
     a.mixRunning = true;
     countRampFrom(context, 0);
     if (a.onMixStarted) a.onMixStarted(incomingDeck(context).id.number);
-    if (context.automixFadeMs == 0) {
+    if (context.automix.automixFadeMs == 0) {
         finishMix(context);
         return;
     }

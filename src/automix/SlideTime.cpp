@@ -1,10 +1,9 @@
 #include "automix/SlideTime.h"
 
-#include "app/AppContext.h"
+#include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
-#include "deck/DeckTicker.h"
-#include "library/ListFile.h"
-#include "wave/WaveformView.h"
+#include "text/ListFile.h"
+#include "text/TimeText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,13 +18,12 @@ std::string twoDigits(int seconds) {
     return text;
 }
 
-void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label) {
-    context.automixFadeMs = fadeMs;
-    if (!context.mixInProgress) {
+void setSlideTime(AutomixContext& context, int fadeMs, const std::string& label) {
+    context.automix.automixFadeMs = fadeMs;
+    if (!context.automix.mixInProgress) {
         for (deck::DeckState& deck : context.decks) {
             if (deck.lengthMs <= 0) continue;
-            deck::placeMixOut(context, deck);
-            wave::drawMarkers(context, deck);
+            placeMixOut(context, deck);
         }
     }
     AutomixState& a = context.automix;
@@ -35,7 +33,7 @@ void setSlideTime(app::AppContext& context, int fadeMs, const std::string& label
     context.refresh();
 }
 
-void applyCustomText(app::AppContext& context) {
+void applyCustomText(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.slideChoice = SlideChoice::Custom;
     const int seconds = std::stoi(a.customText);
@@ -44,8 +42,16 @@ void applyCustomText(app::AppContext& context) {
 
 } // namespace
 
+void placeMixOut(AutomixContext& context, deck::DeckState& deck) {
+    deck.mixOutMs = deck.lengthMs - context.automix.automixFadeMs - 3000;
+    deck.mixOutFraction = deck.lengthMs > 0 ? float(deck.mixOutMs) / float(deck.lengthMs) : 0.0f;
+    const double mixSeconds = std::max(0.0, deck.lengthMs * double(deck.mixOutFraction) / 1000.0);
+    deck.mixLabel = "mix:" + text::formatTime(mixSeconds);
+    deck.mixEdits = text::timeTexts(text::timeParts(mixSeconds));
+}
+
 std::string normalisedCustomText(const std::string& text) {
-    const std::string digits = library::trimmed(text);
+    const std::string digits = text::trimmed(text);
     const bool whole = !digits.empty() && digits.size() <= 9 &&
                        std::all_of(digits.begin(), digits.end(),
                                    [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -69,7 +75,7 @@ int customFadeMs(int seconds) {
     return seconds == 1 ? 1100 : seconds * 1000;
 }
 
-void chooseInstantMix(app::AppContext& context) {
+void chooseInstantMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.slideChoice = SlideChoice::Instant;
     a.customText = "00";
@@ -77,26 +83,26 @@ void chooseInstantMix(app::AppContext& context) {
     setSlideTime(context, 0, "Slide time: 0 second");
 }
 
-void chooseMediumMix(app::AppContext& context) {
+void chooseMediumMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.slideChoice = SlideChoice::Medium;
     a.slideSlider.offset = 24;
     setSlideTime(context, 8000, "Slide time: 8 seconds");
 }
 
-void chooseCustomMix(app::AppContext& context) {
+void chooseCustomMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.customText = normalisedCustomText(a.customText);
     a.slideSlider.offset = sliderForSeconds(std::stoi(a.customText), a.slideSlider.travel());
     applyCustomText(context);
 }
 
-void setCustomText(app::AppContext& context, const std::string& text) {
+void setCustomText(AutomixContext& context, const std::string& text) {
     context.automix.customText = text;
     chooseCustomMix(context);
 }
 
-void slideSliderMoved(app::AppContext& context) {
+void slideSliderMoved(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.customText = twoDigits(secondsForSlider(a.slideSlider.offset));
     a.slideLabel = "Slide time: " + a.customText + " seconds";
@@ -105,7 +111,7 @@ void slideSliderMoved(app::AppContext& context) {
     context.refresh();
 }
 
-void slideSliderReleased(app::AppContext& context) {
+void slideSliderReleased(AutomixContext& context) {
     slideSliderMoved(context);
     applyCustomText(context);
 }

@@ -6,11 +6,16 @@
 
 #include <string>
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::deck {
+struct DeckState;
 }
 
 namespace corvala::automix {
+
+struct AutomixContext;
+
+// The mix-out point from the deck's length and the slide time, with its marker and label.
+void placeMixOut(AutomixContext& context, deck::DeckState& deck);
 
 // The custom field's text as it is used: "00" unless a whole number, at least two digits.
 std::string normalisedCustomText(const std::string& text);
@@ -20,14 +25,14 @@ int sliderForSeconds(int seconds, int travel);
 // The slide time for a custom number of seconds: one second would be too short to hear.
 int customFadeMs(int seconds);
 
-void chooseInstantMix(app::AppContext& context); // "Instant mix, slide time = 0 second"
-void chooseMediumMix(app::AppContext& context);  // "Medium mix, slide time = 8 second"
-void chooseCustomMix(app::AppContext& context);  // "Custom mix, slide time = custom time"
+void chooseInstantMix(AutomixContext& context); // "Instant mix, slide time = 0 second"
+void chooseMediumMix(AutomixContext& context);  // "Medium mix, slide time = 8 second"
+void chooseCustomMix(AutomixContext& context);  // "Custom mix, slide time = custom time"
 // The custom field was edited and left (or double-clicked).
-void setCustomText(app::AppContext& context, const std::string& text);
+void setCustomText(AutomixContext& context, const std::string& text);
 // While the slide knob is dragged: the custom text and the label follow it.
-void slideSliderMoved(app::AppContext& context);
+void slideSliderMoved(AutomixContext& context);
 // On release: the slide time from the custom text.
-void slideSliderReleased(app::AppContext& context);
+void slideSliderReleased(AutomixContext& context);
 
 } // namespace corvala::automix

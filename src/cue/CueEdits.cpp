@@ -1,6 +1,6 @@
 #include "cue/CueEdits.h"
 
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,7 +8,7 @@
 namespace corvala::cue {
 
 namespace fs = std::filesystem;
-using library::trimmed;
+using text::trimmed;
 
 namespace {
 

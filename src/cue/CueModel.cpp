@@ -1,6 +1,6 @@
 #include "cue/CueModel.h"
 
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,7 +8,7 @@
 namespace corvala::cue {
 
 namespace fs = std::filesystem;
-using library::trimmed;
+using text::trimmed;
 
 namespace {
 
@@ -24,8 +24,8 @@ bool fileExists(const fs::path& path) {
 }
 
 std::string headerLine(const std::string& titleHeader) {
-    return library::joinLine({"Path of titles", "From List", trimmed(titleHeader), "Duration",
-                              "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
+    return text::joinLine({"Path of titles", "From List", trimmed(titleHeader), "Duration",
+                           "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
 }
 
 void readCueLines(const std::vector<std::string>& lines, CueList& list) {
@@ -35,7 +35,7 @@ void readCueLines(const std::vector<std::string>& lines, CueList& list) {
         if (headerSeen)
             list.entries.push_back(cueEntryFromLine(line));
         else
-            list.titleHeader = library::field(line, 2);
+            list.titleHeader = text::field(line, 2);
         headerSeen = true;
     }
 }
@@ -52,7 +52,7 @@ CueEntry cueEntryFrom(const library::LibraryEntry& e, const std::string& fromLis
 }
 
 CueEntry cueEntryFromLine(std::string_view line) {
-    auto f = library::fields(line, kCueFields);
+    auto f = text::fields(line, kCueFields);
     return CueEntry{.path = f[0],
                     .fromList = f[1],
                     .title = f[2],
@@ -66,10 +66,9 @@ CueEntry cueEntryFromLine(std::string_view line) {
 }
 
 std::string cueLine(const CueEntry& e) {
-    return library::joinLine({trimmed(e.path), trimmed(e.fromList), trimmed(e.title),
-                              trimmed(e.duration), trimmed(e.artist), trimmed(e.year),
-                              trimmed(e.genre), trimmed(e.comment), trimmed(e.bpm),
-                              trimmed(e.album)});
+    return text::joinLine({trimmed(e.path), trimmed(e.fromList), trimmed(e.title),
+                           trimmed(e.duration), trimmed(e.artist), trimmed(e.year),
+                           trimmed(e.genre), trimmed(e.comment), trimmed(e.bpm), trimmed(e.album)});
 }
 
 std::string cueCountHeader(std::size_t count) {
@@ -92,7 +91,7 @@ CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int r
     list.entries.clear();
     const fs::path path = cueFilePath(listFolder, *name);
     std::vector<std::string> lines;
-    if (!fileExists(path) || !library::readLines(path.string(), lines)) {
+    if (!fileExists(path) || !text::readLines(path.string(), lines)) {
         list.titleHeader = kUnreadCueHeader;
         return fileExists(path) ? CueOpen::Corrupt : CueOpen::Missing;
     }
@@ -113,7 +112,7 @@ FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& ca
     for (const auto& entry : list.entries)
         content += cueLine(entry);
     std::string message;
-    if (!library::writeFileAtomically(cueFilePath(listFolder, *name).string(), content, &message))
+    if (!text::writeFileAtomically(cueFilePath(listFolder, *name).string(), content, &message))
         return {false, message};
     return writeCueCatalog(listFolder, catalog);
 }
@@ -121,7 +120,7 @@ FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& ca
 bool readCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
     std::vector<std::string> lines;
     const fs::path path = listFolder / kCueCatalogFileName;
-    if (!fileExists(path) || !library::readLines(path.string(), lines)) return false;
+    if (!fileExists(path) || !text::readLines(path.string(), lines)) return false;
     catalog = CueCatalog{};
     bool headerSeen = false;
     for (const auto& line : lines) {
@@ -140,8 +139,7 @@ FileResult writeCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
     for (const auto& name : catalog.names)
         content += name + "\r\n";
     std::string message;
-    if (!library::writeFileAtomically((listFolder / kCueCatalogFileName).string(), content,
-                                      &message))
+    if (!text::writeFileAtomically((listFolder / kCueCatalogFileName).string(), content, &message))
         return {false, message};
     return {};
 }

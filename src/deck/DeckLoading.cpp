@@ -2,16 +2,11 @@
 // texts, reset the deck's points and markers, and place the mix-out point.
 #include "deck/DeckOperations.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
-#include "deck/DeckStreams.h"
+#include "deck/DeckContext.h"
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
-#include "fx/DeckEffects.h"
-#include "library/ListFile.h"
-#include "tempo/PitchTempo.h"
-#include "vinyl/Platter.h"
-#include "wave/WaveformView.h"
+#include "text/ListFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -20,17 +15,9 @@ namespace corvala::deck {
 
 namespace {
 
-audio::Handle openProbe(audio::AudioEngine& engine, const DeckState& deck) {
-    const std::uint32_t flags = audio::kStreamDecode | (deck.mono ? audio::kSampleMono : 0);
-    audio::Handle probe = engine.streamCreateFile(deck.filePath, flags);
-    if (!probe) probe = engine.musicLoad(deck.filePath, kModuleFlags);
-    return probe;
-}
-
-void resetDeckForLoad(app::AppContext& context, DeckState& deck) {
-    vinyl::platterLoaded(context, deck);
+void resetDeckForLoad(DeckContext& context, DeckState& deck) {
     deck.volumeMax = 1.0f;
-    fx::resetDeckEffectsOnLoad(context, deck);
+    call(context.hooks.trackLoading, deck);
     deck.loopStartMs = deck.loopEndMs = 0;
     deck.loopOn = false;
     deck.loopStartFraction = deck.loopEndFraction = 0;
@@ -40,15 +27,14 @@ void resetDeckForLoad(app::AppContext& context, DeckState& deck) {
     deck.bpmRoot = 0;
     deck.bpmText = "000";
     deck.tempoRootText = "tempo root";
-    tempo::resetPitchAndTempo(context, deck);
     deck.viewHeld = false;
 }
 
-void fillTexts(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry) {
+void fillTexts(DeckContext& context, DeckState& deck, const cue::CueEntry& entry) {
     deck.title = entry.title;
-    deck.platterLabel = library::trimmed(entry.title.substr(0, 8));
+    deck.platterLabel = text::trimmed(entry.title.substr(0, 8));
     if (!context.deck(1).playIndicator() && !context.deck(2).playIndicator()) {
-        setStatus(context, deck.title + deck.id.loadedText);
+        context.setStatus(deck.title + deck.id.loadedText);
         context.statusLine2 = context.statusLine;
     }
     deck.artist = entry.artist;
@@ -61,16 +47,16 @@ void fillTexts(app::AppContext& context, DeckState& deck, const cue::CueEntry& e
     deck.bpmText = bpm.text;
 }
 
-void measure(app::AppContext& context, DeckState& deck) {
+void measure(DeckContext& context, DeckState& deck) {
     auto& engine = context.engine;
-    if (auto info = engine.channelInfo(deck.probeStream))
-        deck.channelsText = std::to_string(info->channels);
-    deck.freqRoot = engine.attribute(deck.probeStream, audio::Attribute::Frequency).value_or(0);
+    const audio::Handle probe = deck.streams.probe();
+    if (auto info = engine.channelInfo(probe)) deck.channelsText = std::to_string(info->channels);
+    deck.freqRoot = engine.attribute(probe, audio::Attribute::Frequency).value_or(0);
     deck.freqText = std::to_string(std::lround(deck.freqRoot)) + " Htz";
-    const double seconds = engine.bytesToSeconds(deck.probeStream, engine.length(deck.probeStream));
+    const double seconds = engine.bytesToSeconds(probe, engine.length(probe));
     deck.lengthMs = static_cast<std::int32_t>(std::lround(std::max(seconds, 0.0) * 1000));
     deck.lengthText = formatTime(deck.lengthMs / 1000.0);
-    placeMixOut(context, deck);
+    call(context.hooks.trackMeasured, deck);
     deck.transport = Transport::Stopped;
     deck.showPauseIndicator = false;
     showEndPosition(context, deck);
@@ -78,47 +64,43 @@ void measure(app::AppContext& context, DeckState& deck) {
 
 } // namespace
 
-void loadDeck(app::AppContext& context, DeckState& deck) {
+void loadDeck(DeckContext& context, DeckState& deck) {
     const auto& entries = context.cue.list.entries;
     const int row = context.cue.selectedCueRow + context.cue.cueRowShift;
     if (row < 1 || row > static_cast<int>(entries.size())) return;
     loadDeckEntry(context, deck, entries[static_cast<std::size_t>(row - 1)]);
 }
 
-void loadDeckEntry(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry) {
-    stopHeartbeat(context);
+void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& entry) {
+    context.heartbeat.stop();
     if (!fileExists(entry.path) || entry.duration == "00:00.000") {
         context.warn(entry.path + deck.id.missingSuffix);
         context.cue.moveMode = false;
-        enableWatchdog(context);
+        context.heartbeat.enableWatchdog();
         return;
     }
     context.waveRedrawPending = true;
     context.clock.processEvents();
     deck.filePath = entry.path;
-    freeStream(context.engine, deck.probeStream);
-    deck.probeStream = openProbe(context.engine, deck);
-    if (!deck.probeStream) {
+    deck.streams.freeProbe();
+    deck.streams.openProbe(deck.filePath, deck.mono);
+    if (!deck.streams.probe()) {
         context.warn(entry.path + " is corrupt...");
-        enableWatchdog(context);
+        context.heartbeat.enableWatchdog();
         return;
     }
     resetDeckForLoad(context, deck);
     fillTexts(context, deck, entry);
     measure(context, deck);
-    freeStream(context.engine, deck.probeStream);
-    deck.waveLoading = true;
-    wave::resetWaveform(context, deck);
-    deck.waveLoading = false;
-    vinyl::platterLoaded(context, deck);
-    enableWatchdog(context);
+    deck.streams.freeProbe();
+    context.heartbeat.enableWatchdog();
     context.refresh();
 }
 
-void toggleMono(app::AppContext& context, DeckState& deck) {
+void toggleMono(DeckContext& context, DeckState& deck) {
     deck.mono = !deck.mono;
-    const bool busy = deck.transport != Transport::Stopped ||
-                      context.engine.isActive(deck.channel) == audio::Activity::Playing;
+    const bool busy =
+        deck.transport != Transport::Stopped || deck.streams.activity() == audio::Activity::Playing;
     if (busy)
         context.inform(deck.mono ? "Song will be mono in next loading..."
                                  : "Song will be stereo in next loading...");

@@ -4,38 +4,34 @@
 
 #include <string>
 
-namespace corvala::app {
-struct AppContext;
-}
 namespace corvala::cue {
 struct CueEntry;
 }
 
 namespace corvala::deck {
 
+struct DeckContext;
 struct DeckState;
 
 // Loads the cue-list entry at the selected row plus the pending shift.
-void loadDeck(app::AppContext& context, DeckState& deck);
+void loadDeck(DeckContext& context, DeckState& deck);
 // Loads one cue-list entry.
-void loadDeckEntry(app::AppContext& context, DeckState& deck, const cue::CueEntry& entry);
-void toggleMono(app::AppContext& context, DeckState& deck);
+void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& entry);
+void toggleMono(DeckContext& context, DeckState& deck);
 std::string trackInfoText(const DeckState& deck);
 
-void playDeck(app::AppContext& context, DeckState& deck);
-void pauseDeck(app::AppContext& context, DeckState& deck);
-void resumeDeck(app::AppContext& context, DeckState& deck);
-void stopDeck(app::AppContext& context, DeckState& deck);
+void playDeck(DeckContext& context, DeckState& deck);
+void pauseDeck(DeckContext& context, DeckState& deck);
+void resumeDeck(DeckContext& context, DeckState& deck);
+void stopDeck(DeckContext& context, DeckState& deck);
 // Opens the deck paused at its start, ready for a mix.
-void prepareDeck(app::AppContext& context, DeckState& deck);
+void prepareDeck(DeckContext& context, DeckState& deck);
 
-void fastPlayPress(app::AppContext& context, DeckState& deck);
-void fastPlayRelease(app::AppContext& context, DeckState& deck);
-void rewindPress(app::AppContext& context, DeckState& deck);
-void rewindRelease(app::AppContext& context, DeckState& deck);
+void fastPlayPress(DeckContext& context, DeckState& deck);
+void fastPlayRelease(DeckContext& context, DeckState& deck);
+void rewindPress(DeckContext& context, DeckState& deck);
+void rewindRelease(DeckContext& context, DeckState& deck);
 
-// The status line and the window caption that follows it.
-void setStatus(app::AppContext& context, const std::string& status);
-void logDeckEvent(app::AppContext& context, int code);
+void logDeckEvent(DeckContext& context, int code);
 
 } // namespace corvala::deck

@@ -1,9 +1,10 @@
 #pragma once
 // The state of one deck: its streams, the loaded track's facts and texts, the mix and loop
-// points, the transport and the time display. Two instances live in the AppContext; what
+// points, the transport and the time display. Two instances live in the DeckContext; what
 // differs between deck 1 and deck 2 is data (DeckIdentity), never code.
 
 #include "audio/EngineTypes.h"
+#include "deck/DeckStreams.h"
 
 #include <array>
 #include <cstdint>
@@ -28,16 +29,11 @@ struct DeckIdentity {
 const DeckIdentity& deckIdentity(int number);
 
 struct DeckState {
-    explicit DeckState(int number) : id(deckIdentity(number)) {}
+    DeckState(int number, audio::AudioEngine& engine, const bool& monitoring)
+        : id(deckIdentity(number)), streams(engine, monitoring) {}
 
     const DeckIdentity& id;
-
-    // Streams (0 = none).
-    audio::Handle channel = 0;
-    audio::Handle monitorChannel = 0;
-    audio::Handle probeStream = 0;
-    audio::Handle reverseChannel = 0;
-    audio::Handle reverseMonitorChannel = 0;
+    DeckStreams streams;
 
     // The loaded track.
     std::string filePath;

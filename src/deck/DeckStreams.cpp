@@ -6,15 +6,83 @@
 
 namespace corvala::deck {
 
+namespace {
+audio::Handle openPlayable(audio::AudioEngine& engine, const std::string& path,
+                           std::uint32_t flags) {
+    audio::Handle handle = engine.streamCreateFile(path, flags | audio::kSampleFloat);
+    if (!handle) handle = engine.streamCreateFile(path, flags);
+    if (!handle) handle = engine.musicLoad(path, kModuleFlags);
+    return handle;
+}
+
+std::uint32_t monoFlag(bool mono) {
+    return mono ? audio::kSampleMono : 0;
+}
+} // namespace
+
 bool fileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-void freeStream(audio::AudioEngine& engine, audio::Handle& handle) {
+audio::Activity DeckStreams::activity() const {
+    return engine_.isActive(channel_);
+}
+
+bool DeckStreams::sounding() const {
+    auto playing = [&](audio::Handle handle) {
+        return handle && engine_.isActive(handle) == audio::Activity::Playing;
+    };
+    return playing(channel_) || playing(reverse_);
+}
+
+void DeckStreams::seek(double seconds) {
+    if (channel_) engine_.setPosition(channel_, engine_.secondsToBytes(channel_, seconds));
+    if (monitor_ && monitoring_)
+        engine_.setPosition(monitor_, engine_.secondsToBytes(monitor_, seconds));
+}
+
+void DeckStreams::setAttribute(audio::Attribute attribute, float value) {
+    engine_.setAttribute(channel_, attribute, value);
+    if (monitoring_ && monitor_) engine_.setAttribute(monitor_, attribute, value);
+}
+
+void DeckStreams::setVolume(float volume) {
+    if (reverse_) engine_.setAttribute(reverse_, audio::Attribute::Volume, volume);
+    engine_.setAttribute(channel_, audio::Attribute::Volume, volume);
+}
+
+void DeckStreams::openChannel(const std::string& path, bool mono, std::uint32_t extraFlags) {
+    channel_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono) | extraFlags);
+}
+
+void DeckStreams::openMonitor(const std::string& path, bool mono, int monitorDevice,
+                              int outputDevice) {
+    engine_.setDevice(monitorDevice);
+    monitor_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono));
+    if (monitor_) engine_.setChannelDevice(monitor_, monitorDevice);
+    engine_.setDevice(outputDevice);
+}
+
+void DeckStreams::openProbe(const std::string& path, bool mono) {
+    probe_ = engine_.streamCreateFile(path, audio::kStreamDecode | monoFlag(mono));
+    if (!probe_) probe_ = engine_.musicLoad(path, kModuleFlags);
+}
+
+void DeckStreams::freePlaying() {
+    for (audio::Handle* handle : {&channel_, &monitor_, &reverse_, &reverseMonitor_})
+        free(*handle);
+}
+
+void DeckStreams::stopAll() {
+    for (audio::Handle handle : {probe_, reverse_, channel_, monitor_, reverseMonitor_})
+        if (handle) engine_.stopChannel(handle);
+}
+
+void DeckStreams::free(audio::Handle& handle) {
     if (!handle) return;
-    engine.stopChannel(handle);
-    if (!engine.streamFree(handle)) engine.musicFree(handle);
+    engine_.stopChannel(handle);
+    if (!engine_.streamFree(handle)) engine_.musicFree(handle);
     handle = 0;
 }
 

@@ -13,13 +13,6 @@ std::string trimmedCell(const std::string& text) {
 }
 } // namespace
 
-std::string fixedDecimals(double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
-
 std::array<int, 7> displayDigits(const TimeParts& parts) {
     auto image = [](int digit) { return digit == 0 ? 10 : digit; };
     const int minutes = parts.minutes % 100;

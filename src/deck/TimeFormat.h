@@ -1,25 +1,23 @@
 #pragma once
 // How a deck shows times and tempos.
 
-#include "library/TimeText.h"
+#include "text/TimeText.h"
 
 #include <array>
 #include <string>
 
 namespace corvala::deck {
 
-using library::formatTime;
-using library::TimeParts;
-using library::timeParts;
-using library::timeTexts;
+using text::fixedDecimals;
+using text::formatTime;
+using text::TimeParts;
+using text::timeParts;
+using text::timeTexts;
 
 // The seven digit images of a time display: minutes tens and units, seconds tens and units,
 // milliseconds hundreds, tens and units. 0 is blank, 1-9 the digit, 10 a zero; leading minute
 // zeros are blank. Minutes beyond 99 show their last two digits.
 std::array<int, 7> displayDigits(const TimeParts& parts);
-
-// A number with a fixed count of decimals and "." as separator, whatever the locale.
-std::string fixedDecimals(double value, int decimals);
 
 struct Bpm {
     float root = 0;

@@ -1,6 +1,6 @@
 #include "library/CatalogTotals.h"
 
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,7 +32,7 @@ Sums sumsOf(const ListCatalog& catalog) {
 
 std::int64_t wholeNumber(std::string_view text) {
     // A value that is not an integer counts as 0, so a save never stops half-way.
-    const std::string value = trimmed(text);
+    const std::string value = text::trimmed(text);
     const char* first = value.data();
     const char* last = first + value.size();
     if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;

@@ -1,6 +1,6 @@
 #include "library/FolderScan.h"
 
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <array>
@@ -108,7 +108,7 @@ std::string lastPathComponent(std::string_view folder) {
 
 std::string proposedListName(std::string_view folder) {
     std::string name = lastPathComponent(folder);
-    return characterCount(trimmed(name)) < 2 ? "New" : name;
+    return characterCount(text::trimmed(name)) < 2 ? "New" : name;
 }
 
 } // namespace corvala::library

@@ -1,8 +1,8 @@
 #include "library/LibraryAdder.h"
 
 #include "library/CatalogTotals.h"
-#include "library/ListFile.h"
 #include "library/TrackFacts.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 
@@ -70,7 +70,8 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
         return {};
     }
     if (!wanted(state, item)) return {};
-    MeasuredFile measured = measureFile(engine, state.folder, item.text, state.skipBpm);
+    MeasuredFile measured =
+        measureFile(engine, state.folder, item.text, state.skipBpm, state.detectBpm);
     state.addSecondsTotal += measured.seconds;
     LibraryList& list = *state.list;
     list.entries.push_back(std::move(measured.entry));

@@ -7,6 +7,7 @@
 
 #include "library/FolderScan.h"
 #include "library/LibraryModel.h"
+#include "library/TrackFacts.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -36,6 +37,7 @@ struct AdderState {
     bool inSubfolders = false;
     bool addRunning = false;
     LibraryList* list = nullptr; // the open list the run fills; not owned
+    BpmDetector detectBpm;       // set by whoever runs the adder; none finds no BPM
 };
 
 // "add all files" / "add selected": remembers the panel's folder and name for the sub-folders.

@@ -1,6 +1,6 @@
 #include "library/LibraryManagement.h"
 
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <system_error>

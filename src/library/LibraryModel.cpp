@@ -1,7 +1,7 @@
 #include "library/LibraryModel.h"
 
 #include "library/CatalogTotals.h"
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,21 +27,22 @@ FileResult failure(std::string error) {
 }
 
 bool isBlank(std::string_view text) {
-    return trimmed(text).empty();
+    return text::trimmed(text).empty();
 }
 
 bool droppedOnOpen(const LibraryEntry& entry) {
-    return isBlank(entry.path) || trimmed(entry.title) == kNoBpm;
+    return isBlank(entry.path) || text::trimmed(entry.title) == kNoBpm;
 }
 
 std::string headerLine(const std::string& titleHeader) {
-    return joinLine({"Path of titles", trimmed(titleHeader), "Duration", "Artist", "Year", "Genre",
-                     "Comment", "BPM", "Album"});
+    return text::joinLine({"Path of titles", text::trimmed(titleHeader), "Duration", "Artist",
+                           "Year", "Genre", "Comment", "BPM", "Album"});
 }
 
 std::string catalogLine(const ListCatalogEntry& entry) {
-    return joinLine({trimmed(entry.name), trimmed(entry.extension), trimmed(entry.titleCount),
-                     entry.seconds, trimmed(entry.timeText)});
+    return text::joinLine({text::trimmed(entry.name), text::trimmed(entry.extension),
+                           text::trimmed(entry.titleCount), entry.seconds,
+                           text::trimmed(entry.timeText)});
 }
 
 void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
@@ -49,7 +50,7 @@ void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
     for (const auto& line : lines) {
         if (isBlank(line)) continue;
         if (!headerSeen) {
-            list.titleHeader = field(line, 1);
+            list.titleHeader = text::field(line, 1);
             headerSeen = true;
             continue;
         }
@@ -73,11 +74,11 @@ const char* extensionOf(ListKind kind) {
 }
 
 ListKind kindOfExtension(std::string_view extension) {
-    return trimmed(extension) == ".fdj" ? ListKind::SearchResult : ListKind::Library;
+    return text::trimmed(extension) == ".fdj" ? ListKind::SearchResult : ListKind::Library;
 }
 
 std::string listNameFrom(std::string_view text) {
-    std::string name = trimmed(text);
+    std::string name = text::trimmed(text);
     for (char& c : name) {
         if (c == ';' || c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
     }
@@ -94,16 +95,16 @@ ListCatalogEntry* catalogRow(ListCatalog& catalog, int row) {
 }
 
 fs::path listFilePath(const fs::path& listFolder, const ListCatalogEntry& entry) {
-    return listFolder / (trimmed(entry.name) + trimmed(entry.extension));
+    return listFolder / (text::trimmed(entry.name) + text::trimmed(entry.extension));
 }
 
 // A file that could not be measured never reaches a list file.
 bool keptOnSave(const LibraryEntry& entry) {
-    return !droppedOnOpen(entry) && trimmed(entry.duration) != kFailedDuration;
+    return !droppedOnOpen(entry) && text::trimmed(entry.duration) != kFailedDuration;
 }
 
 LibraryEntry entryFromLine(std::string_view line) {
-    auto f = fields(line, kListFields);
+    auto f = text::fields(line, kListFields);
     return LibraryEntry{.path = f[0],
                         .title = f[1],
                         .artist = f[3],
@@ -116,13 +117,13 @@ LibraryEntry entryFromLine(std::string_view line) {
 }
 
 std::string lineOf(const LibraryEntry& e) {
-    return joinLine({trimmed(e.path), trimmed(e.title), trimmed(e.duration), trimmed(e.artist),
-                     trimmed(e.year), trimmed(e.genre), trimmed(e.comment), trimmed(e.bpm),
-                     trimmed(e.album)});
+    return text::joinLine({text::trimmed(e.path), text::trimmed(e.title), text::trimmed(e.duration),
+                           text::trimmed(e.artist), text::trimmed(e.year), text::trimmed(e.genre),
+                           text::trimmed(e.comment), text::trimmed(e.bpm), text::trimmed(e.album)});
 }
 
 ListCatalogEntry catalogEntryFromLine(std::string_view line) {
-    auto f = fields(line, kCatalogFields);
+    auto f = text::fields(line, kCatalogFields);
     return {f[0], f[1], f[2], f[3], f[4]};
 }
 
@@ -132,10 +133,10 @@ OpenResult openList(const fs::path& listFolder, const ListCatalog& catalog, int 
     if (!entry || !fileExists(listFilePath(listFolder, *entry)))
         return {OpenOutcome::NothingToOpen, {}};
     list.entries.clear();
-    list.name = trimmed(entry->name);
+    list.name = text::trimmed(entry->name);
     list.kind = kindOfExtension(entry->extension);
     std::vector<std::string> lines;
-    if (!readLines(listFilePath(listFolder, *entry).string(), lines))
+    if (!text::readLines(listFilePath(listFolder, *entry).string(), lines))
         return {OpenOutcome::ReadFailed, readError()};
     readListLines(lines, list);
     std::erase_if(list.entries, droppedOnOpen);
@@ -160,8 +161,8 @@ SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& 
     std::string content = headerLine(list.titleHeader);
     for (const auto& entry : list.entries)
         content += lineOf(entry);
-    const fs::path path = listFolder / (trimmed(list.name) + extensionOf(list.kind));
-    if (!writeFileAtomically(path.string(), content, &result.error)) {
+    const fs::path path = listFolder / (text::trimmed(list.name) + extensionOf(list.kind));
+    if (!text::writeFileAtomically(path.string(), content, &result.error)) {
         result.ok = false;
         return result;
     }
@@ -179,7 +180,7 @@ FileResult writeCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     for (const auto& entry : catalog.entries)
         content += catalogLine(entry);
     std::string error;
-    if (!writeFileAtomically((listFolder / kCatalogFileName).string(), content, &error))
+    if (!text::writeFileAtomically((listFolder / kCatalogFileName).string(), content, &error))
         return failure(error);
     return {};
 }
@@ -189,7 +190,7 @@ FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     if (!fileExists(path)) return {};
     catalog = ListCatalog{};
     std::vector<std::string> lines;
-    if (!readLines(path.string(), lines)) return failure(readError());
+    if (!text::readLines(path.string(), lines)) return failure(readError());
     bool headerSeen = false;
     for (const auto& line : lines) {
         if (isBlank(line)) continue;

@@ -1,6 +1,6 @@
 #include "library/LibrarySearch.h"
 
-#include "library/ListFile.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,7 +54,7 @@ void removeEarlierResults(const fs::path& listFolder, ListCatalog& catalog,
 void appendMatches(const fs::path& file, const std::string& upperText,
                    std::vector<LibraryEntry>& found) {
     std::vector<std::string> lines;
-    if (!readLines(file.string(), lines)) return;
+    if (!text::readLines(file.string(), lines)) return;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (upperAscii(lines[i]).find(upperText) != std::string::npos)
             found.push_back(entryFromLine(lines[i]));
@@ -72,7 +72,7 @@ SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, in
                             LibraryList& list, std::string_view text, bool allLists) {
     SearchOutcome outcome;
     outcome.selectedListRow = selectedListRow;
-    const std::string wanted = trimmed(text);
+    const std::string wanted = text::trimmed(text);
     if (wanted.empty()) return outcome;
     outcome.ran = true;
     allLists = allLists || list.kind == ListKind::SearchResult;
@@ -84,7 +84,8 @@ SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, in
     const std::string upperText = upperAscii(wanted);
     for (const auto& entry : searched)
         appendMatches(listFilePath(listFolder, entry), upperText, list.entries);
-    std::erase_if(list.entries, [](const auto& entry) { return trimmed(entry.path).empty(); });
+    std::erase_if(list.entries,
+                  [](const auto& entry) { return text::trimmed(entry.path).empty(); });
     list.name = name;
     list.kind = ListKind::SearchResult;
     list.titleHeader = searchTitleHeader(list.entries.size(), wanted);

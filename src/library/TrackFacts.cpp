@@ -1,12 +1,11 @@
 #include "library/TrackFacts.h"
 
-#include "library/TimeText.h"
+#include "text/TimeText.h"
 
 #include "audio/AudioEngine.h"
 #include "library/FolderScan.h"
 #include "library/Id3v1.h"
-#include "library/ListFile.h"
-#include "tempo/BpmDetection.h"
+#include "text/ListFile.h"
 
 #include <array>
 #include <charconv>
@@ -19,14 +18,14 @@ namespace corvala::library {
 namespace {
 
 bool isUnknownTitle(std::string_view title) {
-    const std::string text = trimmed(title);
+    const std::string text = text::trimmed(title);
     constexpr std::string_view kUnknown = "UNKNOWN TITLE";
     return text.size() == kUnknown.size() && endsWithNoCase(text, kUnknown);
 }
 
 void applyTag(LibraryEntry& entry, const TagBlock& tag) {
     const std::string title = tag.title();
-    if (!trimmed(title).empty() && !isUnknownTitle(title)) entry.title = title;
+    if (!text::trimmed(title).empty() && !isUnknownTitle(title)) entry.title = title;
     entry.artist = tag.artist();
     entry.album = tag.album();
     entry.comment = tag.comment();
@@ -39,15 +38,15 @@ float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
     return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
 }
 
-std::string bpmFor(const LibraryEntry& entry, bool skipBpm) {
-    if (skipBpm || entry.duration == kFailedDuration) return kNoBpm;
-    return bpmText(tempo::detectBpm(entry.path));
+std::string bpmFor(const LibraryEntry& entry, bool skipBpm, const BpmDetector& detectBpm) {
+    if (skipBpm || !detectBpm || entry.duration == kFailedDuration) return kNoBpm;
+    return bpmText(detectBpm(entry.path));
 }
 
 } // namespace
 
 std::string durationText(float seconds) {
-    return formatTime(seconds);
+    return text::formatTime(seconds);
 }
 
 std::string bpmText(float bpm) {
@@ -67,7 +66,7 @@ bool isMpegName(std::string_view name) {
 }
 
 MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
-                         const std::string& item, bool skipBpm) {
+                         const std::string& item, bool skipBpm, const BpmDetector& detectBpm) {
     MeasuredFile measured;
     LibraryEntry& entry = measured.entry;
     entry.path = (std::filesystem::path(folder) / item).string();
@@ -82,7 +81,7 @@ MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
         engine.stopChannel(stream);
         engine.streamFree(stream);
     }
-    entry.bpm = bpmFor(entry, skipBpm);
+    entry.bpm = bpmFor(entry, skipBpm, detectBpm);
     return measured;
 }
 

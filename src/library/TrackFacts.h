@@ -4,6 +4,7 @@
 
 #include "library/LibraryModel.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,14 +23,17 @@ std::string bpmText(float bpm);
 // Names ending (in any case) with "MP3", "MP2", "MP" or "MP1" carry an ID3v1 tag.
 bool isMpegName(std::string_view name);
 
+// The tempo of a file in beats per minute, 0 when none was found.
+using BpmDetector = std::function<float(const std::string& path)>;
+
 struct MeasuredFile {
     LibraryEntry entry;
     float seconds = 0; // the duration, 0 when the file could not be opened
 };
 
 // The entry for `item` of `folder`: title from the tag or the file name, duration
-// "00:00.000" when the engine cannot open the file, BPM "000.0" unless it is detected.
+// "00:00.000" when the engine cannot open the file, BPM "000.0" unless `detectBpm` finds one.
 MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
-                         const std::string& item, bool skipBpm);
+                         const std::string& item, bool skipBpm, const BpmDetector& detectBpm = {});
 
 } // namespace corvala::library

@@ -1,14 +1,14 @@
 #include "mixer/Crossfader.h"
 
-#include "app/AppContext.h"
 #include "mixer/DeckVolume.h"
+#include "mixer/MixerContext.h"
 #include "mixer/MonitorVolume.h"
 
 #include <string>
 
 namespace corvala::mixer {
 
-void setCrossfader(app::AppContext& context) {
+void setCrossfader(MixerContext& context) {
     auto& mixer = context.mixer;
     const double c = mixer.crossfader.value();
     Slider& fader1 = mixer.deck(1).fader;

@@ -1,6 +1,6 @@
 #include "mixer/GainStage.h"
 
-#include "app/AppContext.h"
+#include "mixer/MixerContext.h"
 #include "mixer/Slider.h"
 
 #include <cmath>
@@ -35,20 +35,21 @@ audio::DspCallback gainStage(const std::atomic<float>& gainValue) {
     };
 }
 
-void applyGain(app::AppContext& context, deck::DeckState& deck) {
+void applyGain(MixerContext& context, deck::DeckState& deck) {
     auto& engine = context.engine;
     auto& mixer = context.mixer.deck(deck.id.number);
-    removeStage(engine, deck.channel, mixer.gainDspMain);
-    removeStage(engine, deck.monitorChannel, mixer.gainDspMonitor);
+    const audio::Handle channel = deck.streams.channel();
+    const audio::Handle monitor = deck.streams.monitorChannel();
+    removeStage(engine, channel, mixer.gainDspMain);
+    removeStage(engine, monitor, mixer.gainDspMonitor);
     if (!mixer.gainEnabled) return;
-    if (deck.channel)
-        mixer.gainDspMain = engine.setDsp(deck.channel, gainStage(mixer.gainValue), kGainPriority);
-    if (context.mixer.monitorOn && deck.monitorChannel)
-        mixer.gainDspMonitor =
-            engine.setDsp(deck.monitorChannel, gainStage(mixer.gainValue), kGainPriority);
+    if (channel)
+        mixer.gainDspMain = engine.setDsp(channel, gainStage(mixer.gainValue), kGainPriority);
+    if (deck.streams.monitoring() && monitor)
+        mixer.gainDspMonitor = engine.setDsp(monitor, gainStage(mixer.gainValue), kGainPriority);
 }
 
-void gainMoved(app::AppContext& context, deck::DeckState& deck) {
+void gainMoved(MixerContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     const int g = gainSteps(mixer.gain.offset, mixer.gain.travel());
     mixer.gainValue.store(float(g));
@@ -57,7 +58,7 @@ void gainMoved(app::AppContext& context, deck::DeckState& deck) {
     context.refresh();
 }
 
-void toggleGain(app::AppContext& context, deck::DeckState& deck) {
+void toggleGain(MixerContext& context, deck::DeckState& deck) {
     auto& enabled = context.mixer.deck(deck.id.number).gainEnabled;
     enabled = !enabled;
     applyGain(context, deck);

@@ -7,14 +7,13 @@
 
 #include <atomic>
 
-namespace corvala::app {
-struct AppContext;
-}
 namespace corvala::deck {
 struct DeckState;
 }
 
 namespace corvala::mixer {
+
+struct MixerContext;
 
 // The gain slider's value for a knob at `left` on a track of `travel` pixels: 1..6.
 int gainSteps(int left, int travel);
@@ -26,10 +25,10 @@ double gainFactor(double g);
 audio::DspCallback gainStage(const std::atomic<float>& gainValue);
 
 // Removes the deck's gain stage and installs it again when the gain is switched on.
-void applyGain(app::AppContext& context, deck::DeckState& deck);
+void applyGain(MixerContext& context, deck::DeckState& deck);
 // After the gain knob moved: the value, the readout ("Gain: + 2 db.") and the stage.
-void gainMoved(app::AppContext& context, deck::DeckState& deck);
+void gainMoved(MixerContext& context, deck::DeckState& deck);
 // The "gain" label.
-void toggleGain(app::AppContext& context, deck::DeckState& deck);
+void toggleGain(MixerContext& context, deck::DeckState& deck);
 
 } // namespace corvala::mixer

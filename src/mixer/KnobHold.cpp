@@ -1,19 +1,18 @@
 #include "mixer/KnobHold.h"
 
-#include "app/AppContext.h"
-#include "deck/DeckTicker.h"
+#include "mixer/MixerContext.h"
 
 namespace corvala::mixer {
 
-void holdKnob(app::AppContext& context) {
-    deck::stopHeartbeat(context);
+void holdKnob(MixerContext& context) {
+    context.heartbeat.stop();
     context.mixer.readoutShown = true;
     context.refresh();
 }
 
-void releaseKnob(app::AppContext& context) {
+void releaseKnob(MixerContext& context) {
     context.mixer.readoutShown = false;
-    deck::enableWatchdog(context);
+    context.heartbeat.enableWatchdog();
     context.refresh();
 }
 

@@ -1,26 +1,26 @@
 #include "mixer/Master.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
+#include "mixer/MixerContext.h"
 
 #include <string>
 
 namespace corvala::mixer {
 
 namespace {
-void setOutputVolume(app::AppContext& context, double volume) {
+void setOutputVolume(MixerContext& context, double volume) {
     context.engine.setDevice(context.outputDevice);
     context.engine.setVolume(static_cast<float>(volume));
 }
 } // namespace
 
-void setMasterLevel(app::AppContext& context) {
+void setMasterLevel(MixerContext& context) {
     setOutputVolume(context, context.mixer.master.level());
     context.mixer.readout = std::to_string(context.mixer.master.percent());
     context.refresh();
 }
 
-void toggleMasterMute(app::AppContext& context) {
+void toggleMasterMute(MixerContext& context) {
     auto& mixer = context.mixer;
     if (!mixer.masterMuted) {
         mixer.savedMasterTop = mixer.master.offset;
@@ -34,7 +34,7 @@ void toggleMasterMute(app::AppContext& context) {
     context.refresh();
 }
 
-void restoreMaster(app::AppContext& context, int savedTop) {
+void restoreMaster(MixerContext& context, int savedTop) {
     if (savedTop == kMasterNotSaved) return;
     context.mixer.master.place(savedTop, Settle::Snap);
     setMasterLevel(context);

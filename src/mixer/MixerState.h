@@ -45,7 +45,6 @@ struct MixerState {
     bool pauseAllOn = false;
     int pauseAllCode = 0;
 
-    bool monitorOn = false;          // each deck also plays on the monitor device
     bool monitorDeviceReady = false; // a monitor device was initialised
 
     // The floating readout shown while a knob is held.

@@ -3,6 +3,6 @@
 namespace corvala::mixer {
 
 // Nothing to do until the monitor mix is built.
-void applyMonitorVolume(app::AppContext&, deck::DeckState&) {}
+void applyMonitorVolume(MixerContext&, deck::DeckState&) {}
 
 } // namespace corvala::mixer

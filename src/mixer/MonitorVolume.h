@@ -2,15 +2,14 @@
 // The monitor stream's volume, which may follow the deck volume. The mixer calls it after every
 // change of a deck level; the monitor mix decides what the monitor hears.
 
-namespace corvala::app {
-struct AppContext;
-}
 namespace corvala::deck {
 struct DeckState;
 }
 
 namespace corvala::mixer {
 
-void applyMonitorVolume(app::AppContext& context, deck::DeckState& deck);
+struct MixerContext;
+
+void applyMonitorVolume(MixerContext& context, deck::DeckState& deck);
 
 } // namespace corvala::mixer

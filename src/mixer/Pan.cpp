@@ -1,7 +1,7 @@
 #include "mixer/Pan.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
+#include "mixer/MixerContext.h"
 #include "mixer/Slider.h"
 
 namespace corvala::mixer {
@@ -28,15 +28,16 @@ PanSetting panFor(int left, int travel) {
     return pan;
 }
 
-void applyPan(app::AppContext& context, deck::DeckState& deck) {
+void applyPan(MixerContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     const PanSetting pan = panFor(mixer.pan.offset, mixer.pan.travel());
-    if (deck.channel) context.engine.setAttribute(deck.channel, audio::Attribute::Pan, pan.value);
+    if (const audio::Handle channel = deck.streams.channel())
+        context.engine.setAttribute(channel, audio::Attribute::Pan, pan.value);
     mixer.panReadout = pan.readout;
     context.mixer.readout = pan.readout;
 }
 
-void centrePan(app::AppContext& context, deck::DeckState& deck) {
+void centrePan(MixerContext& context, deck::DeckState& deck) {
     auto& pan = context.mixer.deck(deck.id.number).pan;
     pan.offset = (pan.trackLength - pan.knobLength) / 2;
     applyPan(context, deck);

@@ -4,14 +4,13 @@
 
 #include <string>
 
-namespace corvala::app {
-struct AppContext;
-}
 namespace corvala::deck {
 struct DeckState;
 }
 
 namespace corvala::mixer {
+
+struct MixerContext;
 
 struct PanSetting {
     float value; // -1 full left .. +1 full right
@@ -23,8 +22,8 @@ struct PanSetting {
 PanSetting panFor(int left, int travel);
 
 // Sets the pan from the knob (when the deck has a channel) and updates the readout.
-void applyPan(app::AppContext& context, deck::DeckState& deck);
+void applyPan(MixerContext& context, deck::DeckState& deck);
 // Right click on the knob or a click on "=": the knob to the centre, pan 0, readout hidden.
-void centrePan(app::AppContext& context, deck::DeckState& deck);
+void centrePan(MixerContext& context, deck::DeckState& deck);
 
 } // namespace corvala::mixer

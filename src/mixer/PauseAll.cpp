@@ -1,40 +1,38 @@
 #include "mixer/PauseAll.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
-#include "automix/Automix.h"
-#include "deck/DeckTicker.h"
+#include "mixer/MixerContext.h"
 
 namespace corvala::mixer {
 
 namespace {
 
-bool playing(const app::AppContext& context, const deck::DeckState& deck) {
-    return deck.channel && context.engine.isActive(deck.channel) == audio::Activity::Playing;
+bool playing(const deck::DeckState& deck) {
+    return deck.streams.channel() && deck.streams.activity() == audio::Activity::Playing;
 }
 
 bool namesAutomix(int code) {
     return code == 32 || code == 22 || code == 12;
 }
 
-void pauseEverything(app::AppContext& context) {
-    const bool automixRunning = automix::mixTimerRunning(context);
-    const int code =
-        pauseAllCode(automixRunning, playing(context, context.deck(1)),
-                     playing(context, context.deck(2)), context.timers.heartbeat->isActive());
-    if (code != 0) deck::stopHeartbeat(context);
-    if (namesAutomix(code)) automix::holdMix(context);
+void pauseEverything(MixerContext& context) {
+    const CrossfadeHold& crossfade = context.crossfadeHold;
+    const bool automixRunning = crossfade.running && crossfade.running();
+    const int code = pauseAllCode(automixRunning, playing(context.deck(1)),
+                                  playing(context.deck(2)), context.heartbeat.isBeating());
+    if (code != 0) context.heartbeat.stop();
+    if (namesAutomix(code)) deck::call(crossfade.hold);
     context.engine.setDevice(context.outputDevice);
     context.engine.pause();
     context.mixer.pauseAllCode = code;
 }
 
-void resumeEverything(app::AppContext& context) {
+void resumeEverything(MixerContext& context) {
     const int code = context.mixer.pauseAllCode;
     context.engine.setDevice(context.outputDevice);
     context.engine.start();
-    if (code != 0) context.timers.heartbeat->start();
-    if (namesAutomix(code)) automix::continueMix(context);
+    if (code != 0) context.heartbeat.resume();
+    if (namesAutomix(code)) deck::call(context.crossfadeHold.resume);
 }
 
 } // namespace
@@ -49,7 +47,7 @@ int pauseAllCode(bool automixRunning, bool deck1Playing, bool deck2Playing, bool
     return 0; // neither deck playing, or the one state no case names: only the output pauses
 }
 
-void togglePauseAll(app::AppContext& context) {
+void togglePauseAll(MixerContext& context) {
     auto& mixer = context.mixer;
     if (!mixer.pauseAllOn)
         pauseEverything(context);

@@ -1,7 +1,7 @@
 #include "mixer/Trim.h"
 
-#include "app/AppContext.h"
 #include "mixer/DeckVolume.h"
+#include "mixer/MixerContext.h"
 #include "mixer/MonitorVolume.h"
 #include "mixer/Slider.h"
 
@@ -12,7 +12,7 @@ namespace corvala::mixer {
 namespace {
 
 // The trim follows its knob; the readout and the volumes follow the trim.
-void applyTrim(app::AppContext& context, deck::DeckState& deck) {
+void applyTrim(MixerContext& context, deck::DeckState& deck) {
     const Slider& trim = context.mixer.deck(deck.id.number).trim;
     deck.volumeMax = static_cast<float>(trim.level());
     context.mixer.readout = "Max Vol: " + std::to_string(trim.percent()) + " %";
@@ -21,7 +21,7 @@ void applyTrim(app::AppContext& context, deck::DeckState& deck) {
     context.refresh();
 }
 
-void trimToTop(app::AppContext& context, deck::DeckState& deck) {
+void trimToTop(MixerContext& context, deck::DeckState& deck) {
     context.mixer.deck(deck.id.number).trim.offset = 0;
     applyTrim(context, deck);
 }
@@ -35,17 +35,17 @@ int trimTopForPeak(int peakLevel, int travel) {
     return top > travel ? 0 : top;
 }
 
-void trimFromPeak(app::AppContext& context, deck::DeckState& deck) {
+void trimFromPeak(MixerContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     mixer.trim.offset = trimTopForPeak(mixer.peakLevel, mixer.trim.travel());
     applyTrim(context, deck);
 }
 
-void trimMoved(app::AppContext& context, deck::DeckState& deck) {
+void trimMoved(MixerContext& context, deck::DeckState& deck) {
     applyTrim(context, deck);
 }
 
-void toggleNormalise(app::AppContext& context, deck::DeckState& deck) {
+void toggleNormalise(MixerContext& context, deck::DeckState& deck) {
     auto& mixer = context.mixer.deck(deck.id.number);
     if (mixer.normaliseOn) {
         mixer.savedTrimTop = mixer.trim.offset;
@@ -58,14 +58,14 @@ void toggleNormalise(app::AppContext& context, deck::DeckState& deck) {
     }
 }
 
-void applyScannedPeak(app::AppContext& context, deck::DeckState& deck) {
+void applyScannedPeak(MixerContext& context, deck::DeckState& deck) {
     if (context.mixer.deck(deck.id.number).normaliseOn)
         trimFromPeak(context, deck);
     else
         trimToTop(context, deck);
 }
 
-void setWaveformDisplay(app::AppContext& context, bool shown) {
+void setWaveformDisplay(MixerContext& context, bool shown) {
     for (deck::DeckState& deck : context.decks) {
         auto& mixer = context.mixer.deck(deck.id.number);
         mixer.normaliseOn = shown;

@@ -1,9 +1,6 @@
 #pragma once
 // Looping between a deck's loop start and end.
 
-namespace corvala::app {
-struct AppContext;
-}
 namespace corvala::deck {
 struct DeckState;
 }
@@ -11,6 +8,6 @@ struct DeckState;
 namespace corvala::points {
 
 // Jumps back to the loop start once the position passes the loop end; true when it jumped.
-bool checkLoop(app::AppContext& context, deck::DeckState& deck, double positionSec);
+bool checkLoop(deck::DeckState& deck, double positionSec);
 
 } // namespace corvala::points

@@ -1,11 +1,12 @@
 // The program's logic on the live engine and Qt's timers, as it runs for a DJ: the "No sound"
 // device stands in for a sound card, so the mixing threads and the heartbeat run for real.
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
 #include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
+#include "program/Program.h"
 #include "support/AppHarness.h"
+#include "support/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns) {
     corvala::testing::TempDir dir;
     audio::AudioEngine engine;
     ASSERT_TRUE(engine.init(audio::kNoSoundDevice));
-    auto clock = app::makeQtClock();
-    app::AppContext context(engine, *clock);
+    auto clock = context::makeQtClock();
+    program::Program context(engine, *clock);
     context.outputDevice = audio::kNoSoundDevice;
     context.layoutSettled = context.startupComplete = true;
     context.dataRoot = dir.path().string();
@@ -46,7 +47,7 @@ TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns) {
     EXPECT_GT(deck.timeSec, 0.3f);
     EXPECT_LT(deck.timeSec, 10.0f);
     EXPECT_NE(deck.digitShown[0], (std::array<int, 7>{}));
-    EXPECT_TRUE(context.timers.heartbeat->isActive());
+    EXPECT_TRUE(context.heartbeat.isBeating());
 
     deck::pauseDeck(context, deck);
     runEventLoop(100);
@@ -54,7 +55,7 @@ TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns) {
     runEventLoop(300);
     EXPECT_EQ(deck.timeSec, paused);
     deck::stopDeck(context, deck);
-    EXPECT_EQ(deck.channel, 0u);
+    EXPECT_EQ(deck.streams.channel(), 0u);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // The whole window on the virtual clock: start-up stages, the decks loaded from the saved cue
 // list, a function key, and closing with its fade and shut-down.
 
-#include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "program/Program.h"
 #include "support/AppHarness.h"
+#include "support/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     setenv("CORVALA_DATA", dir.path().c_str(), 1);
 
     audio::AudioEngine engine({.manualClock = true});
-    app::VirtualClock clock(&engine);
+    context::VirtualClock clock(&engine);
     app::MainWindow window(engine, clock);
-    app::AppContext& context = window.context();
+    program::Program& context = window.context();
     std::vector<std::string> messages;
     context.ui.warn =
         context.ui.inform = [&](const std::string& text) { messages.push_back(text); };
@@ -70,7 +71,7 @@ TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     clock.advance(1000); // the fade-out, then shut-down
     EXPECT_TRUE(fs::exists(dir.path() / "list/corvala.ini"));
     EXPECT_FALSE(fs::exists(dir.path() / "temp/reverse.wav"));
-    EXPECT_EQ(context.deck(1).channel, 0u);
+    EXPECT_EQ(context.deck(1).streams.channel(), 0u);
     unsetenv("CORVALA_DATA");
 }
 

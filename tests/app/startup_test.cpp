@@ -166,7 +166,7 @@ TEST_F(StartUp, ShutDownWritesTheSettingsAndRemovesTheTemporaryFiles) {
     app::loadCueListAtStart(context);
     context.startupComplete = true;
     app::handleFunctionKey(context, Qt::Key_F1);
-    const audio::Handle playing = context.deck(1).channel;
+    const audio::Handle playing = context.deck(1).streams.channel();
     context.settings.view = 3;
     app::shutDown(context);
 

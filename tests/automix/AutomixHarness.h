@@ -31,7 +31,8 @@ struct AutomixHarness : AppHarness {
             MixRecord& mix = mixes.back();
             mix.finishMs = clock.nowMs();
             const deck::DeckState& in = context.deck(incoming);
-            mix.incomingHeardSec = engine.bytesToSeconds(in.channel, engine.position(in.channel));
+            mix.incomingHeardSec =
+                engine.bytesToSeconds(in.streams.channel(), engine.position(in.streams.channel()));
         };
     }
 
@@ -61,7 +62,7 @@ struct AutomixHarness : AppHarness {
     const std::string& songPath(int row) const { return context.cue.list.entries[row - 1].path; }
     // The volume being heard: read it once the last change has had time to glide in.
     float volumeOf(const deck::DeckState& deck) {
-        return engine.attribute(deck.channel, audio::Attribute::Volume).value_or(-1.0f);
+        return engine.attribute(deck.streams.channel(), audio::Attribute::Volume).value_or(-1.0f);
     }
     void advanceUntilMixes(std::size_t finished, std::int64_t limitMs = 120000) {
         while (finishedMixes() < finished && clock.nowMs() < limitMs)

@@ -1,15 +1,12 @@
 // The automix engine on the virtual clock: slide times, the mix-out trigger, crossfades that
 // last the slide time in audio time, the next song, manual requests and their refusals, the
-// ramp's limits, pause (F4) and a hand on the faders.
+// ramp's limits and a hand on the faders. What F3 and F4 do to it is tested with the keys.
 
-#include "app/FunctionKeys.h"
 #include "automix/AutomixHarness.h"
 #include "automix/MixFinish.h"
 #include "mixer/DeckVolume.h"
 
 #include <gtest/gtest.h>
-
-#include <Qt>
 
 using namespace corvala;
 using automix::MixDirection;
@@ -28,7 +25,7 @@ class Automix : public ::testing::Test, protected corvala::testing::AutomixHarne
 TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints) {
     makeCueList({20, 20});
     startUp();
-    using Action = void (*)(app::AppContext&);
+    using Action = void (*)(automix::AutomixContext&);
     struct Case {
         Action choose;
         std::string typed; // the custom field, before the custom choice
@@ -51,7 +48,7 @@ TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints) {
     for (const auto& c : cases) {
         if (!c.typed.empty()) a.customText = c.typed;
         c.choose(context);
-        EXPECT_EQ(context.automixFadeMs, c.fadeMs) << c.label;
+        EXPECT_EQ(context.automix.automixFadeMs, c.fadeMs) << c.label;
         EXPECT_EQ(a.customText, c.text);
         EXPECT_EQ(a.slideSlider.offset, c.slider);
         EXPECT_EQ(a.slideLabel, c.label);
@@ -68,7 +65,7 @@ TEST_F(Automix, SlideTimeChoicesFieldAndSliderSetTheFadeAndTheMixOutPoints) {
     for (const Drag d : {Drag{24, 8000}, Drag{3, 1100}, Drag{50, 25000}, Drag{148, 99000}}) {
         a.slideSlider.place(d.x, mixer::Settle::Clamp);
         automix::slideSliderReleased(context);
-        EXPECT_EQ(context.automixFadeMs, d.fadeMs) << d.x;
+        EXPECT_EQ(context.automix.automixFadeMs, d.fadeMs) << d.x;
     }
 }
 
@@ -79,10 +76,10 @@ TEST_F(Automix, TheIdleDeckIsPreparedSixSecondsAheadAndTheMixStartsAtTheMixOutPo
     playDeck1();
     deck::DeckState& two = context.deck(2);
     clock.advance(6980);
-    EXPECT_EQ(two.channel, 0u);
+    EXPECT_EQ(two.streams.channel(), 0u);
     clock.advance(100);
-    ASSERT_NE(two.channel, 0u);
-    EXPECT_EQ(engine.isActive(two.channel), audio::Activity::Paused);
+    ASSERT_NE(two.streams.channel(), 0u);
+    EXPECT_EQ(engine.isActive(two.streams.channel()), audio::Activity::Paused);
     EXPECT_TRUE(two.pauseIndicator());
     clock.advance(12990 - clock.nowMs());
     EXPECT_TRUE(mixes.empty());
@@ -91,7 +88,7 @@ TEST_F(Automix, TheIdleDeckIsPreparedSixSecondsAheadAndTheMixStartsAtTheMixOutPo
     EXPECT_NEAR(double(mixes[0].startMs), 13000, 40);
     EXPECT_EQ(mixes[0].incoming, 2);
     EXPECT_EQ(context.deck(1).mixOutMs, 10000000);
-    EXPECT_TRUE(context.mixInProgress);
+    EXPECT_TRUE(context.automix.mixInProgress);
     EXPECT_EQ(context.infoBar, "Mix Song 2 with Song 1");
 }
 
@@ -117,7 +114,7 @@ TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime) {
         const auto& mix = run.mixes[0];
         EXPECT_EQ(mix.finishMs - mix.startMs, c.fadeMs);
         EXPECT_NEAR(mix.incomingHeardSec, c.fadeMs / 1000.0, 0.002);
-        EXPECT_EQ(out.channel, 0u); // the outgoing deck stopped
+        EXPECT_EQ(out.streams.channel(), 0u); // the outgoing deck stopped
         EXPECT_EQ(run.context.deck(2).transport, deck::Transport::Playing);
         EXPECT_EQ(run.context.statusLine, "Song 1 Stop 1");
         EXPECT_EQ(run.context.infoBar, "Song 2 plays > 2");
@@ -135,7 +132,7 @@ TEST_F(Automix, AnInstantMixCutsOverAndLoadsTheNextSongHalfASecondLater) {
     clock.advance(10);
     const auto& mix = mixes[0];
     EXPECT_EQ(mix.finishMs, mix.startMs);
-    EXPECT_EQ(context.deck(1).channel, 0u);
+    EXPECT_EQ(context.deck(1).streams.channel(), 0u);
     deck::DeckState& two = context.deck(2);
     EXPECT_EQ(volumeOf(two), two.volumeMax);
     EXPECT_EQ(fader(2).offset, 0);
@@ -195,36 +192,6 @@ TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong) {
         EXPECT_GT(seen[std::size_t(row)], 60) << row;
 }
 
-TEST(AutomixRuns, ManualRequestsAreRefusedWithoutTwoSongsAndChangeNothing) {
-    struct Case {
-        int loadedDecks;
-        int entries;
-        std::string message;
-    };
-    const Case cases[] = {
-        {0, 2, "No song loaded in player 1 to mix..."},
-        {1, 2, "No song loaded in player 2 to mix..."},
-        {2, 1, "You must have minimum 2 songs in cue list to mix..."},
-    };
-    for (const auto& c : cases) {
-        corvala::testing::AutomixHarness run;
-        run.makeCueList({20, 20});
-        auto& cue = run.context.cue;
-        cue.selectedCueRow = 1;
-        if (c.loadedDecks >= 1) deck::loadDeck(run.context, run.context.deck(1));
-        cue.selectedCueRow = 2;
-        if (c.loadedDecks >= 2) deck::loadDeck(run.context, run.context.deck(2));
-        run.context.cue.list.entries.resize(std::size_t(c.entries));
-        run.messages.clear();
-        app::handleFunctionKey(run.context, Qt::Key_F3);
-        EXPECT_EQ(run.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(run.context.automix.mixDirection, MixDirection::ToDeck1);
-        EXPECT_FALSE(run.context.automix.mixRunning);
-        EXPECT_FALSE(run.context.automix.requestBusy);
-        EXPECT_FALSE(run.context.mixInProgress);
-    }
-}
-
 TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped) {
     struct Case {
         int fader1Offset; // deck 1 goes out
@@ -252,54 +219,15 @@ TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped) {
         run.context.mixer.deck(1).fader.offset = c.fader1Offset;
         run.context.mixer.deck(2).fader.offset = c.fader2Offset;
         // Levels the ramp would overwrite if it touched the deck.
-        run.engine.setAttribute(one.channel, audio::Attribute::Volume, 0.3f);
-        run.engine.setAttribute(two.channel, audio::Attribute::Volume, 0.3f);
+        run.engine.setAttribute(one.streams.channel(), audio::Attribute::Volume, 0.3f);
+        run.engine.setAttribute(two.streams.channel(), audio::Attribute::Volume, 0.3f);
         automix::requestMix(run.context);
         run.clock.advance(2000);
         EXPECT_EQ(run.volumeOf(one) != 0.3f, c.deck1Ramped) << c.fader1Offset;
         EXPECT_EQ(run.volumeOf(two) != 0.3f, c.deck2Ramped) << c.fader2Offset;
         EXPECT_EQ(run.context.mixer.deck(1).fader.offset != c.fader1Offset, c.deck1Ramped);
-        EXPECT_EQ(run.engine.isActive(two.channel), audio::Activity::Playing);
+        EXPECT_EQ(run.engine.isActive(two.streams.channel()), audio::Activity::Playing);
     }
-}
-
-TEST_F(Automix, F4TwicePausesTheRampAndResumesItFromTheSameProgress) {
-    makeCueList({30, 30});
-    setSlideSeconds(4);
-    startUp();
-    playDeck1();
-    faderToBottom(2);
-    clock.advance(2000);
-    app::handleFunctionKey(context, Qt::Key_F3);
-    ASSERT_EQ(mixes.size(), 1u);
-    clock.advance(1000);
-    deck::DeckState& two = context.deck(2);
-    app::handleFunctionKey(context, Qt::Key_F4);
-    EXPECT_TRUE(context.automix.mixPaused);
-    EXPECT_FALSE(context.mixInProgress);
-    const int progress = context.automix.mixProgress;
-    clock.advance(10);
-    const float level = volumeOf(two);
-    EXPECT_NEAR(level, 0.25, 0.01);
-    clock.advance(2990);
-    EXPECT_EQ(context.automix.mixProgress, progress);
-    EXPECT_EQ(volumeOf(two), level);
-    EXPECT_EQ(engine.isActive(context.deck(1).channel), audio::Activity::Playing);
-
-    context.automix.requestBusy = true; // a request being handled holds both keys off
-    app::handleFunctionKey(context, Qt::Key_F4);
-    app::handleFunctionKey(context, Qt::Key_F3);
-    EXPECT_TRUE(context.automix.mixPaused);
-    EXPECT_EQ(mixes.size(), 1u);
-    context.automix.requestBusy = false;
-
-    app::handleFunctionKey(context, Qt::Key_F4);
-    EXPECT_TRUE(context.mixInProgress);
-    clock.advance(4000 - progress - 1);
-    EXPECT_TRUE(context.automix.mixRunning);
-    clock.advance(2);
-    EXPECT_FALSE(context.automix.mixRunning);
-    EXPECT_EQ(mixes[0].finishMs - mixes[0].startMs, 7000);
 }
 
 TEST_F(Automix, AHandOnTheFadersEndsTheAutomixWhereItIs) {
@@ -317,12 +245,12 @@ TEST_F(Automix, AHandOnTheFadersEndsTheAutomixWhereItIs) {
     const float two = volumeOf(context.deck(2));
     clock.advance(5000);
     EXPECT_FALSE(context.automix.mixRunning);
-    EXPECT_FALSE(context.mixInProgress);
+    EXPECT_FALSE(context.automix.mixInProgress);
     EXPECT_EQ(context.statusLine, "Manual Mix...");
     EXPECT_EQ(context.statusLine2, "Manual Mix...");
     EXPECT_EQ(volumeOf(context.deck(1)), one);
     EXPECT_EQ(volumeOf(context.deck(2)), two);
-    EXPECT_EQ(engine.isActive(context.deck(1).channel), audio::Activity::Playing);
+    EXPECT_EQ(engine.isActive(context.deck(1).streams.channel()), audio::Activity::Playing);
 }
 
 } // namespace

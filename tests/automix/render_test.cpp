@@ -2,8 +2,8 @@
 // the WAV it writes shows where each crossfade starts and how long it lasts.
 
 #include "cue/CueModel.h"
-#include "library/ListFile.h"
 #include "support/AppHarness.h"
+#include "text/ListFile.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -53,9 +53,8 @@ cue::CueEntry song(const std::string& path, const std::string& title) {
 }
 
 std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries) {
-    std::string content =
-        library::joinLine({"Path of titles", "From List", "4 Cue Songs.", "Duration", "Artist",
-                           "Year", "Genre", "Comment", "BPM", "Album"});
+    std::string content = text::joinLine({"Path of titles", "From List", "4 Cue Songs.", "Duration",
+                                          "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
     for (const auto& entry : entries)
         content += cue::cueLine(entry);
     const std::string path = dir.file("evening.cdj");

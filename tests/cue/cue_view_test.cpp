@@ -1,14 +1,15 @@
 // The cue list on screen, driven by the mouse, keys and drops it would get: the target deck,
 // loading by click, the double-click guard, moving with Shift, and where dropped songs land.
 
+#include "app/ListView.h"
 #include "cue/view/CueGrid.h"
 #include "cue/view/CueModels.h"
 #include "cue/view/CuePanel.h"
 #include "deck/DeckOperations.h"
 #include "library/view/LibraryGrid.h"
 #include "library/view/LibraryPanel.h"
-#include "library/view/ListView.h"
 #include "support/AppHarness.h"
+#include "support/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ class CueView : public ::testing::Test, protected AppHarness {
         return titles;
     }
 
-    library::ListView view{context};
+    app::ListView view{context};
 };
 
 TEST_F(CueView, TheTargetSwitchesByKeysAndClicksButNeverToAPlayingDeck) {
@@ -255,7 +256,7 @@ TEST_F(CueView, DroppedSongsLandAfterTheEntryUnderTheDropAndTheFirstTwoLoadTheDe
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const QPoint at = c.dropRow ? rowPoint(c.dropRow) : QPoint(20, grid().height() - 30);
         QMimeData mime;
-        mime.setData(library::kLibraryRowsMime, {});
+        mime.setData(ui::kLibraryRowsMime, {});
         // Qt hands a drop to the widget that accepted the drag's entry.
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(grid().viewport(), &enter);

@@ -1,8 +1,9 @@
 // The deck panel shows what the deck holds after a load, and its controls reach the deck.
 
 #include "deck/DeckOperations.h"
-#include "deck/DeckPanel.h"
+#include "deck/view/DeckPanel.h"
 #include "support/AppHarness.h"
+#include "support/Widgets.h"
 #include "ui/DigitDisplay.h"
 #include "ui/TransportButton.h"
 

@@ -22,7 +22,7 @@ namespace {
 
 class Decks : public ::testing::Test, protected corvala::testing::AppHarness {
   protected:
-    Decks() { context.automixFadeMs = 5000; }
+    Decks() { context.automix.automixFadeMs = 5000; }
 
     cue::CueEntry entry(const std::string& path, const std::string& bpm = "128.0") {
         cue::CueEntry e;
@@ -44,10 +44,11 @@ class Decks : public ::testing::Test, protected corvala::testing::AppHarness {
     // The big play button: play, then let the watchdog bring the heartbeat back.
     void press(DeckState& deck) {
         deck::playDeck(context, deck);
-        deck::enableWatchdog(context);
+        context.heartbeat.enableWatchdog();
     }
     double heardSeconds(const DeckState& deck) {
-        return engine.bytesToSeconds(deck.channel, engine.position(deck.channel));
+        return engine.bytesToSeconds(deck.streams.channel(),
+                                     engine.position(deck.streams.channel()));
     }
 };
 
@@ -66,8 +67,8 @@ TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint) {
     EXPECT_FLOAT_EQ(deck.mixOutFraction, 0.2f);
     EXPECT_EQ(deck.mixLabel, "mix:00:02.000");
     EXPECT_EQ(deck.digitShown[1], (std::array<int, 7>{0, 0, 1, 10, 10, 10, 10}));
-    EXPECT_EQ(deck.probeStream, 0u);
-    EXPECT_EQ(deck.channel, 0u);
+    EXPECT_EQ(deck.streams.probe(), 0u);
+    EXPECT_EQ(deck.streams.channel(), 0u);
     EXPECT_EQ(context.statusLine, "Night Drive> 1");
     EXPECT_EQ(context.windowCaption,
               "Night Drive> 1          Corvala v6   64 bits      by Halvorn");
@@ -98,8 +99,8 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], c.message);
         EXPECT_EQ(deck.lengthMs, 0);
-        EXPECT_EQ(deck.probeStream, 0u);
-        EXPECT_TRUE(context.timers.watchdog->isActive());
+        EXPECT_EQ(deck.streams.probe(), 0u);
+        EXPECT_TRUE(context.heartbeat.watchdogArmed());
     }
 }
 
@@ -115,7 +116,7 @@ TEST_F(Decks, PlayingRunsTheClockAndTheDisplay) {
     EXPECT_NEAR(deck.timeSec, 2.0, 0.041); // the last tick ran within one heartbeat
     EXPECT_EQ(deck.timeMinText, "00");
     EXPECT_EQ(deck.digitShown[0][1], 0); // no minutes: blank
-    EXPECT_TRUE(context.timers.heartbeat->isActive());
+    EXPECT_TRUE(context.heartbeat.isBeating());
 
     deck::toggleRemaining(context, deck);
     EXPECT_EQ(deck.timeSecText, "08");
@@ -125,7 +126,7 @@ TEST_F(Decks, PlayingRunsTheClockAndTheDisplay) {
     clock.advance(7000); // past the end
     EXPECT_EQ(deck.transport, Transport::Stopped);
     EXPECT_EQ(deck.digitShown[0], (std::array<int, 7>{}));
-    EXPECT_FALSE(context.timers.heartbeat->isActive());
+    EXPECT_FALSE(context.heartbeat.isBeating());
 }
 
 TEST_F(Decks, PauseResumeStopAndTheSessionLog) {
@@ -142,7 +143,7 @@ TEST_F(Decks, PauseResumeStopAndTheSessionLog) {
     clock.advance(500);
     EXPECT_NEAR(heardSeconds(deck), 1.5, 1e-4);
     deck::stopDeck(context, deck);
-    EXPECT_EQ(deck.channel, 0u);
+    EXPECT_EQ(deck.streams.channel(), 0u);
     EXPECT_EQ(deck.transport, Transport::Stopped);
     EXPECT_EQ(context.statusLine, "Night Drive Stop 2");
 
@@ -174,11 +175,11 @@ TEST_F(Decks, PlayTwiceRestartsAndLoadingKeepsWhatPlays) {
     clock.advance(500);
     EXPECT_NEAR(heardSeconds(deck), 0.5, 1e-4);
 
-    const audio::Handle playing = deck.channel;
+    const audio::Handle playing = deck.streams.channel();
     auto next = entry(track("longer.wav", 20));
     next.title = "Second";
     deck::loadDeckEntry(context, deck, next);
-    EXPECT_EQ(deck.channel, playing);
+    EXPECT_EQ(deck.streams.channel(), playing);
     EXPECT_EQ(engine.isActive(playing), audio::Activity::Playing);
     EXPECT_EQ(deck.title, "Second");
     EXPECT_EQ(deck.lengthMs, 20000);
@@ -208,26 +209,27 @@ TEST_F(Decks, PreparedFastPlayAndRewind) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));
     deck::prepareDeck(context, deck);
-    EXPECT_NE(deck.channel, 0u);
+    EXPECT_NE(deck.streams.channel(), 0u);
     EXPECT_EQ(deck.transport, Transport::Stopped);
     EXPECT_TRUE(deck.pauseIndicator());
-    EXPECT_EQ(engine.isActive(deck.channel), audio::Activity::Paused);
-    EXPECT_EQ(engine.position(deck.channel), 0);
+    EXPECT_EQ(engine.isActive(deck.streams.channel()), audio::Activity::Paused);
+    EXPECT_EQ(engine.position(deck.streams.channel()), 0);
 
     deck::fastPlayPress(context, deck);
-    EXPECT_EQ(engine.attribute(deck.channel, audio::Attribute::Frequency), 100000.0f);
+    EXPECT_EQ(engine.attribute(deck.streams.channel(), audio::Attribute::Frequency), 100000.0f);
     clock.advance(1000);
     EXPECT_GT(heardSeconds(deck), 2.0);
     deck::fastPlayRelease(context, deck);
-    EXPECT_EQ(engine.attribute(deck.channel, audio::Attribute::Frequency), 44100.0f);
+    EXPECT_EQ(engine.attribute(deck.streams.channel(), audio::Attribute::Frequency), 44100.0f);
     clock.advance(20); // what was prepared at the fast rate has been heard
 
-    const auto before = engine.position(deck.channel);
+    const auto before = engine.position(deck.streams.channel());
     deck::rewindPress(context, deck);
     clock.advance(85);
     deck::rewindRelease(context, deck);
     // One rewind step of 40000 bytes, while 85 ms of float stereo (8 bytes a frame) played on.
-    EXPECT_NEAR(double(engine.position(deck.channel)), double(before - 40000 + 85 * 44.1 * 8), 400);
+    EXPECT_NEAR(double(engine.position(deck.streams.channel())),
+                double(before - 40000 + 85 * 44.1 * 8), 400);
 }
 
 TEST(TimeFormat, TimesAndTempos) {

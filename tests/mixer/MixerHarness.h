@@ -31,7 +31,7 @@ struct MixerHarness : AppHarness {
     // What the channel plays once a change has been heard (changes glide over ~6 ms).
     float heard(const deck::DeckState& deck, audio::Attribute attribute) {
         engine.renderManual(512);
-        return engine.attribute(deck.channel, attribute).value_or(-9.0f);
+        return engine.attribute(deck.streams.channel(), attribute).value_or(-9.0f);
     }
     float volumeOf(const deck::DeckState& deck) { return heard(deck, audio::Attribute::Volume); }
     // The loudest sample of the master output over the next `frames` frames.

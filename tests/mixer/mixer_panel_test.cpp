@@ -2,7 +2,8 @@
 // automix operations.
 
 #include "mixer/MixerHarness.h"
-#include "mixer/MixerPanel.h"
+#include "mixer/view/MixerPanel.h"
+#include "support/Widgets.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -45,7 +46,7 @@ TEST_F(Panel, SwitchesAndChoicesReachTheirOperations) {
         {"out", [&] { return context.mixer.masterMuted; }},
         {"auto", [&] { return !context.automix.automixOn; }},
         {"rando", [&] { return context.automix.randomOrder; }},
-        {"slide0", [&] { return context.automixFadeMs == 0; }},
+        {"slide0", [&] { return context.automix.automixFadeMs == 0; }},
         {"mix",
          [&] {
              return messages == std::vector<std::string>{"No song loaded in player 1 to mix..."};
@@ -58,7 +59,7 @@ TEST_F(Panel, SwitchesAndChoicesReachTheirOperations) {
     }
     panel.findChild<QLineEdit*>("ecustom")->setText("12");
     click("slidecustom");
-    EXPECT_EQ(context.automixFadeMs, 12000);
+    EXPECT_EQ(context.automix.automixFadeMs, 12000);
 }
 
 TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume) {
@@ -77,7 +78,7 @@ TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume) {
     mouse(QEvent::MouseButtonRelease, QPoint(knob.x(), track.bottom() + 40));
     EXPECT_EQ(volumeOf(deck), 0.0f);
     EXPECT_FALSE(context.mixer.readoutShown);
-    EXPECT_TRUE(context.timers.watchdog->isActive());
+    EXPECT_TRUE(context.heartbeat.watchdogArmed());
 }
 
 } // namespace

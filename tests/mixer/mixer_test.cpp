@@ -224,17 +224,17 @@ TEST_F(Mixer, PauseAllDuringAnAutomixStopsTheOutputAndItsTimersThenRestartsThem)
     mixer::togglePauseAll(context);
     EXPECT_EQ(context.mixer.pauseAllCode, 32);
     EXPECT_FALSE(automix::mixTimerRunning(context));
-    EXPECT_FALSE(context.timers.heartbeat->isActive());
-    const auto heard = engine.position(one.channel);
+    EXPECT_FALSE(context.heartbeat.isBeating());
+    const auto heard = engine.position(one.streams.channel());
     const int progress = context.automix.mixProgress;
     clock.advance(3000);
-    EXPECT_EQ(engine.position(one.channel), heard); // the output stands still
+    EXPECT_EQ(engine.position(one.streams.channel()), heard); // the output stands still
     EXPECT_EQ(context.automix.mixProgress, progress);
     mixer::togglePauseAll(context);
     EXPECT_TRUE(automix::mixTimerRunning(context));
-    EXPECT_TRUE(context.timers.heartbeat->isActive());
+    EXPECT_TRUE(context.heartbeat.isBeating());
     clock.advance(10);
-    EXPECT_GT(engine.position(one.channel), heard);
+    EXPECT_GT(engine.position(one.streams.channel()), heard);
     EXPECT_NEAR(context.automix.mixProgress, progress + 10, 2);
 }
 

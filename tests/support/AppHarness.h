@@ -1,13 +1,11 @@
 #pragma once
 // The program's logic without a window: a manual-clock engine, a virtual clock that renders it,
 // and the application context, with what the program would have said to the user recorded.
-// Header-only: only tests that link the application include it.
+// Header-only: only tests that link the program include it; it needs no widgets.
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
+#include "program/Program.h"
 #include "support/Fixtures.h"
-
-#include <QApplication>
 
 #include <string>
 #include <vector>
@@ -30,8 +28,8 @@ struct AppHarness {
 
     TempDir dir;
     audio::AudioEngine engine{{.manualClock = true}};
-    app::VirtualClock clock{&engine};
-    app::AppContext context{engine, clock};
+    context::VirtualClock clock{&engine};
+    program::Program context{engine, clock};
     std::vector<std::string> messages;
     bool answer = true;
 };
@@ -44,17 +42,6 @@ inline cue::CueEntry cueEntry(const std::string& path, const std::string& title,
     entry.title = title;
     entry.duration = duration;
     return entry;
-}
-
-// Widgets need a QApplication. It is made once and never destroyed: as a static it would go
-// after Qt's own input-device registry and crash at exit.
-inline void ensureQApplication() {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "corvala_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
 }
 
 } // namespace corvala::testing

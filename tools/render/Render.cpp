@@ -1,6 +1,5 @@
 #include "render/Render.h"
 
-#include "app/AppContext.h"
 #include "audio/AudioEngine.h"
 #include "automix/Automix.h"
 #include "automix/AutomixTimers.h"
@@ -10,8 +9,9 @@
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
-#include "library/ListFile.h"
+#include "program/Program.h"
 #include "render/WavWriter.h"
+#include "text/ListFile.h"
 
 #include <chrono>
 #include <cmath>
@@ -51,7 +51,7 @@ bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err)
 // What the deck would say when loading the entry, or empty when it would play.
 std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry) {
     std::error_code error;
-    if (!fs::is_regular_file(entry.path, error) || library::trimmed(entry.duration) == "00:00.000")
+    if (!fs::is_regular_file(entry.path, error) || text::trimmed(entry.duration) == "00:00.000")
         return entry.path + deck::deckIdentity(1).missingSuffix;
     audio::Handle probe = engine.streamCreateFile(entry.path, audio::kStreamDecode);
     if (probe) {
@@ -113,8 +113,8 @@ class Session {
     std::ostream& out_;
     std::ostream& err_;
     audio::AudioEngine engine_{{.manualClock = true}};
-    app::VirtualClock clock_{&engine_};
-    app::AppContext context_{engine_, clock_};
+    context::VirtualClock clock_{&engine_};
+    program::Program context_{engine_, clock_};
     WavWriter writer_;
     RenderSummary summary_;
     int target_ = 0;
@@ -181,8 +181,8 @@ void Session::watchMixes() {
 
 // Nothing sounds, no mix runs and no song is on its way: the last song ended by itself.
 bool Session::idle() {
-    const bool sounding = deck::deckSounding(context_, context_.deck(1)) ||
-                          deck::deckSounding(context_, context_.deck(2));
+    const bool sounding =
+        deck::deckSounding(context_.deck(1)) || deck::deckSounding(context_.deck(2));
     return !sounding && !context_.automix.mixRunning &&
            !automix::nextSongTimer(context_).isActive();
 }
@@ -205,7 +205,7 @@ std::optional<RenderSummary> Session::run() {
     startUp();
     deck::DeckState& first = context_.deck(1);
     deck::pressBigPlay(context_, first);
-    if (!first.channel) {
+    if (!first.streams.channel()) {
         err_ << "corvala-render: deck 1 could not start " << first.filePath << "\n";
         return std::nullopt;
     }

@@ -1,18 +1,15 @@
 #include "cue/view/CueActions.h"
 
-#include "app/AppContext.h"
 #include "automix/Automix.h"
 #include "cue/CueEdits.h"
 #include "deck/DeckOperations.h"
-#include "library/TextSort.h"
 #include "mixer/DeckVolume.h"
-#include "vinyl/Platter.h"
+#include "program/Program.h"
+#include "text/TextSort.h"
 
 #include <algorithm>
 
 namespace corvala::cue {
-
-using app::CueState;
 
 namespace {
 
@@ -20,23 +17,23 @@ constexpr int kClickGuardMs = 500;
 constexpr const char* kNotCopied =
     "This file does not exist or is corrupt or drive is not mounted...";
 
-std::filesystem::path listFolder(const app::AppContext& context) {
+std::filesystem::path listFolder(const program::Program& context) {
     return context.dataPath("list");
 }
 
-int entryCount(const app::AppContext& context) {
+int entryCount(const program::Program& context) {
     return static_cast<int>(context.cue.list.entries.size());
 }
 
-bool isEntry(const app::AppContext& context, int row) {
+bool isEntry(const program::Program& context, int row) {
     return row >= 1 && row <= entryCount(context);
 }
 
-const CueEntry& entryAt(const app::AppContext& context, int row) {
+const CueEntry& entryAt(const program::Program& context, int row) {
     return context.cue.list.entries[static_cast<std::size_t>(row - 1)];
 }
 
-deck::DeckState& targetDeck(app::AppContext& context) {
+deck::DeckState& targetDeck(program::Program& context) {
     return context.deck(context.cue.cueTarget);
 }
 
@@ -45,13 +42,13 @@ bool idle(const deck::DeckState& deck) {
 }
 
 // After a list was replaced or shortened the selection stays on an entry, or on none.
-void keepSelectionOnEntries(app::AppContext& context) {
+void keepSelectionOnEntries(program::Program& context) {
     int& row = context.cue.selectedCueRow;
     row = entryCount(context) == 0 ? 0 : std::clamp(row, 1, entryCount(context));
 }
 
 // The click rule: an idle target deck takes the entry unless it holds that file already.
-void loadIntoIdleTarget(app::AppContext& context, int row) {
+void loadIntoIdleTarget(program::Program& context, int row) {
     deck::DeckState& deck = targetDeck(context);
     const CueEntry& entry = entryAt(context, row);
     if (entry.path == deck.filePath || !idle(deck)) return;
@@ -61,7 +58,7 @@ void loadIntoIdleTarget(app::AppContext& context, int row) {
 
 // The entries a copy brought into an empty or one-entry list go to idle decks. These loads
 // are the program's own, so the release of the click that caused them must not load again.
-void loadDue(app::AppContext& context, const std::vector<DeckLoad>& loads) {
+void loadDue(program::Program& context, const std::vector<DeckLoad>& loads) {
     for (const DeckLoad& load : loads) {
         deck::DeckState& deck = context.deck(load.deck);
         if (idle(deck)) deck::loadDeckEntry(context, deck, load.entry);
@@ -69,7 +66,7 @@ void loadDue(app::AppContext& context, const std::vector<DeckLoad>& loads) {
     if (!loads.empty()) context.cue.moveMode = true;
 }
 
-void openSelectedCueList(app::AppContext& context) {
+void openSelectedCueList(program::Program& context) {
     CueState& cue = context.cue;
     if (openCueList(listFolder(context), cue.catalog, cue.selectedCueListRow, cue.list) ==
         CueOpen::Corrupt)
@@ -79,7 +76,7 @@ void openSelectedCueList(app::AppContext& context) {
 
 } // namespace
 
-void holdClicks(app::AppContext& context) {
+void holdClicks(program::Program& context) {
     CueState& cue = context.cue;
     if (!cue.clickGuardTimer)
         cue.clickGuardTimer =
@@ -88,24 +85,24 @@ void holdClicks(app::AppContext& context) {
     cue.clickGuardTimer->start();
 }
 
-bool chooseTarget(app::AppContext& context, int deck) {
+bool chooseTarget(program::Program& context, int deck) {
     if (context.deck(deck).transport == deck::Transport::Playing) return false;
     context.cue.cueTarget = deck == 2 ? 2 : 1;
     return true;
 }
 
-bool switchTarget(app::AppContext& context) {
+bool switchTarget(program::Program& context) {
     return chooseTarget(context, context.cue.cueTarget == 2 ? 1 : 2);
 }
 
-void pressEntry(app::AppContext& context, int row, bool shift) {
+void pressEntry(program::Program& context, int row, bool shift) {
     CueState& cue = context.cue;
     if (cue.clickGuard) return;
     cue.moveMode = shift;
     cue.moveFromRow = shift ? row : 0;
 }
 
-void releaseEntry(app::AppContext& context, int row) {
+void releaseEntry(program::Program& context, int row) {
     CueState& cue = context.cue;
     // The guard lasts until 500 ms after the last release, and at least 500 ms after it was
     // set: a copy made by a double click in the library must not hold it for good.
@@ -127,30 +124,29 @@ void releaseEntry(app::AppContext& context, int row) {
     cue.moveMode = false;
 }
 
-void doubleClickEntry(app::AppContext& context, int row) {
+void doubleClickEntry(program::Program& context, int row) {
     if (context.cue.clickGuard) return;
     deck::DeckState& deck = targetDeck(context);
     if (deck.transport != deck::Transport::Playing) {
-        if (deck.channel) deck::stopDeck(context, deck);
+        if (deck.streams.channel()) deck::stopDeck(context, deck);
         // A paused deck refused the click's load; stopped now, it takes the entry.
         if (isEntry(context, row)) loadIntoIdleTarget(context, row);
         deck::playDeck(context, deck);
         mixer::applyDeckVolume(context, deck);
-        vinyl::platterStarted(context, deck);
     }
     automix::requestMix(context);
     holdClicks(context);
 }
 
-void enterEntry(app::AppContext& context) {
+void enterEntry(program::Program& context) {
     deck::DeckState& deck = targetDeck(context);
     if (deck.transport == deck::Transport::Playing) return;
-    if (deck.channel) deck::stopDeck(context, deck);
+    if (deck.streams.channel()) deck::stopDeck(context, deck);
     if (isEntry(context, context.cue.selectedCueRow))
         deck::loadDeckEntry(context, deck, entryAt(context, context.cue.selectedCueRow));
 }
 
-void copyFromLibrary(app::AppContext& context, const std::vector<library::LibraryEntry>& entries,
+void copyFromLibrary(program::Program& context, const std::vector<library::LibraryEntry>& entries,
                      int insertionRow) {
     CueState& cue = context.cue;
     if (cue.clickGuard || entries.empty()) return;
@@ -166,9 +162,9 @@ void copyFromLibrary(app::AppContext& context, const std::vector<library::Librar
     holdClicks(context);
 }
 
-void copyAllFromLibrary(app::AppContext& context) {
+void copyAllFromLibrary(program::Program& context) {
     CueState& cue = context.cue;
-    if (context.mixInProgress || context.library.list.entries.empty()) return;
+    if (context.automix.mixInProgress || context.library.list.entries.empty()) return;
     const CopyOutcome outcome =
         copyAllToCue({listFolder(context), cue.catalog, cue.selectedCueListRow}, cue.list,
                      context.library.list, cue.selectedCueRow);
@@ -178,22 +174,22 @@ void copyAllFromLibrary(app::AppContext& context) {
     loadDue(context, outcome.loads);
 }
 
-void removeSelectedCueEntry(app::AppContext& context) {
+void removeSelectedCueEntry(program::Program& context) {
     if (removeCueEntry(context.cue.list, context.cue.selectedCueRow))
         keepSelectionOnEntries(context);
 }
 
-void clearCue(app::AppContext& context) {
+void clearCue(program::Program& context) {
     // Emptying the queue under a running crossfade would leave the mix without its next song.
-    if (context.mixInProgress) return;
+    if (context.automix.mixInProgress) return;
     clearCueList(context.cue.list);
     context.cue.selectedCueRow = 0;
     context.cue.moveMode = false;
 }
 
-void saveCue(app::AppContext& context) {
+void saveCue(program::Program& context) {
     CueState& cue = context.cue;
-    if (context.mixInProgress) return;
+    if (context.automix.mixInProgress) return;
     const FileResult saved =
         saveCueList(listFolder(context), cue.list, cue.catalog, cue.selectedCueListRow);
     if (!saved.ok) context.warn(saved.error);
@@ -201,15 +197,15 @@ void saveCue(app::AppContext& context) {
     cue.moveMode = false;
 }
 
-void selectCueList(app::AppContext& context, int row) {
+void selectCueList(program::Program& context, int row) {
     if (!cueListName(context.cue.catalog, row)) return;
     context.cue.selectedCueListRow = row;
     openSelectedCueList(context);
 }
 
-bool createNamedCueList(app::AppContext& context, const std::string& name) {
+bool createNamedCueList(program::Program& context, const std::string& name) {
     CueState& cue = context.cue;
-    if (context.mixInProgress) return false;
+    if (context.automix.mixInProgress) return false;
     const CreateCueOutcome outcome =
         createCueList(listFolder(context), cue.catalog, name, cue.list);
     if (!outcome.created) return false;
@@ -220,10 +216,10 @@ bool createNamedCueList(app::AppContext& context, const std::string& name) {
     return true;
 }
 
-void deleteSelectedCueList(app::AppContext& context) {
+void deleteSelectedCueList(program::Program& context) {
     CueState& cue = context.cue;
     const std::string* name = cueListName(cue.catalog, cue.selectedCueListRow);
-    if (context.mixInProgress || !name) return;
+    if (context.automix.mixInProgress || !name) return;
     if (!context.ui.ask || !context.ui.ask("Do you want to delete the cue list " + *name + " ?"))
         return;
     const DeleteCueOutcome outcome =
@@ -235,11 +231,11 @@ void deleteSelectedCueList(app::AppContext& context) {
     cue.moveMode = false;
 }
 
-void sortCueListNames(app::AppContext& context, bool ascending) {
+void sortCueListNames(program::Program& context, bool ascending) {
     CueState& cue = context.cue;
     const std::string* open = cueListName(cue.catalog, cue.selectedCueListRow);
     const std::string openName = open ? *open : std::string();
-    library::sortRowsByText(
+    text::sortRowsByText(
         cue.catalog.names, [](const std::string& name) -> const std::string& { return name; },
         ascending);
     const auto found = std::find(cue.catalog.names.begin(), cue.catalog.names.end(), openName);

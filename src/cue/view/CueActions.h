@@ -9,43 +9,43 @@
 #include <string>
 #include <vector>
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::program {
+struct Program;
 }
 
 namespace corvala::cue {
 
 // Refused (false) while `deck` is playing.
-bool chooseTarget(app::AppContext& context, int deck);
+bool chooseTarget(program::Program& context, int deck);
 // Right click and Ctrl + click: the other deck, under the same refusal.
-bool switchTarget(app::AppContext& context);
+bool switchTarget(program::Program& context);
 
 // The mouse in the cue view, by entry row (0 when not on an entry). Everything but the
 // release is ignored while `clickGuard` is set; every release restarts the guard's 500 ms.
-void pressEntry(app::AppContext& context, int row, bool shift);
-void releaseEntry(app::AppContext& context, int row);
-void doubleClickEntry(app::AppContext& context, int row);
-void enterEntry(app::AppContext& context);
+void pressEntry(program::Program& context, int row, bool shift);
+void releaseEntry(program::Program& context, int row);
+void doubleClickEntry(program::Program& context, int row);
+void enterEntry(program::Program& context);
 
 // Double click or Enter in the library (after the selected cue entry) or a drop (after the
 // entry under it). Ignored while `clickGuard` is set.
-void copyFromLibrary(app::AppContext& context, const std::vector<library::LibraryEntry>& entries,
+void copyFromLibrary(program::Program& context, const std::vector<library::LibraryEntry>& entries,
                      int insertionRow);
-void copyAllFromLibrary(app::AppContext& context); // "all>cue"
+void copyAllFromLibrary(program::Program& context); // "all>cue"
 
-void removeSelectedCueEntry(app::AppContext& context); // the Delete key; not saved
-void clearCue(app::AppContext& context);               // "clear"; not saved
-void saveCue(app::AppContext& context);                // "save"
+void removeSelectedCueEntry(program::Program& context); // the Delete key; not saved
+void clearCue(program::Program& context);               // "clear"; not saved
+void saveCue(program::Program& context);                // "save"
 
 // The cue-list catalog.
-void selectCueList(app::AppContext& context, int row);
+void selectCueList(program::Program& context, int row);
 // "new" confirmed; false when the name is blank or taken (the panel stays open).
-bool createNamedCueList(app::AppContext& context, const std::string& name);
-void deleteSelectedCueList(app::AppContext& context); // asks first
+bool createNamedCueList(program::Program& context, const std::string& name);
+void deleteSelectedCueList(program::Program& context); // asks first
 // A click on the names' header; the open cue list keeps its selection.
-void sortCueListNames(app::AppContext& context, bool ascending);
+void sortCueListNames(program::Program& context, bool ascending);
 
 // Keeps `clickGuard` set for the next 500 ms at least.
-void holdClicks(app::AppContext& context);
+void holdClicks(program::Program& context);
 
 } // namespace corvala::cue

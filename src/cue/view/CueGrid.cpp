@@ -1,9 +1,8 @@
 #include "cue/view/CueGrid.h"
 
-#include "app/AppContext.h"
 #include "cue/view/CueActions.h"
-#include "library/view/GridStyle.h"
-#include "library/view/LibraryGrid.h"
+#include "program/Program.h"
+#include "ui/GridStyle.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -19,14 +18,14 @@ bool isEnter(int key) {
 }
 
 bool fromLibrary(const QMimeData* mime) {
-    return mime && mime->hasFormat(library::kLibraryRowsMime);
+    return mime && mime->hasFormat(ui::kLibraryRowsMime);
 }
 
 } // namespace
 
-CueGrid::CueGrid(app::AppContext& context, QWidget* parent)
+CueGrid::CueGrid(program::Program& context, QWidget* parent)
     : QTableView(parent), context_(context) {
-    library::setUpGrid(*this);
+    ui::setUpGrid(*this);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

@@ -8,15 +8,15 @@
 
 #include <functional>
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::program {
+struct Program;
 }
 
 namespace corvala::cue {
 
 class CueGrid : public QTableView {
   public:
-    CueGrid(app::AppContext& context, QWidget* parent = nullptr);
+    CueGrid(program::Program& context, QWidget* parent = nullptr);
 
     std::function<void()> changed;               // an action changed the cue state
     std::function<void(int row)> libraryDropped; // copy the dragged songs after `row`
@@ -37,7 +37,7 @@ class CueGrid : public QTableView {
     bool switchesTarget(const QMouseEvent& event) const;
     void notify();
 
-    app::AppContext& context_;
+    program::Program& context_;
     bool targetPress_ = false; // the press chose the target: its release does nothing else
 };
 

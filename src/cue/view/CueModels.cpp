@@ -4,7 +4,7 @@ namespace corvala::cue {
 
 namespace {
 
-using library::fieldText;
+using ui::fieldText;
 using Entry = CueEntry;
 
 QString text(const std::string& value) {

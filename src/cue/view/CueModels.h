@@ -2,12 +2,12 @@
 // The models of the cue side's two grids: the cue list and the names of the cue lists.
 
 #include "cue/CueModel.h"
-#include "library/view/TextRowsModel.h"
+#include "ui/TextRowsModel.h"
 
 namespace corvala::cue {
 
-using CueListModel = library::TextRowsModel<CueEntry>;
-using CueNamesModel = library::TextRowsModel<std::string>;
+using CueListModel = ui::TextRowsModel<CueEntry>;
+using CueNamesModel = ui::TextRowsModel<std::string>;
 
 // The cue list's columns in display order; the path is kept, hidden, as the first one.
 enum CueColumn {

@@ -1,11 +1,11 @@
 #include "cue/view/CuePanel.h"
 
-#include "app/AppContext.h"
 #include "cue/CueEdits.h"
 #include "cue/view/CueActions.h"
 #include "cue/view/CueGrid.h"
-#include "library/view/GridStyle.h"
-#include "library/view/NamesGrid.h"
+#include "program/Program.h"
+#include "ui/GridStyle.h"
+#include "ui/NamesGrid.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -22,14 +22,12 @@ namespace corvala::cue {
 
 namespace {
 
-namespace colours = library::colours;
-
 bool shiftHeld() {
     return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
 const char* targetColour(int deck) {
-    return deck == 2 ? colours::kTarget2 : colours::kTarget1;
+    return deck == 2 ? ui::colours::kTarget2 : ui::colours::kTarget1;
 }
 
 QString labelStyle(const char* background, bool lit) {
@@ -41,7 +39,8 @@ QString labelStyle(const char* background, bool lit) {
 
 } // namespace
 
-CuePanel::CuePanel(app::AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+CuePanel::CuePanel(program::Program& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
     setObjectName("Panelcue");
     model_ = makeCueListModel(context.cue.list, this);
     namesModel_ = makeCueNamesModel(context.cue.catalog, this);
@@ -52,7 +51,7 @@ CuePanel::CuePanel(app::AppContext& context, QWidget* parent) : QWidget(parent),
     auto* grids = new QHBoxLayout;
     grids->setSpacing(6);
     grid_ = new CueGrid(context, this);
-    names_ = new library::NamesGrid(this);
+    names_ = new ui::NamesGrid(this);
     setUpGrid();
     setUpNames();
     grids->addWidget(grid_, 1);
@@ -73,7 +72,7 @@ QWidget* CuePanel::makeCommands() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto add = [&](const char* text, const char* hint, const char* name, auto action) {
-        QPushButton* button = library::commandButton(text, hint, commands);
+        QPushButton* button = ui::commandButton(text, hint, commands);
         button->setObjectName(name);
         connect(button, &QPushButton::clicked, this, action);
         row->addWidget(button);
@@ -107,8 +106,8 @@ QFrame* CuePanel::makeNewListPanel() {
     newName_->setObjectName("Editnewcue");
     newName_->setFixedWidth(150);
     connect(newName_, &QLineEdit::returnPressed, this, &CuePanel::confirmNewList);
-    auto* ok = library::commandButton("ok", {}, panel);
-    auto* cancel = library::commandButton("cancel", {}, panel);
+    auto* ok = ui::commandButton("ok", {}, panel);
+    auto* cancel = ui::commandButton("cancel", {}, panel);
     connect(ok, &QPushButton::clicked, this, &CuePanel::confirmNewList);
     connect(cancel, &QPushButton::clicked, panel, &QWidget::hide);
     layout->addWidget(newName_);
@@ -161,7 +160,7 @@ void CuePanel::reload() {
 }
 
 void CuePanel::refresh() {
-    const app::CueState& cue = context_.cue;
+    const cue::CueState& cue = context_.cue;
     if (model_->stale() || namesModel_->stale()) {
         reload();
         return;
@@ -179,7 +178,7 @@ void CuePanel::refresh() {
 }
 
 void CuePanel::showSelection() {
-    const app::CueState& cue = context_.cue;
+    const cue::CueState& cue = context_.cue;
     shownCueRow_ = cue.selectedCueRow;
     shownCueListRow_ = cue.selectedCueListRow;
     showing_ = true;
@@ -208,13 +207,13 @@ void CuePanel::showSelection() {
 void CuePanel::showTarget() {
     shownTarget_ = context_.cue.cueTarget;
     shownRed_ = context_.automix.cueViewRed;
-    const char* colour = shownRed_ ? colours::kMixing : targetColour(shownTarget_);
-    grid_->setStyleSheet(library::gridStyleSheet(colour, colour));
+    const char* colour = shownRed_ ? ui::colours::kMixing : targetColour(shownTarget_);
+    grid_->setStyleSheet(ui::gridStyleSheet(colour, colour));
     for (int deck = 1; deck <= 2; ++deck)
         targets_[deck - 1]->setStyleSheet(labelStyle(targetColour(deck), deck == shownTarget_));
 }
 
-void CuePanel::run(void (*action)(app::AppContext&)) {
+void CuePanel::run(void (*action)(program::Program&)) {
     action(context_);
     reload();
 }
@@ -239,7 +238,7 @@ void CuePanel::openClickedList(const QModelIndex& index) {
 }
 
 void CuePanel::openNewListPanel() {
-    if (context_.mixInProgress) return;
+    if (context_.automix.mixInProgress) return;
     newName_->setText(QString::fromStdString(newCueListName(context_.cue.catalog)));
     newList_->move(width() - newList_->width(), 30);
     newList_->show();
@@ -250,7 +249,7 @@ void CuePanel::openNewListPanel() {
 
 void CuePanel::confirmNewList() {
     const std::string name = newName_->text().toStdString();
-    if (context_.mixInProgress || library::listNameFrom(name).empty()) return;
+    if (context_.automix.mixInProgress || library::listNameFrom(name).empty()) return;
     if (!createNamedCueList(context_, name)) {
         context_.warn("Cue list " + name + " already exists...");
         return;

@@ -3,7 +3,7 @@
 // list and the grid of cue-list names, and the small panel that names a new cue list.
 
 #include "cue/view/CueModels.h"
-#include "library/TextSort.h"
+#include "text/TextSort.h"
 
 #include <QWidget>
 
@@ -14,12 +14,14 @@ class QLabel;
 class QLineEdit;
 class QFrame;
 
-namespace corvala::app {
-struct AppContext;
-}
-namespace corvala::library {
+namespace corvala::ui {
 class NamesGrid;
 }
+
+namespace corvala::program {
+struct Program;
+}
+namespace corvala::library {}
 
 namespace corvala::cue {
 
@@ -27,7 +29,7 @@ class CueGrid;
 
 class CuePanel : public QWidget {
   public:
-    CuePanel(app::AppContext& context, QWidget* parent = nullptr);
+    CuePanel(program::Program& context, QWidget* parent = nullptr);
     ~CuePanel() override;
 
     // Shows the cue state anew (after a change of any size).
@@ -39,7 +41,7 @@ class CuePanel : public QWidget {
     std::function<void(int row)> libraryDropped;
 
     CueGrid& cueGrid() { return *grid_; }
-    library::NamesGrid& namesGrid() { return *names_; }
+    ui::NamesGrid& namesGrid() { return *names_; }
 
     // "new": the panel that proposes "Cue " + the next number.
     void openNewListPanel();
@@ -55,18 +57,18 @@ class CuePanel : public QWidget {
     void sortEntries(int column);
     void sortNames(int column);
     void openClickedList(const QModelIndex& index);
-    void run(void (*action)(app::AppContext&));
+    void run(void (*action)(program::Program&));
 
-    app::AppContext& context_;
+    program::Program& context_;
     CueListModel* model_ = nullptr;
     CueNamesModel* namesModel_ = nullptr;
     CueGrid* grid_ = nullptr;
-    library::NamesGrid* names_ = nullptr;
+    ui::NamesGrid* names_ = nullptr;
     QLabel* targets_[2] = {};
     QLabel* infoBar_ = nullptr;
     QFrame* newList_ = nullptr;
     QLineEdit* newName_ = nullptr;
-    library::SortToggle entriesOrder_, namesOrder_;
+    text::SortToggle entriesOrder_, namesOrder_;
     bool showing_ = false; // the view is moving its selection to match the state
     std::string shownHeader_;
     int shownCueRow_ = 0, shownCueListRow_ = 0;

@@ -1,8 +1,8 @@
 #include "library/view/AddPanel.h"
 
-#include "app/AppContext.h"
 #include "library/FolderScan.h"
-#include "library/view/GridStyle.h"
+#include "program/Program.h"
+#include "ui/GridStyle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ std::string parentOf(const std::string& folder) {
 
 } // namespace
 
-AddPanel::AddPanel(app::AppContext& context, QWidget* parent) : QFrame(parent), context_(context) {
+AddPanel::AddPanel(program::Program& context, QWidget* parent) : QFrame(parent), context_(context) {
     setObjectName("Paneladd");
     setStyleSheet("#Paneladd { background: #171a20; border: 1px solid #3a404b;"
                   " border-radius: 6px; }"
@@ -89,9 +89,9 @@ QWidget* AddPanel::makeButtons() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
-    auto* addAll = commandButton("add all files", {}, row);
-    addSelected_ = commandButton("add selected", {}, row);
-    auto* cancel = commandButton("cancel", {}, row);
+    auto* addAll = ui::commandButton("add all files", {}, row);
+    addSelected_ = ui::commandButton("add selected", {}, row);
+    auto* cancel = ui::commandButton("cancel", {}, row);
     addAll->setObjectName("baddall");
     addSelected_->setObjectName("baddselected");
     cancel->setObjectName("bcanceladd");

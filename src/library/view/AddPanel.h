@@ -18,15 +18,15 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::program {
+struct Program;
 }
 
 namespace corvala::library {
 
 class AddPanel : public QFrame {
   public:
-    AddPanel(app::AppContext& context, QWidget* parent);
+    AddPanel(program::Program& context, QWidget* parent);
 
     // Shows `folder` in the mode the adder state holds, centred on the window.
     void open(const std::string& folder);
@@ -40,7 +40,7 @@ class AddPanel : public QFrame {
     void enterItem(QListWidgetItem* item);
     void submit(bool selectedOnly);
 
-    app::AppContext& context_;
+    program::Program& context_;
     std::string folder_;
     std::vector<FolderItem> shown_;
     QLabel* folderLabel_ = nullptr;

@@ -1,9 +1,9 @@
 #include "library/view/AddRun.h"
 
-#include "app/AppContext.h"
 #include "cue/CueModel.h"
-#include "library/ListFile.h"
 #include "library/view/LibraryCommands.h"
+#include "program/Program.h"
+#include "text/ListFile.h"
 
 #include <system_error>
 
@@ -22,7 +22,7 @@ void call(const std::function<void()>& hook) {
 
 } // namespace
 
-AddRun::AddRun(app::AppContext& context, Hooks hooks)
+AddRun::AddRun(program::Program& context, Hooks hooks)
     : context_(context), hooks_(std::move(hooks)) {
     delay_ = context.clock.makeTimer(kStartDelayMs, true, [this] { startFolder(); });
     timer_ = context.clock.makeTimer(kTickMs, false, [this] { tick(); });
@@ -48,7 +48,7 @@ void AddRun::startFolder() {
         return;
     }
     if (started == RunStart::NoItems) {
-        context_.warn("No MP3 to save in " + trimmed(adder.listName) + "...");
+        context_.warn("No MP3 to save in " + text::trimmed(adder.listName) + "...");
         hooks_.showChecking(false);
         end();
         return;

@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::context {
 class Timer;
-} // namespace corvala::app
+}
+namespace corvala::program {
+struct Program;
+}
 
 namespace corvala::library {
 
@@ -27,7 +29,7 @@ class AddRun {
         std::function<void()> ended;
     };
 
-    AddRun(app::AppContext& context, Hooks hooks);
+    AddRun(program::Program& context, Hooks hooks);
     ~AddRun();
 
     // The adder state already holds the panel's folder, items, name and options.
@@ -41,10 +43,10 @@ class AddRun {
     void done();
     void end();
 
-    app::AppContext& context_;
+    program::Program& context_;
     Hooks hooks_;
-    std::unique_ptr<app::Timer> delay_;
-    std::unique_ptr<app::Timer> timer_;
+    std::unique_ptr<context::Timer> delay_;
+    std::unique_ptr<context::Timer> timer_;
     bool running_ = false;
 };
 

@@ -1,34 +1,34 @@
 #include "library/view/LibraryCommands.h"
 
-#include "app/AppContext.h"
 #include "library/CatalogTotals.h"
 #include "library/LibraryManagement.h"
 #include "library/LibrarySearch.h"
-#include "library/ListFile.h"
+#include "program/Program.h"
+#include "text/ListFile.h"
 
 namespace corvala::library {
 
 namespace {
 
-bool ask(const app::AppContext& context, const std::string& question) {
+bool ask(const program::Program& context, const std::string& question) {
     return context.ui.ask && context.ui.ask(question);
 }
 
-void report(const app::AppContext& context, const FileResult& result) {
+void report(const program::Program& context, const FileResult& result) {
     if (!result.ok) context.warn(result.error);
 }
 
 } // namespace
 
-std::filesystem::path listFolderOf(const app::AppContext& context) {
+std::filesystem::path listFolderOf(const program::Program& context) {
     return context.dataPath("list");
 }
 
-bool libraryCommandsAllowed(const app::AppContext& context) {
-    return context.startupComplete && !context.mixInProgress;
+bool libraryCommandsAllowed(const program::Program& context) {
+    return context.startupComplete && !context.automix.mixInProgress;
 }
 
-void openLibraryList(app::AppContext& context, int row) {
+void openLibraryList(program::Program& context, int row) {
     LibraryState& library = context.library;
     if (!catalogRow(library.catalog, row)) return;
     library.selectedListRow = row;
@@ -36,14 +36,14 @@ void openLibraryList(app::AppContext& context, int row) {
     if (opened.outcome == OpenOutcome::ReadFailed) context.warn(opened.error);
 }
 
-void saveLibraryList(app::AppContext& context) {
+void saveLibraryList(program::Program& context) {
     LibraryState& library = context.library;
     if (!libraryCommandsAllowed(context) || library.catalog.entries.empty()) return;
     report(context, saveSelectedList(listFolderOf(context), library.list, library.catalog,
                                      library.selectedListRow));
 }
 
-void deleteLibraryList(app::AppContext& context) {
+void deleteLibraryList(program::Program& context) {
     LibraryState& library = context.library;
     const ListCatalogEntry* entry = catalogRow(library.catalog, library.selectedListRow);
     if (!libraryCommandsAllowed(context) || !entry) return;
@@ -54,7 +54,7 @@ void deleteLibraryList(app::AppContext& context) {
     report(context, outcome.result);
 }
 
-void deleteAllLibraryLists(app::AppContext& context) {
+void deleteAllLibraryLists(program::Program& context) {
     LibraryState& library = context.library;
     if (!libraryCommandsAllowed(context) || !catalogRow(library.catalog, library.selectedListRow))
         return;
@@ -63,18 +63,18 @@ void deleteAllLibraryLists(app::AppContext& context) {
     library.selectedListRow = 0;
 }
 
-void showLibraryStatistics(app::AppContext& context) {
+void showLibraryStatistics(program::Program& context) {
     if (!libraryCommandsAllowed(context)) return;
     const LibraryStatistics statistics = libraryStatistics(context.library.catalog);
     context.library.catalog.header.timeText = statistics.timeHeader;
     context.inform(statistics.message);
 }
 
-bool searchLibraryLists(app::AppContext& context) {
+bool searchLibraryLists(program::Program& context) {
     LibraryState& library = context.library;
     if (!libraryCommandsAllowed(context)) return false;
     library.searchRunning = true;
-    if (trimmed(library.searchText).empty()) return false;
+    if (text::trimmed(library.searchText).empty()) return false;
     if (library.list.kind == ListKind::SearchResult) library.searchAllLists = true;
     const SearchOutcome outcome =
         searchLibrary(listFolderOf(context), library.catalog, library.selectedListRow, library.list,
@@ -86,7 +86,7 @@ bool searchLibraryLists(app::AppContext& context) {
     return true;
 }
 
-void removeLibraryEntry(app::AppContext& context, int row) {
+void removeLibraryEntry(program::Program& context, int row) {
     removeListEntry(context.library.list, row);
 }
 

@@ -5,29 +5,29 @@
 
 #include <filesystem>
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::program {
+struct Program;
 }
 
 namespace corvala::library {
 
-std::filesystem::path listFolderOf(const app::AppContext& context);
+std::filesystem::path listFolderOf(const program::Program& context);
 
 // The panel's commands wait for the window to be fully shown and stand still during a mix.
-bool libraryCommandsAllowed(const app::AppContext& context);
+bool libraryCommandsAllowed(const program::Program& context);
 
 // A click on a name: that list opens (a list whose file is gone leaves the shown entries).
-void openLibraryList(app::AppContext& context, int row);
+void openLibraryList(program::Program& context, int row);
 
-void saveLibraryList(app::AppContext& context);
-void deleteLibraryList(app::AppContext& context);     // asks first
-void deleteAllLibraryLists(app::AppContext& context); // asks first
-void showLibraryStatistics(app::AppContext& context);
+void saveLibraryList(program::Program& context);
+void deleteLibraryList(program::Program& context);     // asks first
+void deleteAllLibraryLists(program::Program& context); // asks first
+void showLibraryStatistics(program::Program& context);
 
 // "Search" with the panel's text and choice; false when the text is blank (the panel stays).
-bool searchLibraryLists(app::AppContext& context);
+bool searchLibraryLists(program::Program& context);
 
 // The Delete key in the list view; not saved.
-void removeLibraryEntry(app::AppContext& context, int row);
+void removeLibraryEntry(program::Program& context, int row);
 
 } // namespace corvala::library

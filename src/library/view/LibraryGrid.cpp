@@ -1,6 +1,6 @@
 #include "library/view/LibraryGrid.h"
 
-#include "library/view/GridStyle.h"
+#include "ui/GridStyle.h"
 
 #include <QDrag>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@ bool isEnter(int key) {
 } // namespace
 
 LibraryGrid::LibraryGrid(QWidget* parent) : QTableView(parent) {
-    setUpGrid(*this);
+    ui::setUpGrid(*this);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setDragEnabled(false); // the Shift-drag below is the only drag
 }
@@ -74,7 +74,7 @@ void LibraryGrid::dragSelection(const QPoint& at) {
     }
     if (!selectionModel()->hasSelection()) return;
     auto* mime = new QMimeData;
-    mime->setData(kLibraryRowsMime, QByteArray());
+    mime->setData(ui::kLibraryRowsMime, QByteArray());
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::CopyAction);

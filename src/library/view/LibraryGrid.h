@@ -4,6 +4,7 @@
 // cue list; Enter, double click and Delete go to the panel.
 
 #include "library/LibraryModel.h"
+#include "ui/GridStyle.h"
 
 #include <QTableView>
 
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace corvala::library {
-
-// What a drag from the library list carries; the drop reads the selection itself.
-inline constexpr const char* kLibraryRowsMime = "application/x-corvala-library-rows";
 
 class LibraryGrid : public QTableView {
   public:

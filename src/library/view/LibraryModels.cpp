@@ -4,6 +4,7 @@ namespace corvala::library {
 
 namespace {
 
+using ui::fieldText;
 using Entry = LibraryEntry;
 using Row = ListCatalogEntry;
 

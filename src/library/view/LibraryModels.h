@@ -2,12 +2,12 @@
 // The models of the library's two grids: the list of names with its totals, and the open list.
 
 #include "library/LibraryModel.h"
-#include "library/view/TextRowsModel.h"
+#include "ui/TextRowsModel.h"
 
 namespace corvala::library {
 
-using LibraryListModel = TextRowsModel<LibraryEntry>;
-using CatalogModel = TextRowsModel<ListCatalogEntry>;
+using LibraryListModel = ui::TextRowsModel<LibraryEntry>;
+using CatalogModel = ui::TextRowsModel<ListCatalogEntry>;
 
 // The library list's columns in display order; the path is kept, hidden, as the last one.
 enum LibraryColumn {

@@ -1,14 +1,14 @@
 #include "library/view/LibraryPanel.h"
 
-#include "app/AppContext.h"
 #include "deck/DeckTicker.h"
 #include "library/view/AddPanel.h"
 #include "library/view/AddRun.h"
-#include "library/view/GridStyle.h"
 #include "library/view/LibraryCommands.h"
 #include "library/view/LibraryGrid.h"
-#include "library/view/NamesGrid.h"
 #include "library/view/SearchPanel.h"
+#include "program/Program.h"
+#include "ui/GridStyle.h"
+#include "ui/NamesGrid.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -38,7 +38,7 @@ std::string totalsText(const ListCatalog& catalog) {
 
 } // namespace
 
-LibraryPanel::LibraryPanel(app::AppContext& context, QWidget* parent)
+LibraryPanel::LibraryPanel(program::Program& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName("Panellib");
     namesModel_ = makeCatalogModel(context.library.catalog, this);
@@ -50,7 +50,7 @@ LibraryPanel::LibraryPanel(app::AppContext& context, QWidget* parent)
     auto* grids = new QSplitter(Qt::Horizontal, this);
     grids->setChildrenCollapsible(false);
     grids->setHandleWidth(6);
-    names_ = new NamesGrid(grids);
+    names_ = new ui::NamesGrid(grids);
     list_ = new LibraryGrid(grids);
     setUpNames();
     setUpList();
@@ -75,8 +75,8 @@ LibraryPanel::LibraryPanel(app::AppContext& context, QWidget* parent)
             [this](bool addToCurrentList) { addToCurrentList ? startAddToList() : startNewList(); },
             [this] { addRunEnded(); },
         });
-    displayResume_ =
-        context.clock.makeTimer(kDisplayResumeMs, true, [this] { deck::enableWatchdog(context_); });
+    displayResume_ = context.clock.makeTimer(kDisplayResumeMs, true,
+                                             [this] { context_.heartbeat.enableWatchdog(); });
     reload();
 }
 
@@ -88,7 +88,7 @@ QWidget* LibraryPanel::makeCommands() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto add = [&](const char* text, const char* hint, const char* name, auto action) {
-        QPushButton* button = commandButton(text, hint, commands_);
+        QPushButton* button = ui::commandButton(text, hint, commands_);
         button->setObjectName(name);
         connect(button, &QPushButton::clicked, this, action);
         row->addWidget(button);
@@ -200,7 +200,7 @@ void LibraryPanel::showSelectedName() {
     names_->scrollTo(namesModel_->index(row - 1, 0));
 }
 
-void LibraryPanel::run(void (*command)(app::AppContext&)) {
+void LibraryPanel::run(void (*command)(program::Program&)) {
     command(context_);
     reload();
 }
@@ -249,13 +249,13 @@ void LibraryPanel::copyEntryAt(int row) {
 }
 
 void LibraryPanel::startNewList() {
-    if (context_.mixInProgress || addRun_->running()) return;
+    if (context_.automix.mixInProgress || addRun_->running()) return;
     context_.library.adder.addToCurrentList = false;
     openFolderDialog();
 }
 
 void LibraryPanel::startAddToList() {
-    if (context_.mixInProgress || addRun_->running()) return;
+    if (context_.automix.mixInProgress || addRun_->running()) return;
     if (context_.library.catalog.entries.empty()) {
         context_.warn("First create a list with the NEW button then add files into it...");
         return;
@@ -266,10 +266,10 @@ void LibraryPanel::startAddToList() {
 
 // The displays stand still while the dialog is open, and start again once the panel shows.
 void LibraryPanel::openFolderDialog() {
-    deck::stopHeartbeat(context_);
+    context_.heartbeat.stop();
     const QString folder = chooseFolder ? chooseFolder() : QString();
     if (folder.isEmpty()) {
-        deck::enableWatchdog(context_);
+        context_.heartbeat.enableWatchdog();
         return;
     }
     addPanel().open(folder.toStdString());

@@ -4,8 +4,8 @@
 // songs to copy into the cue list to whoever set `copyToCue`.
 
 #include "library/LibraryModel.h"
-#include "library/TextSort.h"
 #include "library/view/LibraryModels.h"
+#include "text/TextSort.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,22 +17,27 @@
 
 class QLabel;
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::ui {
+class NamesGrid;
+}
+
+namespace corvala::context {
 class Timer;
-} // namespace corvala::app
+}
+namespace corvala::program {
+struct Program;
+}
 
 namespace corvala::library {
 
 class AddPanel;
 class AddRun;
 class LibraryGrid;
-class NamesGrid;
 class SearchPanel;
 
 class LibraryPanel : public QWidget {
   public:
-    LibraryPanel(app::AppContext& context, QWidget* parent = nullptr);
+    LibraryPanel(program::Program& context, QWidget* parent = nullptr);
     ~LibraryPanel() override;
 
     // Shows the library state anew (after a change of any size).
@@ -53,7 +58,7 @@ class LibraryPanel : public QWidget {
     std::function<QString()> chooseFolder;
 
     LibraryGrid& listGrid() { return *list_; }
-    NamesGrid& namesGrid() { return *names_; }
+    ui::NamesGrid& namesGrid() { return *names_; }
 
   private:
     QWidget* makeCommands();
@@ -71,20 +76,20 @@ class LibraryPanel : public QWidget {
     void sortList(int column);
     void showSelectedName();
     void copyEntryAt(int row);
-    void run(void (*command)(app::AppContext&));
+    void run(void (*command)(program::Program&));
 
-    app::AppContext& context_;
+    program::Program& context_;
     CatalogModel* namesModel_ = nullptr;
     LibraryListModel* listModel_ = nullptr;
-    NamesGrid* names_ = nullptr;
+    ui::NamesGrid* names_ = nullptr;
     LibraryGrid* list_ = nullptr;
     QWidget* commands_ = nullptr;
     AddPanel* addPanel_ = nullptr;
     SearchPanel* searchPanel_ = nullptr;
     QLabel* checking_ = nullptr;
     std::unique_ptr<AddRun> addRun_;
-    std::unique_ptr<app::Timer> displayResume_;
-    SortToggle namesOrder_, listOrder_;
+    std::unique_ptr<context::Timer> displayResume_;
+    text::SortToggle namesOrder_, listOrder_;
     std::string shownListHeader_, shownTotals_;
     int shownListRow_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "library/view/SearchPanel.h"
 
-#include "app/AppContext.h"
-#include "library/view/GridStyle.h"
 #include "library/view/LibraryCommands.h"
+#include "program/Program.h"
+#include "ui/GridStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 
 namespace corvala::library {
 
-SearchPanel::SearchPanel(app::AppContext& context, QWidget* parent)
+SearchPanel::SearchPanel(program::Program& context, QWidget* parent)
     : QFrame(parent), context_(context) {
     setObjectName("Panelsearch");
     setStyleSheet("#Panelsearch { background: #171a20; border: 1px solid #3a404b;"
@@ -34,8 +34,8 @@ SearchPanel::SearchPanel(app::AppContext& context, QWidget* parent)
     layout->addWidget(allLists_);
     layout->addWidget(selectedList_);
     auto* buttons = new QHBoxLayout;
-    auto* run = commandButton("Search", {}, this);
-    auto* cancel = commandButton("Cancel", {}, this);
+    auto* run = ui::commandButton("Search", {}, this);
+    auto* cancel = ui::commandButton("Cancel", {}, this);
     connect(run, &QPushButton::clicked, this, &SearchPanel::search);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     buttons->addWidget(run);

@@ -9,15 +9,15 @@
 class QLineEdit;
 class QRadioButton;
 
-namespace corvala::app {
-struct AppContext;
+namespace corvala::program {
+struct Program;
 }
 
 namespace corvala::library {
 
 class SearchPanel : public QFrame {
   public:
-    SearchPanel(app::AppContext& context, QWidget* parent);
+    SearchPanel(program::Program& context, QWidget* parent);
 
     void open(const QPoint& at);
     // Runs the search with what the panel shows; the panel closes when it ran.
@@ -26,7 +26,7 @@ class SearchPanel : public QFrame {
     std::function<void()> searched;
 
   private:
-    app::AppContext& context_;
+    program::Program& context_;
     QLineEdit* text_ = nullptr;
     QRadioButton* allLists_ = nullptr;
     QRadioButton* selectedList_ = nullptr;

@@ -1,0 +1,68 @@
+#pragma once
+// The application-wide state that every subsystem may use: the engine and the clock, the
+// heartbeat, how the program talks to the user, the settings, the session log, the data
+// folders, the devices, the start-up flags and the status texts. It holds no subsystem's
+// state: each subsystem's context adds its own on top of this one (DeckContext,
+// MixerContext, ...), so an operation's parameter says which subsystems it may touch.
+
+#include "context/Clock.h"
+#include "context/Heartbeat.h"
+#include "context/SessionLog.h"
+#include "context/Settings.h"
+
+#include <functional>
+#include <string>
+
+namespace corvala::audio {
+class AudioEngine;
+}
+
+namespace corvala::context {
+
+enum class FadeDirection { FadeIn, FadeOut };
+
+// How the program's logic talks to the person in front of it. The main window fills these
+// with message boxes and repaints; tests record what was said.
+struct UserInterface {
+    std::function<void(const std::string&)> warn;
+    std::function<void(const std::string&)> inform;
+    std::function<bool(const std::string&)> ask;
+    std::function<void()> refresh; // state changed: repaint what shows it
+};
+
+struct AppContext {
+    AppContext(audio::AudioEngine& engine, Clock& clock);
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+    virtual ~AppContext();
+
+    audio::AudioEngine& engine;
+    Clock& clock;
+    Heartbeat heartbeat;
+    UserInterface ui;
+
+    std::string exeFolder; // with a trailing separator
+    std::string dataRoot;  // no trailing separator
+    bool is64Bit = true;
+    bool layoutSettled = false;
+    bool startupComplete = false;
+
+    Settings settings;
+    SessionLog log;
+
+    FadeDirection fadeDirection = FadeDirection::FadeIn;
+    int afterFade = 0;
+    int outputDevice = 1;
+    int monitorDevice = 0;
+
+    std::string statusLine, statusLine2, windowCaption, infoBar, loadText;
+
+    std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
+    void warn(const std::string& text) const;
+    void inform(const std::string& text) const;
+    void refresh() const;
+    // The status line and the window caption that follows it.
+    void setStatus(const std::string& status);
+};
+
+} // namespace corvala::context

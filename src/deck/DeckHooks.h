@@ -1,0 +1,45 @@
+#pragma once
+// What the subsystems above the decks do when a deck changes. The decks call these at fixed
+// points of their operations; the mixer, the effects, the tempo, the loops and the automix fill
+// them in when they are set up. An empty hook does nothing. User-interface thread only.
+
+#include <functional>
+#include <utility>
+
+namespace corvala::deck {
+
+struct DeckState;
+
+struct DeckHooks {
+    // The volume the mixer gives the deck (fader times trim), and setting it on the deck's
+    // channels unless the deck is muted.
+    std::function<float(const DeckState&)> volume;
+    std::function<void(DeckState&)> applyVolume;
+
+    // The track's length is known (on load and when a channel opens): the automix places the
+    // deck's mix-out point.
+    std::function<void(DeckState&)> trackMeasured;
+    // A new track is loading: effects and pitch back to neutral.
+    std::function<void(DeckState&)> trackLoading;
+    // A new channel is about to play or resume: effects, gain and pan on it.
+    std::function<void(DeckState&)> channelReady;
+    // The pitch and tempo back to neutral as a channel starts or stops.
+    std::function<void(DeckState&)> pitchReset;
+    // The deck paused or stopped: sweeps that run on its channel end.
+    std::function<void(DeckState&)> channelHalted;
+
+    // Each heartbeat tick of a sounding deck, once its position is known, in this order.
+    // `loop` returns true when it jumped back, which ends the deck's tick.
+    std::function<bool(DeckState&, double positionSec)> loop;
+    std::function<void(DeckState&)> automixTrigger;
+
+    // The deck's level meters redraw; the automix spreads this over the ticks of its ramps.
+    std::function<void(DeckState&)> drawMeters;
+};
+
+// Calls a hook when it is set.
+template <typename Hook, typename... Args> void call(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+} // namespace corvala::deck

@@ -1,0 +1,264 @@
+#include "deck/view/DeckPanel.h"
+
+#include "deck/DeckButtons.h"
+#include "deck/DeckOperations.h"
+#include "deck/DeckStreams.h"
+#include "deck/DeckTicker.h"
+#include "program/Program.h"
+#include "ui/DigitDisplay.h"
+#include "ui/PositionBar.h"
+#include "ui/TransportButton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvala::deck {
+
+namespace {
+using Glyph = ui::TransportButton::Glyph;
+
+const QColor kDeckAccents[2] = {QColor(0x3c, 0xd6, 0xa8), QColor(0x4a, 0xa8, 0xf0)};
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+// A label that reports clicks (the title opens the track's facts).
+class ClickLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override {
+        if (onClick) onClick();
+    }
+};
+} // namespace
+
+DeckPanel::DeckPanel(program::Program& context, int deckNumber, QWidget* parent)
+    : QFrame(parent), context_(context), deck_(context.deck(deckNumber)),
+      accent_(kDeckAccents[deckNumber == 2 ? 1 : 0]) {
+    setObjectName(QString("Panelplay%1").arg(deckNumber));
+    setStyleSheet(QString("#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                          " stop:0 #1d2027, stop:1 #15171c); border: 1px solid #2a2e36;"
+                          " border-radius: 8px; }")
+                      .arg(objectName()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(8);
+    layout->addWidget(makeHeader());
+    layout->addWidget(makeDisplays());
+    layout->addWidget(makePositionBar());
+    layout->addWidget(makeTransport());
+    layout->addWidget(makeCueEdits());
+    refresh();
+}
+
+QLabel* DeckPanel::makeLabel(const QString& name, const QString& style) {
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QWidget* DeckPanel::makeHeader() {
+    const int n = deck_.id.number;
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(14);
+    auto* badge = makeLabel(QString("ldeck%1").arg(n),
+                            QString("color: #0d0f12; background: %1; border-radius: 4px;"
+                                    " font-weight: bold; padding: 1px 7px;")
+                                .arg(accent_.name()));
+    badge->setText(QString::number(n));
+    auto* title = new ClickLabel(this);
+    title->setObjectName(QString("lname%1").arg(n));
+    title->setCursor(Qt::PointingHandCursor);
+    title->onClick = [this] {
+        if (fileExists(deck_.filePath)) context_.inform(trackInfoText(deck_));
+    };
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title_ = title;
+    bpm_ = makeLabel(QString("lbpm%1").arg(n), "color: #f0b35a; font-weight: bold;");
+    grid->addWidget(badge, 0, 0);
+    grid->addWidget(title_, 0, 1, 1, 3);
+    grid->addWidget(bpm_, 0, 4, Qt::AlignRight);
+    const char* names[] = {"lartist", "lalbum", "lgenre", "lyear", "lcomment"};
+    for (int i = 0; i < 5; ++i) {
+        facts_[i] = makeLabel(QString("%1%2").arg(names[i]).arg(n), "color: #9aa1ad;");
+        // A long artist or comment is cut at the panel's edge instead of widening the window.
+        facts_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2, 1, i % 2 == 0 ? 1 : 2);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setVerticalSpacing(1);
+    return header;
+}
+
+QWidget* DeckPanel::makeDisplays() {
+    const int n = deck_.id.number;
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    current_ = new ui::DigitDisplay(row);
+    current_->setObjectName(QString("litmin%1").arg(n));
+    current_->setColour(accent_);
+    current_->setMinimumSize(170, 50);
+    current_->setCursor(Qt::PointingHandCursor);
+    connect(current_, &ui::DigitDisplay::clicked, this,
+            [this] { toggleRemaining(context_, deck_); });
+    total_ = new ui::DigitDisplay(row);
+    total_->setObjectName(QString("littotal%1").arg(n));
+    total_->setColour(QColor(0x8a, 0x92, 0x9e));
+    total_->setFixedSize(130, 34);
+    frequency_ = makeLabel(QString("lfreq%1").arg(n), "color: #7d8590;");
+    auto* side = new QVBoxLayout;
+    side->addWidget(total_);
+    side->addWidget(frequency_);
+    layout->addWidget(current_, 1);
+    layout->addLayout(side);
+    return row;
+}
+
+QWidget* DeckPanel::makePositionBar() {
+    bar_ = new ui::PositionBar(this);
+    bar_->setObjectName(QString("Panelpos%1").arg(deck_.id.number));
+    bar_->setAccent(accent_);
+    bar_->setMinimumHeight(30);
+    connect(bar_, &ui::PositionBar::positionPressed, this,
+            [this] { pressPositionMarker(context_, deck_); });
+    connect(bar_, &ui::PositionBar::positionDragged, this,
+            [this](float f) { dragPositionMarker(context_, deck_, f); });
+    connect(bar_, &ui::PositionBar::positionReleased, this,
+            [this](float f) { releasePositionMarker(context_, deck_, f); });
+    connect(bar_, &ui::PositionBar::mixPressed, this, [this] { pressMixMarker(context_, deck_); });
+    connect(bar_, &ui::PositionBar::mixDragged, this,
+            [this](float f) { dragMixOut(context_, deck_, f); });
+    connect(bar_, &ui::PositionBar::mixReleased, this, [this](float f) {
+        dragMixOut(context_, deck_, f);
+        releaseMixOut(context_, deck_);
+    });
+    return bar_;
+}
+
+template <typename Action>
+ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action action) {
+    auto* made = new ui::TransportButton(static_cast<Glyph>(glyph), this);
+    made->setObjectName(QString("%1%2").arg(name).arg(deck_.id.number));
+    made->setAccent(accent_);
+    made->setFixedSize(38, 30);
+    connect(made, &ui::TransportButton::pressed, this, [this, action] {
+        action(context_, deck_);
+        refresh();
+    });
+    return made;
+}
+
+QWidget* DeckPanel::makeTransport() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rewind = button(int(Glyph::Rewind), "irew", rewindPress);
+    connect(rewind, &QAbstractButton::released, this, [this] { rewindRelease(context_, deck_); });
+    auto* fast = button(int(Glyph::FastForward), "iffplay", fastPlayPress);
+    connect(fast, &QAbstractButton::released, this, [this] { fastPlayRelease(context_, deck_); });
+    layout->addWidget(rewind);
+    layout->addWidget(button(int(Glyph::Play), "iplayt", pressSmallPlay));
+    layout->addWidget(button(int(Glyph::Pause), "ipauset", pressSmallPause));
+    layout->addWidget(button(int(Glyph::Stop), "istopt", pressStop));
+    layout->addWidget(fast);
+    layout->addWidget(button(int(Glyph::PlayPause), "iplayc1", pressPlayPauseToggle));
+    layout->addStretch(1);
+    auto* big = button(int(Glyph::Play), "iplayc", pressBigPlay);
+    big->setFixedSize(70, 52);
+    playIndicator_ = big;
+    pauseIndicator_ = button(int(Glyph::Pause), "ipausec", pressPauseIndicator);
+    layout->addWidget(big);
+    layout->addWidget(pauseIndicator_);
+    return row;
+}
+
+QWidget* DeckPanel::makeCueEdits() {
+    const int n = deck_.id.number;
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* cue = makeLabel(QString("lcue%1").arg(n), "color: #7d8590;");
+    cue->setText("cue");
+    layout->addWidget(cue);
+    const char* masks[] = {"99", "99", "999"};
+    const char* names[] = {"ecuemin", "ecuesec", "ecuems"};
+    for (int i = 0; i < 3; ++i) {
+        cueEdits_[i] = new QLineEdit(row);
+        cueEdits_[i]->setObjectName(QString("%1%2").arg(names[i]).arg(n));
+        cueEdits_[i]->setInputMask(masks[i]);
+        cueEdits_[i]->setFixedWidth(i == 2 ? 44 : 34);
+        cueEdits_[i]->setAlignment(Qt::AlignCenter);
+        cueEdits_[i]->setStyleSheet("background: #0d0f12; color: #d8dce3;"
+                                    " border: 1px solid #2a2e36; border-radius: 3px;");
+        connect(cueEdits_[i], &QLineEdit::returnPressed, this, [this] {
+            for (int k = 0; k < 3; ++k)
+                deck_.cueEdits[static_cast<std::size_t>(k)] = cueEdits_[k]->text().toStdString();
+            seekToTypedTime(context_, deck_);
+            refresh();
+        });
+        layout->addWidget(cueEdits_[i]);
+    }
+    auto* go = new QPushButton("go", row);
+    go->setObjectName(QString("bicurpos%1up").arg(n));
+    go->setFixedWidth(40);
+    connect(go, &QPushButton::clicked, cueEdits_[2], &QLineEdit::returnPressed);
+    layout->addWidget(go);
+    layout->addStretch(1);
+    mixEdits_ = makeLabel(QString("lmix%1").arg(n), "color: #f0a04a;");
+    layout->addWidget(mixEdits_);
+    return row;
+}
+
+void DeckPanel::refresh() {
+    const bool playing = deck_.titlePlayingColour && !deck_.titlePausedColour;
+    const QString titleColour = deck_.titlePausedColour ? "#e05252"
+                                : playing               ? "#ffffff"
+                                                        : "#c9ced6";
+    if (titleColour != shownTitleColour_) { // restyling is costly; the tick refreshes often
+        shownTitleColour_ = titleColour;
+        title_->setStyleSheet(
+            QString("color: %1; font-size: 17px; font-weight: bold;").arg(titleColour));
+    }
+    title_->setText(deck_.title.empty() ? QString("Deck %1").arg(deck_.id.number)
+                                        : text(deck_.title));
+    bpm_->setText(text(deck_.bpmText) + " BPM");
+    const std::string prefixes[] = {"Artist: ", "Album: ", "Genre: ", "Year: ", "Comment: "};
+    const std::string values[] = {deck_.artist, deck_.album, deck_.genre, deck_.year,
+                                  deck_.comment};
+    for (int i = 0; i < 5; ++i)
+        facts_[i]->setText(text(prefixes[i] + values[i]));
+    frequency_->setText(deck_.freqText.empty()
+                            ? QString()
+                            : text(deck_.freqText) + "  ·  " + text(deck_.channelsText) + " ch");
+    current_->setDigits(deck_.digitShown[0]);
+    current_->setRemaining(deck_.showRemaining);
+    total_->setDigits(deck_.digitShown[1]);
+    if (!deck_.seekDragging) {
+        bar_->setPosition(deck_.positionFraction);
+        bar_->setMixOut(deck_.mixOutFraction);
+    }
+    bar_->setMixLabel(text(deck_.mixLabel));
+    bar_->setMixOutVisible(deck_.lengthMs > 0);
+    playIndicator_->setLit(deck_.playIndicator());
+    pauseIndicator_->setLit(deck_.pauseIndicator());
+    for (int i = 0; i < 3; ++i)
+        if (!cueEdits_[i]->hasFocus())
+            cueEdits_[i]->setText(text(deck_.cueEdits[static_cast<std::size_t>(i)]));
+    mixEdits_->setText(deck_.mixLabel.empty() ? QString() : text(deck_.mixLabel));
+}
+
+} // namespace corvala::deck

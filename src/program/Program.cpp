@@ -1,0 +1,14 @@
+#include "program/Program.h"
+
+#include "points/Loop.h"
+#include "tempo/BpmDetection.h"
+
+namespace corvala::program {
+
+Program::Program(audio::AudioEngine& engine, context::Clock& clock)
+    : automix::AutomixContext(engine, clock) {
+    hooks.loop = points::checkLoop;
+    library.adder.detectBpm = tempo::detectBpm;
+}
+
+} // namespace corvala::program
