@@ -12,7 +12,8 @@ using text::trimmed;
 
 namespace {
 
-constexpr int kCueFields = 10;
+constexpr int kFromListField = 1; // after the path
+constexpr int kCueFields = library::kEntryFields + 1;
 
 bool isBlank(std::string_view text) {
     return trimmed(text).empty();
@@ -46,29 +47,21 @@ bool unplayable(const CueEntry& entry) {
 
 } // namespace
 
-CueEntry cueEntryFrom(const library::LibraryEntry& e, const std::string& fromList) {
-    return CueEntry{e.path,     fromList, e.title, e.artist, e.album,
-                    e.duration, e.genre,  e.year,  e.bpm,    e.comment};
+CueEntry cueEntryFrom(const library::LibraryEntry& entry, const std::string& fromList) {
+    return CueEntry{entry, fromList};
 }
 
 CueEntry cueEntryFromLine(std::string_view line) {
-    auto f = text::fields(line, kCueFields);
-    return CueEntry{.path = f[0],
-                    .fromList = f[1],
-                    .title = f[2],
-                    .artist = f[4],
-                    .album = f[9],
-                    .duration = f[3],
-                    .genre = f[6],
-                    .year = f[5],
-                    .bpm = f[8],
-                    .comment = f[7]};
+    std::vector<std::string> f = text::fields(line, kCueFields);
+    std::string fromList = std::move(f[kFromListField]);
+    f.erase(f.begin() + kFromListField);
+    return CueEntry{library::entryFromFields(f), std::move(fromList)};
 }
 
 std::string cueLine(const CueEntry& e) {
-    return text::joinLine({trimmed(e.path), trimmed(e.fromList), trimmed(e.title),
-                           trimmed(e.duration), trimmed(e.artist), trimmed(e.year),
-                           trimmed(e.genre), trimmed(e.comment), trimmed(e.bpm), trimmed(e.album)});
+    std::vector<std::string> f = library::entryFields(e);
+    f.insert(f.begin() + kFromListField, trimmed(e.fromList));
+    return text::joinLine(f);
 }
 
 std::string cueCountHeader(std::size_t count) {

@@ -19,17 +19,9 @@ inline constexpr const char* kCueCatalogFileName = "cuename.ndj";
 inline constexpr const char* kCueCatalogHeader = "Cue list";
 inline constexpr const char* kUnreadCueHeader = "No Cue title of songs";
 
-struct CueEntry {
-    std::string path;
+// A library entry on its way to a deck, with the list it was copied from.
+struct CueEntry : library::LibraryEntry {
     std::string fromList;
-    std::string title;
-    std::string artist;
-    std::string album;
-    std::string duration;
-    std::string genre;
-    std::string year;
-    std::string bpm;
-    std::string comment;
     bool operator==(const CueEntry&) const = default;
 };
 

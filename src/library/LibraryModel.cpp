@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kListFields = 9;
 constexpr int kCatalogFields = 5;
 
 std::string readError() {
@@ -103,8 +102,7 @@ bool keptOnSave(const LibraryEntry& entry) {
     return !droppedOnOpen(entry) && text::trimmed(entry.duration) != kFailedDuration;
 }
 
-LibraryEntry entryFromLine(std::string_view line) {
-    auto f = text::fields(line, kListFields);
+LibraryEntry entryFromFields(std::span<const std::string> f) {
     return LibraryEntry{.path = f[0],
                         .title = f[1],
                         .artist = f[3],
@@ -116,10 +114,18 @@ LibraryEntry entryFromLine(std::string_view line) {
                         .bpm = f[7]};
 }
 
+std::vector<std::string> entryFields(const LibraryEntry& e) {
+    return {text::trimmed(e.path),    text::trimmed(e.title), text::trimmed(e.duration),
+            text::trimmed(e.artist),  text::trimmed(e.year),  text::trimmed(e.genre),
+            text::trimmed(e.comment), text::trimmed(e.bpm),   text::trimmed(e.album)};
+}
+
+LibraryEntry entryFromLine(std::string_view line) {
+    return entryFromFields(text::fields(line, kEntryFields));
+}
+
 std::string lineOf(const LibraryEntry& e) {
-    return text::joinLine({text::trimmed(e.path), text::trimmed(e.title), text::trimmed(e.duration),
-                           text::trimmed(e.artist), text::trimmed(e.year), text::trimmed(e.genre),
-                           text::trimmed(e.comment), text::trimmed(e.bpm), text::trimmed(e.album)});
+    return text::joinLine(entryFields(e));
 }
 
 ListCatalogEntry catalogEntryFromLine(std::string_view line) {

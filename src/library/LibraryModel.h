@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,12 @@ std::filesystem::path listFilePath(const std::filesystem::path& listFolder,
 // Whether a save keeps the entry: it has a path, its title is not "000.0" and it was measured
 // (its duration is not "00:00.000").
 bool keptOnSave(const LibraryEntry& entry);
+
+// An entry's fields in a list line's order: path, title, duration, artist, year, genre, comment,
+// BPM, album. A cue list's line holds the same fields with its source list after the path.
+inline constexpr int kEntryFields = 9;
+LibraryEntry entryFromFields(std::span<const std::string> fields); // kEntryFields values
+std::vector<std::string> entryFields(const LibraryEntry& entry);   // every value trimmed
 
 LibraryEntry entryFromLine(std::string_view line);
 std::string lineOf(const LibraryEntry& entry); // every value trimmed

@@ -76,10 +76,18 @@ TEST_F(Cue, FileLinesGiveEntriesAndSavingWritesThemBackExactly) {
     CueList list;
     ASSERT_EQ(openCueList(folder, catalog, 1, list), CueOpen::Opened);
 
-    CueEntry alpha{"/m/a.mp3",  "House", "Alpha", "DJ",    "LP",
-                   "03:41.250", "Dance", "1998",  "128.0", ""};
-    CueEntry beta{"/m/b.mp3", " House ", "", "", "", "", "", "", "", ""};
-    CueEntry bytes{"/m/\xff\xfe.mp3", "Caf\xe9", "\xe9t\xe9", "", "", "00:01.000", "", "", "", ""};
+    const CueEntry alpha{{.path = "/m/a.mp3",
+                          .title = "Alpha",
+                          .artist = "DJ",
+                          .album = "LP",
+                          .year = "1998",
+                          .genre = "Dance",
+                          .duration = "03:41.250",
+                          .bpm = "128.0"},
+                         "House"};
+    const CueEntry beta{{.path = "/m/b.mp3"}, " House "};
+    const CueEntry bytes{{.path = "/m/\xff\xfe.mp3", .title = "\xe9t\xe9", .duration = "00:01.000"},
+                         "Caf\xe9"};
     const std::vector<CueEntry> expected = {alpha, beta, bytes,
                                             cue("/m/failed.mp3", "Failed", "00:00.000"),
                                             cue("/m/long.mp3", longTitle, "00:02.000")};

@@ -1,5 +1,7 @@
 #include "cue/view/CueModels.h"
 
+#include "library/view/SongColumns.h"
+
 namespace corvala::cue {
 
 namespace {
@@ -25,15 +27,9 @@ CueListModel* makeCueListModel(CueList& list, QObject* parent) {
     std::vector<CueListModel::Column> columns = {
         {fixed("Path of titles"), fieldText<&Entry::path, Entry>},
         {fixed("From List"), fieldText<&Entry::fromList, Entry>},
-        {[&list] { return text(list.titleHeader); }, fieldText<&Entry::title, Entry>},
-        {fixed("Artist"), fieldText<&Entry::artist, Entry>},
-        {fixed("Album"), fieldText<&Entry::album, Entry>},
-        {fixed("Duration"), fieldText<&Entry::duration, Entry>},
-        {fixed("Genre"), fieldText<&Entry::genre, Entry>},
-        {fixed("Year"), fieldText<&Entry::year, Entry>},
-        {fixed("BPM"), fieldText<&Entry::bpm, Entry>},
-        {fixed("Comment"), fieldText<&Entry::comment, Entry>},
     };
+    for (auto& column : library::songColumns<Entry>(list.titleHeader))
+        columns.push_back(std::move(column));
     return new CueListModel(list.entries, std::move(columns), parent);
 }
 

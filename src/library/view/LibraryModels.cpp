@@ -1,5 +1,7 @@
 #include "library/view/LibraryModels.h"
 
+#include "library/view/SongColumns.h"
+
 namespace corvala::library {
 
 namespace {
@@ -24,17 +26,8 @@ std::function<QString()> totalOr(const std::string& total, const char* name) {
 } // namespace
 
 LibraryListModel* makeLibraryListModel(LibraryList& list, QObject* parent) {
-    std::vector<LibraryListModel::Column> columns = {
-        {[&list] { return text(list.titleHeader); }, fieldText<&Entry::title, Entry>},
-        {fixed("Artist"), fieldText<&Entry::artist, Entry>},
-        {fixed("Album"), fieldText<&Entry::album, Entry>},
-        {fixed("Duration"), fieldText<&Entry::duration, Entry>},
-        {fixed("Genre"), fieldText<&Entry::genre, Entry>},
-        {fixed("Year"), fieldText<&Entry::year, Entry>},
-        {fixed("BPM"), fieldText<&Entry::bpm, Entry>},
-        {fixed("Comment"), fieldText<&Entry::comment, Entry>},
-        {fixed("Path of titles"), fieldText<&Entry::path, Entry>},
-    };
+    std::vector<LibraryListModel::Column> columns = songColumns<Entry>(list.titleHeader);
+    columns.push_back({fixed("Path of titles"), fieldText<&Entry::path, Entry>});
     return new LibraryListModel(list.entries, std::move(columns), parent);
 }
 
