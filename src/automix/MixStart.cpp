@@ -32,7 +32,7 @@ std::string refusal(AutomixContext& context) {
     return {};
 }
 
-bool playing(AutomixContext& context, const deck::DeckState& deck) {
+bool playing(const deck::DeckState& deck) {
     return deck.streams.activity() == audio::Activity::Playing;
 }
 
@@ -57,7 +57,7 @@ void startDecks(AutomixContext& context) {
         a.startLevel[i] = static_cast<float>(mixer.faderLevel());
         a.startTop[i] = mixer.fader.offset;
         const bool incoming = &deck == &in;
-        if (!playing(context, deck) && (incoming || a.startLevel[i] > 0.0f)) {
+        if (!playing(deck) && (incoming || a.startLevel[i] > 0.0f)) {
             if (deck.streams.activity() == audio::Activity::Paused)
                 deck::resumeDeck(context, deck);
             else
