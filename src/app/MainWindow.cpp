@@ -7,11 +7,13 @@
 #include "app/Startup.h"
 #include "audio/AudioEngine.h"
 #include "automix/SlideTime.h"
+#include "context/DataFolderLock.h"
 #include "deck/DeckTicker.h"
 #include "deck/view/DeckPanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
 #include "program/Program.h"
+#include "text/ListFile.h"
 #include "ui/TitleStrip.h"
 
 #include <QApplication>
@@ -139,6 +141,7 @@ bool MainWindow::startUp() {
     move(0, 0);
     context.exeFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
     context.dataRoot = defaultDataRoot();
+    if (!lockDataFolder()) return false;
     if (!startAudio(context)) {
         QMessageBox::warning(nullptr, "Corvala", kAudioStartWarning);
         return false;
@@ -158,6 +161,17 @@ bool MainWindow::startUp() {
     context.clock.wait(2000);
     secondStage_->start();
     context.loadText = "0.00";
+    return true;
+}
+
+bool MainWindow::lockDataFolder() {
+    dataLock_ = std::make_unique<context::DataFolderLock>(context_->dataRoot);
+    if (!dataLock_->held()) {
+        QMessageBox::warning(nullptr, "Corvala", text(dataLock_->refusal()));
+        return false;
+    }
+    // Saves that a killed program left half done; no other writer can run now.
+    text::removeUnfinishedWrites(context_->dataPath("list"));
     return true;
 }
 

@@ -26,6 +26,7 @@ struct Program;
 }
 namespace corvala::context {
 class Clock;
+class DataFolderLock;
 class Timer;
 } // namespace corvala::context
 
@@ -57,6 +58,7 @@ class MainWindow : public QWidget {
     QWidget* makeListArea();
     void connectUserInterface();
     void refreshAll();
+    bool lockDataFolder();
     void applyWindowPlan();
     void secondStage();
     void fadeTick();
@@ -65,6 +67,7 @@ class MainWindow : public QWidget {
     void finishShutDown();
     void collectSettings();
 
+    std::unique_ptr<context::DataFolderLock> dataLock_;
     std::unique_ptr<program::Program> context_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};

@@ -60,12 +60,19 @@ CueEntry cueEntryFromLine(std::string_view line) {
 
 std::string cueLine(const CueEntry& e) {
     std::vector<std::string> f = library::entryFields(e);
-    f.insert(f.begin() + kFromListField, trimmed(e.fromList));
+    f.insert(f.begin() + kFromListField, text::cleanField(e.fromList));
     return text::joinLine(f);
 }
 
 std::string cueCountHeader(std::size_t count) {
     return std::to_string(count) + " Cue Songs.";
+}
+
+std::string cueNameFrom(std::string_view text) {
+    std::string name = trimmed(text);
+    for (char& c : name)
+        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
+    return name;
 }
 
 const std::string* cueListName(const CueCatalog& catalog, int row) {
@@ -74,7 +81,7 @@ const std::string* cueListName(const CueCatalog& catalog, int row) {
 }
 
 fs::path cueFilePath(const fs::path& listFolder, const std::string& name) {
-    return listFolder / (name + ".cdj");
+    return listFolder / (cueNameFrom(name) + ".cdj");
 }
 
 CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int row, CueList& list) {
@@ -117,7 +124,7 @@ bool readCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
     catalog = CueCatalog{};
     bool headerSeen = false;
     for (const auto& line : lines) {
-        std::string name = trimmed(line);
+        std::string name = cueNameFrom(line);
         if (name.empty()) continue;
         if (headerSeen) catalog.names.push_back(std::move(name));
         headerSeen = true;

@@ -45,6 +45,10 @@ std::string cueLine(const CueEntry& entry); // every value trimmed
 // count + " Cue Songs."
 std::string cueCountHeader(std::size_t count);
 
+// A cue-list name as the catalog may hold it: trimmed, with "/" and control characters replaced
+// by "_", so that its file stays inside the list folder. (The catalog has one name per line, so
+// a ";" is kept: older lists may carry one.)
+std::string cueNameFrom(std::string_view text);
 const std::string* cueListName(const CueCatalog& catalog, int row);
 std::filesystem::path cueFilePath(const std::filesystem::path& listFolder, const std::string& name);
 

@@ -38,7 +38,8 @@ Bpm parseBpm(const std::string& cell) {
     const char* first = normalised.data();
     const auto [end, error] = std::from_chars(first, first + normalised.size(), value);
     Bpm bpm;
-    if (error != std::errc() || end == first || !(value > 0)) return bpm;
+    // "inf", "nan" and absurd tempos from a hand-edited list read as no BPM.
+    if (error != std::errc() || end == first || !(value > 0 && value < kHighestBpm)) return bpm;
     bpm.root = static_cast<float>(value);
     const long rounded = std::lrint(value); // halves to even: 128.5 shows 128
     // The leading zero keeps three digits; 99.6 rounds to 100 and needs none.

@@ -19,6 +19,9 @@ using text::timeTexts;
 // zeros are blank. Minutes beyond 99 show their last two digits.
 std::array<int, 7> displayDigits(const TimeParts& parts);
 
+// Above any tempo music has; a list cell beyond it is taken as no BPM.
+inline constexpr double kHighestBpm = 1000;
+
 struct Bpm {
     float root = 0;
     std::string text = "000";

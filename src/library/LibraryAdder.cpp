@@ -43,6 +43,7 @@ void beginRun(AdderState& state, bool selectedOnly) {
     state.selectedOnly = selectedOnly;
     state.subfolders.clear();
     state.subfolderIndex = 0;
+    state.unlistable.clear();
 }
 
 RunStart startFolderRun(AdderState& state, ListCatalog& catalog, int& selectedListRow) {
@@ -70,6 +71,11 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
         return {};
     }
     if (!wanted(state, item)) return {};
+    const std::string path = (std::filesystem::path(state.folder) / item.text).string();
+    if (text::holdsSeparator(path)) {
+        state.unlistable.push_back(path);
+        return {};
+    }
     MeasuredFile measured =
         measureFile(engine, state.folder, item.text, state.skipBpm, state.detectBpm);
     state.addSecondsTotal += measured.seconds;
@@ -104,6 +110,20 @@ bool startNextSubfolder(AdderState& state) {
     if (!state.addToCurrentList) state.listName = state.addBaseName + "_" + name;
     state.items = listFolderItems(state.folder);
     return true;
+}
+
+std::string unlistableMessage(const std::vector<std::string>& paths) {
+    constexpr std::size_t kNamed = 10;
+    std::string message = "Not added: a list cannot keep a path that holds \";\" or a line break.";
+    for (std::size_t i = 0; i < std::min(paths.size(), kNamed); ++i) {
+        std::string shown = paths[i];
+        std::replace_if(
+            shown.begin(), shown.end(), [](char c) { return c >= 0 && c < 32; }, '?');
+        message += "\n" + shown;
+    }
+    if (paths.size() > kNamed)
+        message += "\n... and " + std::to_string(paths.size() - kNamed) + " more";
+    return message;
 }
 
 } // namespace corvala::library

@@ -38,6 +38,8 @@ struct AdderState {
     bool addRunning = false;
     LibraryList* list = nullptr; // the open list the run fills; not owned
     BpmDetector detectBpm;       // set by whoever runs the adder; none finds no BPM
+    // Files of the run left out because a list line cannot hold their path.
+    std::vector<std::string> unlistable;
 };
 
 // "add all files" / "add selected": remembers the panel's folder and name for the sub-folders.
@@ -65,6 +67,9 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine);
 // Stores the run's count and time on the selected catalog row and saves the list.
 SaveResult finishFolderRun(AdderState& state, const std::filesystem::path& listFolder,
                            ListCatalog& catalog, int selectedListRow);
+
+// The warning at the end of a run that left files out, naming the first of them.
+std::string unlistableMessage(const std::vector<std::string>& paths);
 
 // Moves the panel to the next collected sub-folder (and, in new-list mode, names its list
 // base name + "_" + folder name); false when none is left.

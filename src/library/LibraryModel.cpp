@@ -39,9 +39,10 @@ std::string headerLine(const std::string& titleHeader) {
 }
 
 std::string catalogLine(const ListCatalogEntry& entry) {
-    return text::joinLine({text::trimmed(entry.name), text::trimmed(entry.extension),
-                           text::trimmed(entry.titleCount), entry.seconds,
-                           text::trimmed(entry.timeText)});
+    using text::cleanField;
+    return text::joinLine({cleanField(entry.name), cleanField(entry.extension),
+                           cleanField(entry.titleCount), text::fieldSafe(entry.seconds),
+                           cleanField(entry.timeText)});
 }
 
 void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
@@ -93,8 +94,12 @@ ListCatalogEntry* catalogRow(ListCatalog& catalog, int row) {
     return const_cast<ListCatalogEntry*>(catalogRow(std::as_const(catalog), row));
 }
 
+std::string listFileName(std::string_view name, ListKind kind) {
+    return listNameFrom(name) + extensionOf(kind);
+}
+
 fs::path listFilePath(const fs::path& listFolder, const ListCatalogEntry& entry) {
-    return listFolder / (text::trimmed(entry.name) + text::trimmed(entry.extension));
+    return listFolder / listFileName(entry.name, kindOfExtension(entry.extension));
 }
 
 // A file that could not be measured never reaches a list file.
@@ -115,9 +120,10 @@ LibraryEntry entryFromFields(std::span<const std::string> f) {
 }
 
 std::vector<std::string> entryFields(const LibraryEntry& e) {
-    return {text::trimmed(e.path),    text::trimmed(e.title), text::trimmed(e.duration),
-            text::trimmed(e.artist),  text::trimmed(e.year),  text::trimmed(e.genre),
-            text::trimmed(e.comment), text::trimmed(e.bpm),   text::trimmed(e.album)};
+    using text::cleanField;
+    return {cleanField(e.path),    cleanField(e.title), cleanField(e.duration),
+            cleanField(e.artist),  cleanField(e.year),  cleanField(e.genre),
+            cleanField(e.comment), cleanField(e.bpm),   cleanField(e.album)};
 }
 
 LibraryEntry entryFromLine(std::string_view line) {
@@ -167,7 +173,7 @@ SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& 
     std::string content = headerLine(list.titleHeader);
     for (const auto& entry : list.entries)
         content += lineOf(entry);
-    const fs::path path = listFolder / (text::trimmed(list.name) + extensionOf(list.kind));
+    const fs::path path = listFolder / listFileName(list.name, list.kind);
     if (!text::writeFileAtomically(path.string(), content, &result.error)) {
         result.ok = false;
         return result;
@@ -191,6 +197,18 @@ FileResult writeCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     return {};
 }
 
+namespace {
+
+// A row read from a catalog names a file of the list folder: its name is taken as a new name
+// would be, and its extension is its kind's own, so that no row reaches outside the folder.
+ListCatalogEntry cleanCatalogRow(ListCatalogEntry row) {
+    row.name = listNameFrom(row.name);
+    row.extension = extensionOf(kindOfExtension(row.extension));
+    return row;
+}
+
+} // namespace
+
 FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     const fs::path path = listFolder / kCatalogFileName;
     if (!fileExists(path)) return {};
@@ -201,7 +219,7 @@ FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     for (const auto& line : lines) {
         if (isBlank(line)) continue;
         if (headerSeen)
-            catalog.entries.push_back(catalogEntryFromLine(line));
+            catalog.entries.push_back(cleanCatalogRow(catalogEntryFromLine(line)));
         else
             catalog.header = catalogEntryFromLine(line);
         headerSeen = true;

@@ -82,6 +82,8 @@ std::string listNameFrom(std::string_view text);
 
 const ListCatalogEntry* catalogRow(const ListCatalog& catalog, int row);
 ListCatalogEntry* catalogRow(ListCatalog& catalog, int row);
+// The file of a list in the list folder: the name as listNameFrom makes it, the kind's extension.
+std::string listFileName(std::string_view name, ListKind kind);
 std::filesystem::path listFilePath(const std::filesystem::path& listFolder,
                                    const ListCatalogEntry& entry);
 

@@ -23,13 +23,20 @@ bool isUnknownTitle(std::string_view title) {
     return text.size() == kUnknown.size() && endsWithNoCase(text, kUnknown);
 }
 
+// A title the list format reads as "no entry" keeps the file name instead.
+bool usableTitle(const std::string& title) {
+    const std::string text = text::trimmed(title);
+    return !text.empty() && !isUnknownTitle(title) && text != kNoBpm;
+}
+
+// Tags are outside text: a ";" or a line break in one would shift the fields of the list line.
 void applyTag(LibraryEntry& entry, const TagBlock& tag) {
-    const std::string title = tag.title();
-    if (!text::trimmed(title).empty() && !isUnknownTitle(title)) entry.title = title;
-    entry.artist = tag.artist();
-    entry.album = tag.album();
-    entry.comment = tag.comment();
-    entry.year = tag.year();
+    const std::string title = text::fieldSafe(tag.title());
+    if (usableTitle(title)) entry.title = title;
+    entry.artist = text::fieldSafe(tag.artist());
+    entry.album = text::fieldSafe(tag.album());
+    entry.comment = text::fieldSafe(tag.comment());
+    entry.year = text::fieldSafe(tag.year());
     entry.genre = genreName(tag.genre());
 }
 

@@ -1,10 +1,12 @@
 #include "text/ListFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvala::text {
@@ -51,6 +53,29 @@ std::vector<std::string> fields(std::string_view line, int count) {
     return result;
 }
 
+namespace {
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 32;
+}
+} // namespace
+
+std::string fieldSafe(std::string_view value) {
+    std::string safe(value);
+    for (char& c : safe) {
+        if (c == ';') c = ',';
+        if (isControl(c)) c = ' ';
+    }
+    return safe;
+}
+
+std::string cleanField(std::string_view value) {
+    return fieldSafe(trimmed(value));
+}
+
+bool holdsSeparator(std::string_view value) {
+    return std::ranges::any_of(value, [](char c) { return c == ';' || isControl(c); });
+}
+
 std::string joinLine(const std::vector<std::string>& values) {
     std::string line;
     for (const auto& value : values) {
@@ -73,20 +98,75 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
     return !in.bad();
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t done = ::write(fd, content.data(), content.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        content.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+// The mode a plain new file would get: a temporary file is made private, the list is not.
+mode_t modeFor(const std::string& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error) {
-    const std::string temporary = path + ".tmp";
-    auto fail = [&] {
+    const fs::path target(path);
+    std::string name = ".";
+    name.append(target.filename().string()).append(".XXXXXX").append(kTemporarySuffix);
+    std::string temporary = (target.parent_path() / name).string();
+    const int suffixLength = static_cast<int>(std::strlen(kTemporarySuffix));
+    const int fd = ::mkstemps(temporary.data(), suffixLength);
+    auto fail = [&](bool created) {
         if (error) *error = std::strerror(errno);
-        std::remove(temporary.c_str());
+        if (created) ::unlink(temporary.c_str());
         return false;
     };
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return fail();
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (std::fclose(file) != 0 || !written || !flushed) return fail();
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail();
+    if (fd < 0) return fail(false);
+    const bool written =
+        writeAll(fd, content) && ::fchmod(fd, modeFor(path)) == 0 && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) errno = writeErrno;
+    if (!written || !closed) return fail(true);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(true);
+    // The rename is only durable once the folder's entry is on disk.
+    if (!syncFolder(target.parent_path())) return fail(false);
     return true;
+}
+
+void removeUnfinishedWrites(const std::string& folder) {
+    std::error_code error;
+    for (auto item = fs::directory_iterator(folder, error);
+         !error && item != fs::directory_iterator(); item.increment(error)) {
+        const std::string name = item->path().filename().string();
+        const std::string_view suffix = kTemporarySuffix;
+        const bool unfinished =
+            name.size() > 8 + suffix.size() && name.front() == '.' && name.ends_with(suffix);
+        std::error_code ignored;
+        if (unfinished) fs::remove(item->path(), ignored);
+    }
 }
 
 } // namespace corvala::text

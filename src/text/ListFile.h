@@ -20,15 +20,30 @@ std::string field(std::string_view line, int index);
 // The first `count` fields of a line, by the rule of field().
 std::vector<std::string> fields(std::string_view line, int count);
 
+// A value as a field can hold it: each ";" becomes "," and each control character (line breaks,
+// tabs) a space, so that the line reads back to the same fields.
+std::string fieldSafe(std::string_view value);
+// What a writer puts in a field: the value trimmed and made safe.
+std::string cleanField(std::string_view value);
+// True when a value holds a ";" or a control character, which a field cannot keep as they are.
+bool holdsSeparator(std::string_view value);
+
 // One line: every field followed by ";", ended by CR LF.
 std::string joinLine(const std::vector<std::string>& values);
 
 // Reads a text file into lines (CR LF or LF); false when it cannot be read.
 bool readLines(const std::string& path, std::vector<std::string>& lines);
 
-// Writes `content` to `path` through a temporary file and a rename. false on failure, with
-// the old file left as it was; `error` then holds the system's message.
+// Writes `content` to `path` through a temporary file of its own beside it, synced to disk and
+// renamed over the old file, the folder synced after. Whatever moment the process dies, `path`
+// holds the old content or the new, never a mix of two writers. false on failure, with the old
+// file left as it was; `error` then holds the system's message.
 bool writeFileAtomically(const std::string& path, const std::string& content,
                          std::string* error = nullptr);
+
+// The temporary files of writes that a killed process never finished ("." + name + ".XXXXXX"
+// + kTemporarySuffix) are removed from `folder`; call it while no other writer can run.
+inline constexpr const char* kTemporarySuffix = ".part";
+void removeUnfinishedWrites(const std::string& folder);
 
 } // namespace corvala::text

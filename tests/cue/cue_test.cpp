@@ -76,18 +76,12 @@ TEST_F(Cue, FileLinesGiveEntriesAndSavingWritesThemBackExactly) {
     CueList list;
     ASSERT_EQ(openCueList(folder, catalog, 1, list), CueOpen::Opened);
 
-    const CueEntry alpha{{.path = "/m/a.mp3",
-                          .title = "Alpha",
-                          .artist = "DJ",
-                          .album = "LP",
-                          .year = "1998",
-                          .genre = "Dance",
-                          .duration = "03:41.250",
-                          .bpm = "128.0"},
-                         "House"};
-    const CueEntry beta{{.path = "/m/b.mp3"}, " House "};
-    const CueEntry bytes{{.path = "/m/\xff\xfe.mp3", .title = "\xe9t\xe9", .duration = "00:01.000"},
-                         "Caf\xe9"};
+    // Library fields: path, title, artist, album, year, genre, comment, duration, BPM.
+    const CueEntry alpha = cueEntryFrom(
+        {"/m/a.mp3", "Alpha", "DJ", "LP", "1998", "Dance", "", "03:41.250", "128.0"}, "House");
+    const CueEntry beta = cueEntryFrom({"/m/b.mp3", "", "", "", "", "", "", "", ""}, " House ");
+    const CueEntry bytes = cueEntryFrom(
+        {"/m/\xff\xfe.mp3", "\xe9t\xe9", "", "", "", "", "", "00:01.000", ""}, "Caf\xe9");
     const std::vector<CueEntry> expected = {alpha, beta, bytes,
                                             cue("/m/failed.mp3", "Failed", "00:00.000"),
                                             cue("/m/long.mp3", longTitle, "00:02.000")};

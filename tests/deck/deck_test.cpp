@@ -249,7 +249,8 @@ TEST(TimeFormat, TimesAndTempos) {
     for (auto c :
          {BpmCase{"128,5", 128.5f, "128"}, BpmCase{"95.2", 95.2f, "095"}, BpmCase{"0", 0, "000"},
           BpmCase{"", 0, "000"}, BpmCase{"000.0", 0, "000"}, BpmCase{" 140.0 ", 140, "140"},
-          BpmCase{"abc", 0, "000"}, BpmCase{"99.6", 99.6f, "100"}}) {
+          BpmCase{"abc", 0, "000"}, BpmCase{"99.6", 99.6f, "100"}, BpmCase{"inf", 0, "000"},
+          BpmCase{"nan", 0, "000"}, BpmCase{"1e300", 0, "000"}, BpmCase{"999.4", 999.4f, "999"}}) {
         const auto bpm = deck::parseBpm(c.cell);
         EXPECT_FLOAT_EQ(bpm.root, c.root) << c.cell;
         EXPECT_EQ(bpm.text, c.text) << c.cell;

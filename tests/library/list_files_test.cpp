@@ -106,11 +106,12 @@ TEST_F(ListFiles, SavingTrimsDropsUnmeasuredFilesAndWritesBothFilesExactly) {
     EXPECT_EQ(readFile(folder / "Mix.ldj"),
               "Path of titles;2 titles in Mix;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
               "/m/a.mp3;A;00:01.000;Art;1999;Rock;;000.0;Al;\r\n"
-              "/m/\xff.wav;\xe9;01:14.000;;;;c;;120.0;;\r\n");
+              "/m/\xff.wav;\xe9;01:14.000;;;;c,;120.0;;\r\n");
     EXPECT_EQ(readFile(folder / kCatalogFileName),
               "Library list;;Sum titles: 3;75;= 1 min.(0 hours);\r\n"
               "Mix;.ldj;3; 75 ;+- 1 min. (0 hours);\r\n");
-    EXPECT_FALSE(fs::exists(folder / "Mix.ldj.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+        << "only the list and the catalog, no temporary file";
 
     LibraryList reopened;
     ASSERT_EQ(openList(folder, catalog, 1, reopened).outcome, OpenOutcome::Opened);
