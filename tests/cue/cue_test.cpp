@@ -325,3 +325,23 @@ TEST_F(Cue, RemoveClearAndMoveAreNotSaved) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Cue, CatalogNamesNeverReachOutsideTheListFolder) {
+    const fs::path victim = dir.path() / "victim";
+    writeFile(victim / "notes.cdj", "mine");
+    writeFile(folder / kCueCatalogFileName, "Cue list\r\n../victim/notes\r\n");
+    CueCatalog read;
+    ASSERT_TRUE(readCueCatalog(folder, read));
+    EXPECT_EQ(read.names, std::vector<std::string>{".._victim_notes"});
+    EXPECT_EQ(cueFilePath(folder, "../victim/notes").parent_path(), folder);
+
+    writeFile(folder / ".._victim_notes.cdj", "its own file");
+    CueList shown;
+    deleteCueList(folder, read, 1, shown);
+    EXPECT_EQ(readFile(victim / "notes.cdj"), "mine");
+    EXPECT_FALSE(fs::exists(folder / ".._victim_notes.cdj"));
+}
+
+} // namespace

@@ -178,4 +178,33 @@ TEST(LibraryAdder, ExistingNamesEmptyFoldersAndAddingToTheOpenList) {
     EXPECT_TRUE(fs::exists(listFolder / "Mix.ldj"));
 }
 
+TEST(LibraryAdder, PathsThatAListLineCannotHoldAreLeftOutAndNamed) {
+    TempDir dir;
+    AudioEngine engine{{.manualClock = true}};
+    const fs::path home = dir.path() / "Home";
+    writeTone(home / "a;b.wav", 1.0);
+    writeTone(home / "line\nbreak.wav", 1.0);
+    writeTone(home / "fine.wav", 1.0);
+
+    LibraryList list;
+    ListCatalog catalog;
+    int row = 0;
+    AdderState state;
+    state.folder = home.string();
+    state.listName = "Home";
+    state.items = listFolderItems(state.folder);
+    state.list = &list;
+    beginRun(state, false);
+    runToTheEnd(state, catalog, row, dir.path() / "list", engine);
+
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries[0].title, "fine.wav");
+    ASSERT_EQ(state.unlistable.size(), 2u);
+    const std::string message = unlistableMessage(state.unlistable);
+    EXPECT_NE(message.find((home / "a;b.wav").string()), std::string::npos) << message;
+    EXPECT_NE(message.find((home / "line?break.wav").string()), std::string::npos) << message;
+    beginRun(state, false);
+    EXPECT_TRUE(state.unlistable.empty()) << "each run names only its own";
+}
+
 } // namespace

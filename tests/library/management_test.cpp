@@ -183,3 +183,52 @@ TEST_F(Library, DeleteAllSaveAndRemoveEntry) {
 }
 
 } // namespace
+
+namespace {
+
+// A hand-edited catalog whose names climb out of the list folder.
+TEST_F(Library, CatalogNamesNeverReachOutsideTheListFolder) {
+    const fs::path victim = dir.path() / "victim";
+    corvala::testing::writeFile(victim / "thesis.doc", "years of work");
+    corvala::testing::writeFile(folder / kCatalogFileName,
+                                "Library list;;;;;\r\n../victim/thesis;.doc;1;1;t;\r\n"
+                                "../../etc;.ldj;1;1;t;\r\n");
+    ListCatalog read;
+    ASSERT_TRUE(readCatalog(folder, read).ok);
+    EXPECT_EQ(namesOf(read), (std::vector<std::string>{".._victim_thesis.ldj", ".._.._etc.ldj"}))
+        << "names read as new names are made, with their kind's own extension";
+    for (const auto& entry : read.entries)
+        EXPECT_EQ(listFilePath(folder, entry).parent_path(), folder) << entry.name;
+
+    LibraryList shown;
+    ASSERT_TRUE(deleteAllLists(folder, read, shown).ok);
+    EXPECT_EQ(readFile(victim / "thesis.doc"), "years of work");
+}
+
+// Entries with every value a tag or a hand-edited file can bring: saved and opened again, each
+// reads back as it was written, and saving that again writes the same bytes.
+TEST_F(Library, EverySavedEntryReadsBackTheSame) {
+    const std::vector<LibraryEntry> nasty = {
+        {"/m/a.mp3", "Semi;colon", "Line\nbreak", "Tab\tbed", "1999", "Rock", "c;\r\n", "00:03.000",
+         "128.0"},
+        {"/m/b.mp3", " padded ", "   ", ";", ";;", "\x01", "caf\xe9", "00:01.000", "inf"},
+        {"/m/c.mp3", std::string(70000, 'x'), "", "", "", "", "", "00:02.000", ""},
+    };
+    LibraryList list{"Nasty", ListKind::Library, "", nasty};
+    catalog.entries.push_back({"Nasty", ".ldj", "", "", ""});
+    const int row = static_cast<int>(catalog.entries.size());
+    ASSERT_TRUE(saveList(folder, list, catalog, row).ok);
+    const std::string written = readFile(folder / "Nasty.ldj");
+
+    LibraryList reopened;
+    ASSERT_EQ(openList(folder, catalog, row, reopened).outcome, OpenOutcome::Opened);
+    ASSERT_EQ(reopened.entries.size(), nasty.size());
+    for (std::size_t i = 0; i < nasty.size(); ++i)
+        EXPECT_EQ(lineOf(reopened.entries[i]), lineOf(nasty[i])) << i;
+    EXPECT_EQ(reopened.entries[0].title, "Semi,colon");
+    EXPECT_EQ(reopened.entries[0].artist, "Line break");
+    ASSERT_TRUE(saveList(folder, reopened, catalog, row).ok);
+    EXPECT_EQ(readFile(folder / "Nasty.ldj"), written);
+}
+
+} // namespace

@@ -22,11 +22,12 @@ using corvala::audio::Id3v1Block;
 using corvala::testing::FixtureFormat;
 using corvala::testing::TempDir;
 
-Id3v1Block block(const std::string& magic, const std::string& title, unsigned char genre) {
+Id3v1Block block(const std::string& magic, const std::string& title, unsigned char genre,
+                 const std::string& artist = "Artist") {
     Id3v1Block bytes{};
     std::memcpy(bytes.data(), magic.data(), 3);
     std::memcpy(bytes.data() + 3, title.data(), std::min<std::size_t>(title.size(), 30));
-    std::memcpy(bytes.data() + 33, "Artist", 6);
+    std::memcpy(bytes.data() + 33, artist.data(), std::min<std::size_t>(artist.size(), 30));
     std::memcpy(bytes.data() + 63, "Album\0junk", 10);
     std::memcpy(bytes.data() + 93, "1998", 4);
     std::memcpy(bytes.data() + 97, "Comment", 7);
@@ -110,6 +111,11 @@ TEST(TrackFacts, MeasuringRealFilesFillsTheEntry) {
                 block("tag", "Real Title", 17));
     appendBytes(writeSine(dir, "unknown.mp3", FixtureFormat::Mp3, kRate, 2, kRate),
                 block("TAG", "unknown title", 255));
+    // Tags are outside text: separators in them must not shift the list line's fields.
+    appendBytes(writeSine(dir, "semicolon.mp3", FixtureFormat::Mp3, kRate, 2, kRate),
+                block("TAG", "Part 1; Part 2", 17, "Line\r\nbreak"));
+    appendBytes(writeSine(dir, "notitle.mp3", FixtureFormat::Mp3, kRate, 2, kRate),
+                block("TAG", "000.0", 17));
     writeSine(dir, "tone.wav", FixtureFormat::Wav16, kRate, 1, kRate * 5 / 2);
     std::ofstream(dir.file("junk.mp3")) << "not audio";
 
@@ -127,6 +133,12 @@ TEST(TrackFacts, MeasuringRealFilesFillsTheEntry) {
           "00:01.000", "000.0"}},
         {"unknown.mp3",
          {folder + "/unknown.mp3", "unknown.mp3", "Artist", "Album", "1998", "[notag]", "Comment",
+          "00:01.000", "000.0"}},
+        {"semicolon.mp3",
+         {folder + "/semicolon.mp3", "Part 1, Part 2", "Line  break", "Album", "1998", "Rock",
+          "Comment", "00:01.000", "000.0"}},
+        {"notitle.mp3",
+         {folder + "/notitle.mp3", "notitle.mp3", "Artist", "Album", "1998", "Rock", "Comment",
           "00:01.000", "000.0"}},
         {"tone.wav", {folder + "/tone.wav", "tone.wav", "", "", "", "", "", "00:02.500", "000.0"}},
         {"junk.mp3", {folder + "/junk.mp3", "junk.mp3", "", "", "", "", "", "00:00.000", "000.0"}},
