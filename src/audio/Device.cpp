@@ -120,7 +120,6 @@ void Device::close() {
 }
 
 bool Device::attach(Channel* channel) {
-    std::lock_guard lock(fillMutex_);
     for (auto& slot : slots_) {
         if (!slot.load()) {
             slot.store(channel);
@@ -131,18 +130,23 @@ bool Device::attach(Channel* channel) {
 }
 
 void Device::detach(Channel* channel) {
-    {
-        std::lock_guard lock(fillMutex_);
-        for (auto& slot : slots_)
-            if (slot.load() == channel) slot.store(nullptr);
+    for (auto& slot : slots_)
+        if (slot.load() == channel) slot.store(nullptr);
+}
+
+void Device::retire(std::shared_ptr<Channel> channel) {
+    detach(channel.get());
+    retired_.retire(std::move(channel));
+}
+
+bool Device::awaitRender(std::chrono::milliseconds limit) const {
+    const auto seen = renders_.now();
+    const auto deadline = Clock::now() + limit;
+    while (!renders_.passedSince(seen)) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    // A render that began before the slot was cleared may still hold the channel.
-    const auto epoch = epoch_.load();
-    if (epoch % 2 == 1 && opened_ && config_.kind != DeviceKind::Manual) {
-        auto deadline = Clock::now() + std::chrono::milliseconds(500);
-        while (epoch_.load() == epoch && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    return true;
 }
 
 void Device::setRunning(std::span<Channel* const> group, bool running) {
@@ -178,8 +182,8 @@ float Device::load() {
 }
 
 void Device::fill() {
+    PassCounter::Pass pass(fills_);
     BusyTimer timer(busyNs_);
-    std::lock_guard lock(fillMutex_);
     for (auto& slot : slots_) {
         Channel* channel = slot.load();
         if (!channel || !channel->active.load()) continue;
@@ -238,7 +242,7 @@ void Device::takeOverRunning() {
 }
 
 void Device::render(float* out, int frames) {
-    epoch_.fetch_add(1);
+    PassCounter::Pass pass(renders_);
     BusyTimer timer(busyNs_);
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     const OutputState state = output.load(std::memory_order_relaxed);
@@ -246,7 +250,7 @@ void Device::render(float* out, int frames) {
     // New volumes and pans ramp only on a channel that was already heard; one that starts now
     // starts at its values.
     for (auto& slot : slots_) {
-        if (Channel* channel = slot.load(std::memory_order_acquire)) {
+        if (Channel* channel = slot.load()) {
             channel->dropStaleBlocks();
             channel->volume.beginBlock(channel->sounding && live);
             channel->pan.beginBlock(channel->sounding && live);
@@ -254,7 +258,7 @@ void Device::render(float* out, int frames) {
     }
     takeOverRunning();
     for (auto& slot : slots_) {
-        Channel* channel = slot.load(std::memory_order_acquire);
+        Channel* channel = slot.load();
         if (!channel) continue;
         if (channel->sounding && live) channel->mixInto(out, frames);
         channel->volume.endBlock();
@@ -272,13 +276,12 @@ void Device::render(float* out, int frames) {
         FrameFifo* tap = recordTap.load(std::memory_order_acquire);
         if (tap && !recordPaused.load(std::memory_order_relaxed)) tap->push(out, frames);
     }
-    epoch_.fetch_add(1);
 }
 
 // Mixes the microphone into the output; an input running ahead or behind the output clock
 // only loses or repeats nothing: missing frames are silence, surplus frames are dropped.
 void Device::mixInput(float* out, int frames) {
-    FrameFifo* feed = inputFeed.load(std::memory_order_acquire);
+    FrameFifo* feed = inputFeed.load();
     if (!feed) return;
     const float level = inputLevel.load(std::memory_order_relaxed);
     for (int done = 0; done < frames;) {
