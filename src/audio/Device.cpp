@@ -51,15 +51,19 @@ Device::~Device() {
     close();
 }
 
-int Device::ringBlocks() const {
+int Device::bufferBlocks() const {
     const int bufferMs = std::max(config_.bufferMs, 2 * config_.updatePeriodMs);
     const int frames = std::max(bufferMs, 30) * config_.sampleRate / 1000;
     return frames / kBlockFrames + 2;
 }
 
+int Device::ringBlocks() const {
+    return 2 * bufferBlocks();
+}
+
 int Device::leadBlocks() const {
     // On the manual clock nothing runs late: one block for the next render and one spare.
-    return config_.kind == DeviceKind::Manual ? 2 : ringBlocks();
+    return config_.kind == DeviceKind::Manual ? 2 : bufferBlocks();
 }
 
 bool Device::open(EngineError& error) {
@@ -159,14 +163,9 @@ void Device::setRunning(std::span<Channel* const> group, bool running) {
 
 void Device::prepare(Channel& channel) {
     // After a seek the ring still holds blocks from before it, and only the consumer may drop
-    // them: on the manual clock that is this thread; a live callback does it within a cycle.
-    if (config_.kind == DeviceKind::Manual) {
-        channel.dropStaleBlocks();
-    } else {
-        auto deadline = Clock::now() + std::chrono::milliseconds(50);
-        while (channel.hasStaleBlocks() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    // them: on the manual clock that is this thread; a live callback drops them in its next
+    // cycle, and the ring has room for the new lead behind them meanwhile.
+    if (config_.kind == DeviceKind::Manual) channel.dropStaleBlocks();
     std::lock_guard lock(channel.mutex);
     channel.produce(config_.sampleRate, leadBlocks());
 }

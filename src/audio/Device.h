@@ -53,6 +53,8 @@ class Device {
     bool open(EngineError& error);
     void close();
     const DeviceConfig& config() const { return config_; }
+    // Blocks a channel's ring holds: a full lead of new blocks fits behind a full lead of blocks
+    // made before a seek, so a seek never waits for the callback to drop the old ones.
     int ringBlocks() const;
     // How many blocks the mixing thread keeps ready ahead of the callback.
     int leadBlocks() const;
@@ -93,6 +95,7 @@ class Device {
     void render(float* out, int frames);
 
   private:
+    int bufferBlocks() const;
     void fill();
     void mixLoop();
     void paceLoop();
