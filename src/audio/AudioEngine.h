@@ -3,11 +3,12 @@
 // effects and recording behind one facade with 32-bit handles (0 = none or failure).
 //
 // Threads. Every public call may be made from the user-interface thread; calls are thread-safe.
-// Each initialised device has a mixing thread that decodes, resamples and runs DSP callbacks and
-// effects ahead of the hardware, and a device callback (PortAudio's, or the "No sound" device's
-// pacing thread) that only mixes the prepared buffers. DSP callbacks run on the mixing thread,
-// and on the caller while a start or seek fills the lead (see play); the recording callback
-// runs on the recording thread. Decode-only streams are pulled on the caller's thread.
+// Each initialised device has a mixing thread ("mix-N" for device N) that decodes, resamples and
+// runs DSP callbacks and effects ahead of the hardware, and a device callback (PortAudio's, or
+// the "No sound" device's pacing thread "pacer-N") that only mixes the prepared buffers. DSP
+// callbacks run on the mixing thread, and on the caller while a start or seek fills the lead
+// (see play); the recording callback runs on the recording thread ("record"). Decode-only
+// streams are pulled on the caller's thread.
 //
 // What a call costs the caller. No call waits for the device callback, except a channel move
 // (setChannelDevice), and the callback never waits for a call. Most calls only read or store

@@ -1,11 +1,14 @@
 #include "audio/Device.h"
 
+#include "audio/ThreadName.h"
+
 #include <portaudio.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <pthread.h>
+#include <string>
 
 namespace corvala::audio {
 
@@ -71,9 +74,13 @@ bool Device::open(EngineError& error) {
     if (config_.kind == DeviceKind::Hardware && !openHardware(error)) return false;
     if (config_.kind != DeviceKind::Manual) {
         mixer_ = std::thread([this] { mixLoop(); });
+        nameThread(mixer_, "mix-" + std::to_string(config_.number));
         raisePriority(mixer_);
     }
-    if (config_.kind == DeviceKind::NoSound) pacer_ = std::thread([this] { paceLoop(); });
+    if (config_.kind == DeviceKind::NoSound) {
+        pacer_ = std::thread([this] { paceLoop(); });
+        nameThread(pacer_, "pacer-" + std::to_string(config_.number));
+    }
     if (stream_ && Pa_StartStream(static_cast<PaStream*>(stream_)) != paNoError) {
         error = EngineError::Start;
         close();

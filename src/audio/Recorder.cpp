@@ -1,5 +1,7 @@
 #include "audio/Recorder.h"
 
+#include "audio/ThreadName.h"
+
 #include <portaudio.h>
 
 #include <algorithm>
@@ -145,7 +147,10 @@ bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device
     output->recordPaused.store(paused);
     output->recordTap.store(fifo_.get());
     quit_ = false;
-    if (!manual) thread_ = std::thread([this] { recordLoop(); });
+    if (!manual) {
+        thread_ = std::thread([this] { recordLoop(); });
+        nameThread(thread_, "record");
+    }
     return true;
 }
 
