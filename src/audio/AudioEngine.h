@@ -26,8 +26,11 @@
 // - setChannelDevice waits for a render of the old device that is under way (a fraction of
 //   one device buffer) so that two devices never play one channel at once; if that render has
 //   stalled for 500 ms the channel stays put and the call fails with EngineError::Busy.
-// - A freed channel is freed at once when no render or mixing pass is under way, else by a
-//   later call (a stream created or freed, isActive, renderManual) once those passes are over.
+// - streamFree and musicFree wait, as removeDsp does, for a DSP callback of that stream that is
+//   running, so that none runs after they return. They never wait for the device callback or
+//   for the mixing thread's work on other streams: the channel's memory is freed at once when
+//   no render or mixing pass is under way, else by a later call (a stream created or freed,
+//   isActive, renderManual) once those passes are over.
 //
 // Manual clock. An engine created with `EngineOptions::manualClock` opens no hardware and starts
 // no threads: every device renders only when `renderManual` asks for frames, so tests and the

@@ -194,7 +194,8 @@ void Device::fill() {
         Channel* channel = slot.load();
         if (!channel || !channel->active.load()) continue;
         std::lock_guard channelLock(channel->mutex);
-        channel->produce(config_.sampleRate, leadBlocks());
+        // Freeing a stream clears the flag under this lock; it must not run a callback after.
+        if (channel->active.load()) channel->produce(config_.sampleRate, leadBlocks());
     }
 }
 

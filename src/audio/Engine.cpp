@@ -161,6 +161,13 @@ void Engine::freeChannel(Handle handle) {
         if (auto linked = channels.find(other); linked != channels.end())
             std::erase(linked->second->links, handle);
     }
+    {
+        // As after removeDsp: once a stream is freed its DSP callbacks are not running and never
+        // run again, so a caller may free what they use. The mixing thread checks this flag with
+        // the channel locked.
+        std::lock_guard channelLock(channel->mutex);
+        channel->active.store(false);
+    }
     std::erase_if(effects, [&](const auto& entry) { return entry.second.channel == handle; });
     channels.erase(found);
     if (Device* device = this->device(channel->device)) device->retire(std::move(channel));
