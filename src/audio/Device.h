@@ -62,10 +62,11 @@ class Device {
     // --- engine side (user-interface thread, under the engine lock) ---
     bool attach(Channel* channel);
     // Takes a channel off the device at once. A render or mixing pass that began before may
-    // still hold it: free it through retire(), move it only after awaitRender().
+    // still hold it: take it off through retire(), and move it only after awaitRender().
     void detach(Channel* channel);
-    // Takes a channel off the device and owns it until no render or mixing pass that could
-    // have seen it is still running; it is freed then, by this call or a later reclaim().
+    // Takes a channel off the device and keeps a share of it until no render or mixing pass
+    // that could have seen it is still running; that share is dropped then, by this call or a
+    // later reclaim(), so the channel is freed there once no one else holds it.
     void retire(std::shared_ptr<Channel> channel);
     void reclaim() { retired_.reclaim(); }
     // Waits until no render that began before the call is running. False when one is still
