@@ -61,7 +61,8 @@ int Device::bufferBlocks() const {
 }
 
 int Device::ringBlocks() const {
-    return 2 * bufferBlocks();
+    // The manual clock drops the old blocks itself before it fills a new lead.
+    return config_.kind == DeviceKind::Manual ? bufferBlocks() : 2 * bufferBlocks();
 }
 
 int Device::leadBlocks() const {
