@@ -53,8 +53,9 @@ class Device {
     bool open(EngineError& error);
     void close();
     const DeviceConfig& config() const { return config_; }
-    // Blocks a channel's ring holds: a full lead of new blocks fits behind a full lead of blocks
-    // made before a seek, so a seek never waits for the callback to drop the old ones.
+    // Blocks a channel's ring holds. On a live device a full lead of new blocks fits behind a
+    // full lead of blocks made before a seek, so a seek never waits for the callback to drop
+    // the old ones.
     int ringBlocks() const;
     // How many blocks the mixing thread keeps ready ahead of the callback.
     int leadBlocks() const;
