@@ -42,7 +42,7 @@ class Device {
     static constexpr int kMaxStreams = 128; // streams playing on one device at a time
     static constexpr int kCallbackFrames = 256;
     // How long the user-interface thread waits for a render under way before giving up on it;
-    // a render takes a small part of a device buffer, so only a stalled one takes this long.
+    // a render takes a fraction of a device buffer, so only a stalled one takes this long.
     static constexpr std::chrono::milliseconds kRenderWaitLimit{500};
 
     explicit Device(const DeviceConfig& config);
