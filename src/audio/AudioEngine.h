@@ -2,12 +2,35 @@
 // The program's audio engine: devices, streams, channels, attributes, positions, sample data,
 // effects and recording behind one facade with 32-bit handles (0 = none or failure).
 //
-// Threads. Every public call may be made from the user-interface thread; calls are thread-safe
-// and return at once. Each initialised device has a mixing thread that decodes, resamples and
+// Threads. Every public call may be made from the user-interface thread; calls are thread-safe.
+// Each initialised device has a mixing thread ("mix-N" for device N) that decodes, resamples and
 // runs DSP callbacks and effects ahead of the hardware, and a device callback (PortAudio's, or
-// the "No sound" device's pacing thread) that only mixes the prepared buffers. DSP callbacks run
-// on the mixing thread; the recording callback runs on the recording thread. Decode-only streams
-// are pulled on the caller's thread.
+// the "No sound" device's pacing thread "pacer-N") that only mixes the prepared buffers. DSP
+// callbacks run on the mixing thread, and on the caller while a start or seek fills the lead
+// (see play); the recording callback runs on the recording thread ("record"). Decode-only
+// streams are pulled on the caller's thread.
+//
+// What a call costs the caller. No call waits for the device callback, except a channel move
+// (setChannelDevice), and the callback never waits for a call. Most calls only read or store
+// a value. These do real work on the caller's thread:
+// - streamCreateFile and musicLoad open and probe the file; freeing a stream closes it.
+// - play, setPosition on a playing channel, and setChannelDevice on one fill its lead before
+//   they return: they decode, resample and run the DSP callbacks and effects for the lead
+//   blocks of 256 frames, so the channel starts on its first sample and linked channels start
+//   together. On a live device the lead is max(Buffer, 2 x UpdatePeriod, 30 ms) in frames,
+//   divided by 256, plus 2 blocks: 8 blocks (2048 frames, 46 ms of audio) with the program's
+//   40 ms buffer, 12 with the default 60 ms. On the manual clock it is 2 blocks. They first
+//   take the channel's lock, which the mixing thread holds while it tops up that channel (at
+//   most the same work). They do not wait for the callback to drop the blocks made before a
+//   seek: the channel's buffer has room for the new lead behind them.
+// - setChannelDevice waits for a render of the old device that is under way (a fraction of
+//   one device buffer) so that two devices never play one channel at once; if that render has
+//   stalled for 500 ms the channel stays put and the call fails with EngineError::Busy.
+// - streamFree and musicFree wait, as removeDsp does, for a DSP callback of that stream that is
+//   running, so that none runs after they return. They never wait for the device callback or
+//   for the mixing thread's work on other streams: the channel's memory is freed at once when
+//   no render or mixing pass is under way, else by a later call (a stream created or freed,
+//   isActive, renderManual) once those passes are over.
 //
 // Manual clock. An engine created with `EngineOptions::manualClock` opens no hardware and starts
 // no threads: every device renders only when `renderManual` asks for frames, so tests and the
@@ -98,6 +121,7 @@ class AudioEngine {
     std::optional<Id3v1Block> id3v1Tag(Handle channel) const;
 
     // --- Channel control -------------------------------------------------------------------
+    // Fills the channel's lead on the caller first (see "What a call costs" above).
     bool play(Handle channel, bool restart = false);
     bool stopChannel(Handle channel);
     bool pauseChannel(Handle channel);

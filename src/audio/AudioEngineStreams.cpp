@@ -8,6 +8,20 @@ namespace corvala::audio {
 namespace {
 constexpr std::uint32_t kStreamFlags =
     kSample8Bits | kSampleMono | kSampleSoftware | kSampleFloat | kStreamAutoFree | kStreamDecode;
+
+// Takes a channel off the device it is moving from. The old device keeps a share of it until its
+// passes are over, so a free soon after the move cannot pull it from under them. Two devices'
+// callbacks must never consume one channel at once, so the move goes on only when no render of
+// the old device can still hold it; if one has stalled, the channel stays where it was.
+bool leaveDevice(Device& from, const std::shared_ptr<Channel>& channel, bool wasRunning) {
+    Channel* one[] = {channel.get()};
+    from.setRunning(one, false);
+    from.retire(channel);
+    if (from.awaitRender(Device::kRenderWaitLimit)) return true;
+    from.attach(channel.get());
+    if (wasRunning) from.setRunning(one, true);
+    return false;
+}
 } // namespace
 
 Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flags) {
@@ -155,6 +169,7 @@ Activity AudioEngine::isActive(Handle channel) const {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel) return e.recorder.activity();
+    e.reclaim();
     auto found = e.channel(channel);
     if (!found) return Activity::Stopped;
     e.ok();
@@ -180,11 +195,7 @@ bool AudioEngine::setChannelDevice(Handle channel, int device) {
     Device* from = e.device(found->device);
     if (from == target) return e.ok();
     const bool wasRunning = found->running.load();
-    if (from) {
-        Channel* one[] = {found.get()};
-        from->setRunning(one, false);
-        from->detach(found.get());
-    }
+    if (from && !leaveDevice(*from, found, wasRunning)) return e.fail(EngineError::Busy);
     found->sounding = false;
     {
         std::lock_guard channelLock(found->mutex);

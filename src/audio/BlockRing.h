@@ -33,6 +33,9 @@ class BlockRing {
                                 read_.load(std::memory_order_acquire));
     }
     bool full() const { return size() >= capacity(); }
+    // Blocks published and blocks consumed since the ring was made.
+    std::uint64_t published() const { return write_.load(std::memory_order_acquire); }
+    std::uint64_t consumed() const { return read_.load(std::memory_order_acquire); }
 
     // Producer side: the block to fill, valid until publish().
     Block& next() { return blocks_[write_.load(std::memory_order_relaxed) % blocks_.size()]; }

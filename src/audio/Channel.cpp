@@ -77,9 +77,15 @@ std::int64_t Channel::pull(float* out, std::int64_t frames) {
     return total;
 }
 
+// Blocks made since the last seek and not yet consumed. The blocks before them are stale and
+// left for the callback to drop; they do not count towards the lead.
+int Channel::freshBlocks() const {
+    return static_cast<int>(ring_.published() - std::max(ring_.consumed(), freshFrom_));
+}
+
 bool Channel::produce(double deviceRate, int leadBlocks) {
     // Only `leadBlocks` ahead of what is heard: a new frequency or effect is heard that soon.
-    while (!sourceEnded_ && ring_.size() < std::min(leadBlocks, ring_.capacity())) {
+    while (!sourceEnded_ && !ring_.full() && freshBlocks() < leadBlocks) {
         double hz = frequency.load(std::memory_order_relaxed);
         if (hz <= 0) hz = sourceRate;
         hz = std::clamp(hz, 100.0, 100000.0);
@@ -108,6 +114,7 @@ bool Channel::seek(std::int64_t frame) {
     converter_.reset();
     chain_.reset();
     seekTarget_.store(frame, std::memory_order_relaxed);
+    freshFrom_ = ring_.published();
     generation_.fetch_add(1, std::memory_order_acq_rel);
     ended_.store(false, std::memory_order_release);
     return true;
@@ -143,11 +150,6 @@ void Channel::dropStaleBlocks() {
         ring_.pop();
         readOffset_ = 0;
     }
-}
-
-bool Channel::hasStaleBlocks() {
-    Block* block = ring_.front();
-    return block && block->generation != generation_.load(std::memory_order_acquire);
 }
 
 // Balance: panning to one side lowers the other; a mono channel is panned the same way.

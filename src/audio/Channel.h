@@ -86,13 +86,13 @@ class Channel {
     std::atomic<bool> active{false};  // between play and stop: keep the buffer full
     bool sounding = false;            // the callback's own view of `running`
     void dropStaleBlocks();
-    bool hasStaleBlocks(); // a peek from the producing side
     // Mixes up to `frames` frames into stereo `out` with volume and pan.
     void mixInto(float* out, int frames);
     const History& history() const { return history_; }
 
   private:
     std::int64_t pull(float* out, std::int64_t frames);
+    int freshBlocks() const;
     void storeHeard(double frame, std::uint32_t generation);
     template <int Channels> void mixBlock(const float* in, float* out, int frames);
     template <int Channels> void mixSteady(const float* in, float* out, int frames);
@@ -107,6 +107,7 @@ class Channel {
     bool sourceEnded_ = false;
 
     BlockRing ring_;
+    std::uint64_t freshFrom_ = 0; // the first block published after the last seek
     std::atomic<std::uint32_t> generation_{0};
     std::atomic<std::uint64_t> heard_{0}; // frame in the low 48 bits, generation in the high 16
     std::atomic<std::int64_t> seekTarget_{0};

@@ -1,11 +1,14 @@
 #include "audio/Device.h"
 
+#include "audio/ThreadName.h"
+
 #include <portaudio.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <pthread.h>
+#include <string>
 
 namespace corvala::audio {
 
@@ -51,15 +54,20 @@ Device::~Device() {
     close();
 }
 
-int Device::ringBlocks() const {
+int Device::bufferBlocks() const {
     const int bufferMs = std::max(config_.bufferMs, 2 * config_.updatePeriodMs);
     const int frames = std::max(bufferMs, 30) * config_.sampleRate / 1000;
     return frames / kBlockFrames + 2;
 }
 
+int Device::ringBlocks() const {
+    // The manual clock drops the old blocks itself before it fills a new lead.
+    return config_.kind == DeviceKind::Manual ? bufferBlocks() : 2 * bufferBlocks();
+}
+
 int Device::leadBlocks() const {
     // On the manual clock nothing runs late: one block for the next render and one spare.
-    return config_.kind == DeviceKind::Manual ? 2 : ringBlocks();
+    return config_.kind == DeviceKind::Manual ? 2 : bufferBlocks();
 }
 
 bool Device::open(EngineError& error) {
@@ -67,9 +75,13 @@ bool Device::open(EngineError& error) {
     if (config_.kind == DeviceKind::Hardware && !openHardware(error)) return false;
     if (config_.kind != DeviceKind::Manual) {
         mixer_ = std::thread([this] { mixLoop(); });
+        nameThread(mixer_, "mix-" + std::to_string(config_.number));
         raisePriority(mixer_);
     }
-    if (config_.kind == DeviceKind::NoSound) pacer_ = std::thread([this] { paceLoop(); });
+    if (config_.kind == DeviceKind::NoSound) {
+        pacer_ = std::thread([this] { paceLoop(); });
+        nameThread(pacer_, "pacer-" + std::to_string(config_.number));
+    }
     if (stream_ && Pa_StartStream(static_cast<PaStream*>(stream_)) != paNoError) {
         error = EngineError::Start;
         close();
@@ -120,7 +132,6 @@ void Device::close() {
 }
 
 bool Device::attach(Channel* channel) {
-    std::lock_guard lock(fillMutex_);
     for (auto& slot : slots_) {
         if (!slot.load()) {
             slot.store(channel);
@@ -131,18 +142,23 @@ bool Device::attach(Channel* channel) {
 }
 
 void Device::detach(Channel* channel) {
-    {
-        std::lock_guard lock(fillMutex_);
-        for (auto& slot : slots_)
-            if (slot.load() == channel) slot.store(nullptr);
+    for (auto& slot : slots_)
+        if (slot.load() == channel) slot.store(nullptr);
+}
+
+void Device::retire(std::shared_ptr<Channel> channel) {
+    detach(channel.get());
+    retired_.retire(std::move(channel));
+}
+
+bool Device::awaitRender(std::chrono::milliseconds limit) const {
+    const auto seen = renders_.now();
+    const auto deadline = Clock::now() + limit;
+    while (!renders_.passedSince(seen)) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    // A render that began before the slot was cleared may still hold the channel.
-    const auto epoch = epoch_.load();
-    if (epoch % 2 == 1 && opened_ && config_.kind != DeviceKind::Manual) {
-        auto deadline = Clock::now() + std::chrono::milliseconds(500);
-        while (epoch_.load() == epoch && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    return true;
 }
 
 void Device::setRunning(std::span<Channel* const> group, bool running) {
@@ -155,14 +171,9 @@ void Device::setRunning(std::span<Channel* const> group, bool running) {
 
 void Device::prepare(Channel& channel) {
     // After a seek the ring still holds blocks from before it, and only the consumer may drop
-    // them: on the manual clock that is this thread; a live callback does it within a cycle.
-    if (config_.kind == DeviceKind::Manual) {
-        channel.dropStaleBlocks();
-    } else {
-        auto deadline = Clock::now() + std::chrono::milliseconds(50);
-        while (channel.hasStaleBlocks() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    // them: on the manual clock that is this thread; a live callback drops them in its next
+    // cycle, and the ring has room for the new lead behind them meanwhile.
+    if (config_.kind == DeviceKind::Manual) channel.dropStaleBlocks();
     std::lock_guard lock(channel.mutex);
     channel.produce(config_.sampleRate, leadBlocks());
 }
@@ -178,13 +189,14 @@ float Device::load() {
 }
 
 void Device::fill() {
+    PassCounter::Pass pass(fills_);
     BusyTimer timer(busyNs_);
-    std::lock_guard lock(fillMutex_);
     for (auto& slot : slots_) {
         Channel* channel = slot.load();
         if (!channel || !channel->active.load()) continue;
         std::lock_guard channelLock(channel->mutex);
-        channel->produce(config_.sampleRate, leadBlocks());
+        // Freeing a stream clears the flag under this lock; it must not run a callback after.
+        if (channel->active.load()) channel->produce(config_.sampleRate, leadBlocks());
     }
 }
 
@@ -238,7 +250,7 @@ void Device::takeOverRunning() {
 }
 
 void Device::render(float* out, int frames) {
-    epoch_.fetch_add(1);
+    PassCounter::Pass pass(renders_);
     BusyTimer timer(busyNs_);
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     const OutputState state = output.load(std::memory_order_relaxed);
@@ -246,7 +258,7 @@ void Device::render(float* out, int frames) {
     // New volumes and pans ramp only on a channel that was already heard; one that starts now
     // starts at its values.
     for (auto& slot : slots_) {
-        if (Channel* channel = slot.load(std::memory_order_acquire)) {
+        if (Channel* channel = slot.load()) {
             channel->dropStaleBlocks();
             channel->volume.beginBlock(channel->sounding && live);
             channel->pan.beginBlock(channel->sounding && live);
@@ -254,7 +266,7 @@ void Device::render(float* out, int frames) {
     }
     takeOverRunning();
     for (auto& slot : slots_) {
-        Channel* channel = slot.load(std::memory_order_acquire);
+        Channel* channel = slot.load();
         if (!channel) continue;
         if (channel->sounding && live) channel->mixInto(out, frames);
         channel->volume.endBlock();
@@ -272,13 +284,12 @@ void Device::render(float* out, int frames) {
         FrameFifo* tap = recordTap.load(std::memory_order_acquire);
         if (tap && !recordPaused.load(std::memory_order_relaxed)) tap->push(out, frames);
     }
-    epoch_.fetch_add(1);
 }
 
 // Mixes the microphone into the output; an input running ahead or behind the output clock
 // only loses or repeats nothing: missing frames are silence, surplus frames are dropped.
 void Device::mixInput(float* out, int frames) {
-    FrameFifo* feed = inputFeed.load(std::memory_order_acquire);
+    FrameFifo* feed = inputFeed.load();
     if (!feed) return;
     const float level = inputLevel.load(std::memory_order_relaxed);
     for (int done = 0; done < frames;) {

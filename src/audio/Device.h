@@ -2,17 +2,22 @@
 // One output device: the channels playing on it, the mixing thread that keeps their buffers
 // full, and the render step that the device callback runs.
 //
-// render() is the device callback's work. It never locks, allocates or touches a file: it reads
-// the channel slots (pointers swapped by the engine), each channel's block ring and atomics.
-// Channels are detached only after any render that could still see them has finished.
+// render() is the device callback's work. It never locks, allocates, frees or touches a file: it
+// reads the channel slots (pointers swapped by the engine), each channel's block ring and atomics.
+// A channel taken off the device is freed only once no render and no mixing pass that could
+// still see it is running; until then the device keeps it (see retire()).
 
 #include "audio/Channel.h"
 #include "audio/FrameFifo.h"
+#include "audio/PassCounter.h"
 #include "audio/RampedValue.h"
+#include "audio/RetiredList.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -36,6 +41,9 @@ class Device {
   public:
     static constexpr int kMaxStreams = 128; // streams playing on one device at a time
     static constexpr int kCallbackFrames = 256;
+    // How long the user-interface thread waits for a render under way before giving up on it;
+    // a render takes a fraction of a device buffer, so only a stalled one takes this long.
+    static constexpr std::chrono::milliseconds kRenderWaitLimit{500};
 
     explicit Device(const DeviceConfig& config);
     ~Device();
@@ -45,13 +53,26 @@ class Device {
     bool open(EngineError& error);
     void close();
     const DeviceConfig& config() const { return config_; }
+    // Blocks a channel's ring holds. On a live device a full lead of new blocks fits behind a
+    // full lead of blocks made before a seek, so a seek never waits for the callback to drop
+    // the old ones.
     int ringBlocks() const;
     // How many blocks the mixing thread keeps ready ahead of the callback.
     int leadBlocks() const;
 
-    // --- engine side ---
+    // --- engine side (user-interface thread, under the engine lock) ---
     bool attach(Channel* channel);
+    // Takes a channel off the device at once. A render or mixing pass that began before may
+    // still hold it: take it off through retire(), and move it only after awaitRender().
     void detach(Channel* channel);
+    // Takes a channel off the device and keeps a share of it until no render or mixing pass
+    // that could have seen it is still running; that share is dropped then, by this call or a
+    // later reclaim(), so the channel is freed there once no one else holds it.
+    void retire(std::shared_ptr<Channel> channel);
+    void reclaim() { retired_.reclaim(); }
+    // Waits until no render that began before the call is running. False when one is still
+    // running after `limit`: it has stalled, and may still hold what was detached before.
+    bool awaitRender(std::chrono::milliseconds limit) const;
     // Starts or stops every channel of the group on the same sample.
     void setRunning(std::span<Channel* const> group, bool running);
     // Fills a channel's buffer before it starts, so it starts without a gap.
@@ -76,6 +97,7 @@ class Device {
     void render(float* out, int frames);
 
   private:
+    int bufferBlocks() const;
     void fill();
     void mixLoop();
     void paceLoop();
@@ -85,12 +107,13 @@ class Device {
 
     DeviceConfig config_;
     std::array<std::atomic<Channel*>, kMaxStreams> slots_{};
-    std::mutex fillMutex_;
+    PassCounter renders_; // the device callback's passes over the slots
+    PassCounter fills_;   // the mixing thread's passes over the slots
+    RetiredList<Channel, 2> retired_{{&renders_, &fills_}};
     std::condition_variable wakeUp_;
     std::thread mixer_;
     std::thread pacer_;
     std::atomic<bool> quit_{false};
-    std::atomic<std::uint64_t> epoch_{0};     // odd while a render runs
     std::atomic<std::uint64_t> startGate_{0}; // odd while the engine changes running flags
     void* stream_ = nullptr;                  // PaStream
     bool opened_ = false;

@@ -161,13 +161,26 @@ void Engine::freeChannel(Handle handle) {
         if (auto linked = channels.find(other); linked != channels.end())
             std::erase(linked->second->links, handle);
     }
-    if (Device* device = this->device(channel->device)) device->detach(channel.get());
+    {
+        // As after removeDsp: once a stream is freed its DSP callbacks are not running and never
+        // run again, so a caller may free what they use. The mixing thread checks this flag with
+        // the channel locked.
+        std::lock_guard channelLock(channel->mutex);
+        channel->active.store(false);
+    }
     std::erase_if(effects, [&](const auto& entry) { return entry.second.channel == handle; });
     channels.erase(found);
+    if (Device* device = this->device(channel->device)) device->retire(std::move(channel));
+}
+
+void Engine::reclaim() {
+    for (auto& [number, device] : devices)
+        device->reclaim();
 }
 
 // Streams made with the auto-free flag go away once they have played to their end.
 void Engine::freeEndedAutoFree() {
+    reclaim();
     std::vector<Handle> ended;
     for (auto& [handle, channel] : channels)
         if ((channel->flags & kStreamAutoFree) && !channel->decodeOnly &&

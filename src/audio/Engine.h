@@ -63,8 +63,13 @@ class Engine {
     std::optional<DeviceInfo> info(int number) const;
     DeviceConfig configFor(int number) const;
     Handle addChannel(std::unique_ptr<Source> source, std::uint32_t flags, bool isModule);
+    // Takes a channel out of the handle table; its device frees it once no render holds it.
     void freeChannel(Handle handle);
     void freeEndedAutoFree();
+    // Frees the channels the devices have retired that no render or mixing pass can still hold.
+    // Runs whenever a stream is created or freed, on each manual render and on every activity
+    // query, which the program makes on each heartbeat.
+    void reclaim();
     std::vector<Channel*> linkGroup(Channel& channel) const;
 };
 

@@ -1,5 +1,7 @@
 #include "audio/Recorder.h"
 
+#include "audio/ThreadName.h"
+
 #include <portaudio.h>
 
 #include <algorithm>
@@ -113,10 +115,10 @@ void Recorder::closeInput() {
         Pa_CloseStream(static_cast<PaStream*>(inputStream_));
         inputStream_ = nullptr;
     }
-    if (inputOutput_ && !inputStream_) {
-        // The output may still be reading the FIFO in a render that began before.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // A render of the output that began before may still be reading the FIFO. If that render
+    // has stalled, the FIFO is left to it (a few kilobytes) rather than freed under it.
+    if (inputOutput_ && !inputOutput_->awaitRender(Device::kRenderWaitLimit))
+        static_cast<void>(inputFifo_.release());
     inputOutput_ = nullptr;
     inputFifo_.reset();
 }
@@ -145,7 +147,10 @@ bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device
     output->recordPaused.store(paused);
     output->recordTap.store(fifo_.get());
     quit_ = false;
-    if (!manual) thread_ = std::thread([this] { recordLoop(); });
+    if (!manual) {
+        thread_ = std::thread([this] { recordLoop(); });
+        nameThread(thread_, "record");
+    }
     return true;
 }
 
