@@ -1,16 +1,12 @@
 // corvala-render as the program it is: the built binary renders a cue list of three tones, and
 // the WAV it writes shows where each crossfade starts and how long it lasts.
 
-#include "cue/CueModel.h"
-#include "support/AppHarness.h"
-#include "text/ListFile.h"
+#include "render/RenderHarness.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -18,49 +14,13 @@
 #include <vector>
 
 using namespace corvala;
-using corvala::testing::FixtureFormat;
-using corvala::testing::TempDir;
+using namespace corvala::testing;
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kWindow = 441; // 10 ms: each tone sits exactly on a bin
 constexpr double kAmplitude = 0.5;
-
-struct RenderRun {
-    int status;
-    std::string output;
-};
-
-RenderRun runRender(const std::string& arguments) {
-    const std::string command = std::string(CORVALA_RENDER_PATH) + " " + arguments + " 2>&1";
-    RenderRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), int(buffer.size()), pipe))
-        run.output += buffer.data();
-    run.status = pclose(pipe);
-    return run;
-}
-
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-cue::CueEntry song(const std::string& path, const std::string& title) {
-    return corvala::testing::cueEntry(path, title, "00:20.000");
-}
-
-std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries) {
-    std::string content = text::joinLine({"Path of titles", "From List", "4 Cue Songs.", "Duration",
-                                          "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
-    for (const auto& entry : entries)
-        content += cue::cueLine(entry);
-    const std::string path = dir.file("evening.cdj");
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
 
 struct Wav {
     int rate = 0, channels = 0, format = 0;
