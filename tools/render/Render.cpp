@@ -108,6 +108,7 @@ class Session {
     void watchMixes();
     bool idle();
     void renderUntilDone();
+    bool finishFile();
 
     const RenderOptions& options_;
     std::ostream& out_;
@@ -188,7 +189,7 @@ bool Session::idle() {
 }
 
 void Session::renderUntilDone() {
-    while (summary_.songs < target_) {
+    while (summary_.songs < target_ && writer_.failure().empty()) {
         clock_.advance(kStepMs);
         if (idle()) {
             ++summary_.songs;
@@ -196,6 +197,19 @@ void Session::renderUntilDone() {
             break;
         }
     }
+}
+
+// A write that fails (a full disk) ends the render as a failure, and the file keeps, as a valid
+// WAV, the mix up to where it broke off.
+bool Session::finishFile() {
+    const std::string closing = writer_.close();
+    const std::string& problem = writer_.failure().empty() ? closing : writer_.failure();
+    if (problem.empty()) return true;
+    const double seconds = double(writer_.framesWritten()) / 44100.0;
+    err_ << "corvala-render: writing " << options_.output << " failed after "
+         << deck::formatTime(seconds) << " of the mix: " << problem << "\n"
+         << "corvala-render: " << options_.output << " keeps the mix up to there\n";
+    return false;
 }
 
 std::optional<RenderSummary> Session::run() {
@@ -212,7 +226,7 @@ std::optional<RenderSummary> Session::run() {
     out_ << clockText(0) << "  play: " << first.title << " (deck 1)\n";
     renderUntilDone();
     engine_.recordFree();
-    writer_.close();
+    if (!finishFile()) return std::nullopt;
     summary_.audioSeconds = double(writer_.framesWritten()) / 44100.0;
     summary_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
