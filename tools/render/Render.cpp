@@ -10,6 +10,8 @@
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
 #include "program/Program.h"
+#include "render/CueListFile.h"
+#include "render/Printable.h"
 #include "render/WavWriter.h"
 #include "text/ListFile.h"
 
@@ -26,27 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int kStepMs = 1000;
 constexpr double kFramesPerMs = 44.1;
-
-bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        err << "corvala-render: no cue list at " << path << "\n";
-        return false;
-    }
-    const fs::path file(path);
-    if (file.extension() != ".cdj") {
-        err << "corvala-render: " << path << " is not a cue list (.cdj)\n";
-        return false;
-    }
-    cue::CueCatalog catalog;
-    catalog.names = {file.stem().string()};
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (cue::openCueList(folder, catalog, 1, list) != cue::CueOpen::Opened) {
-        err << "corvala-render: Cue list is corrupt...\n";
-        return false;
-    }
-    return true;
-}
 
 // What the deck would say when loading the entry, or empty when it would play.
 std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry) {
@@ -73,7 +54,7 @@ int dropUnplayable(audio::AudioEngine& engine, cue::CueList& list, std::ostream&
     const auto before = list.entries.size();
     std::erase_if(list.entries, [&](const cue::CueEntry& entry) {
         const std::string problem = loadProblem(engine, entry);
-        if (!problem.empty()) err << "corvala-render: skipped: " << problem << "\n";
+        if (!problem.empty()) err << "corvala-render: skipped: " << printable(problem) << "\n";
         return !problem.empty();
     });
     return static_cast<int>(before - list.entries.size());
@@ -90,7 +71,9 @@ class Session {
         engine_.init(audio::kDefaultDevice);
         context_.outputDevice = engine_.currentDevice();
         context_.layoutSettled = context_.startupComplete = true;
-        auto say = [this](const std::string& text) { err_ << "corvala-render: " << text << "\n"; };
+        auto say = [this](const std::string& text) {
+            err_ << "corvala-render: " << printable(text) << "\n";
+        };
         context_.ui.warn = say;
         context_.ui.inform = say;
         context_.ui.ask = [say](const std::string& text) {
@@ -170,8 +153,9 @@ void Session::watchMixes() {
     automix.onMixStarted = [this](int incoming) {
         const auto& in = context_.deck(incoming);
         const auto& out = context_.otherDeck(in);
-        out_ << clockText(clock_.nowMs()) << "  mix " << summary_.mixes + 1 << ": " << in.title
-             << " (deck " << incoming << ") with " << out.title << "\n";
+        out_ << clockText(clock_.nowMs()) << "  mix " << summary_.mixes + 1 << ": "
+             << printable(in.title) << " (deck " << incoming << ") with " << printable(out.title)
+             << "\n";
     };
     automix.onMixFinished = [this](int) {
         ++summary_.mixes;
@@ -220,10 +204,10 @@ std::optional<RenderSummary> Session::run() {
     deck::DeckState& first = context_.deck(1);
     deck::pressBigPlay(context_, first);
     if (!first.streams.channel()) {
-        err_ << "corvala-render: deck 1 could not start " << first.filePath << "\n";
+        err_ << "corvala-render: deck 1 could not start " << printable(first.filePath) << "\n";
         return std::nullopt;
     }
-    out_ << clockText(0) << "  play: " << first.title << " (deck 1)\n";
+    out_ << clockText(0) << "  play: " << printable(first.title) << " (deck 1)\n";
     renderUntilDone();
     engine_.recordFree();
     if (!finishFile()) return std::nullopt;

@@ -1,0 +1,64 @@
+// What corvala-render makes of the cue list it is given.
+
+#include "render/RenderHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+using namespace corvala::testing;
+
+namespace {
+
+// Bytes a terminal would act on or show as garbage: escape sequences, other control
+// characters and what is not UTF-8.
+bool echoesRawBytes(const std::string& output) {
+    const bool control = std::any_of(output.begin(), output.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7f;
+    });
+    return control || QString::fromUtf8(output).toStdString() != output;
+}
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 random(7);
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += char(random() & 0xff);
+    return bytes;
+}
+
+TEST(RenderInput, GarbageCueListIsRefusedWithoutEchoingItsBytes) {
+    TempDir dir;
+    const std::string header = "Path of titles;From List;2 Cue Songs.;Duration;\r\n";
+    const std::string escapes = "\x1b]0;title\x07\x1b[2J";
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"random.cdj", randomBytes(3000), "random.cdj is not a cue list"},
+        {"escapes.cdj", escapes + "\r\n" + randomBytes(100), "escapes.cdj is not a cue list"},
+        {"song.cdj", readFile(writeSine(dir, "song.wav", FixtureFormat::Wav16, 44100, 2, 4410)),
+         "song.cdj is not a cue list"},
+        // A real header over lines of nonsense: every entry is skipped, each named printably.
+        {"lines.cdj", header + escapes + randomBytes(40) + ";x;Title\x1b[31m;00:10.000;\r\n",
+         "no song that can be played"},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir.path() / c.name, c.content);
+        const std::string out = dir.file("mix.wav");
+        const RenderRun run = runRender(quoted(dir.file(c.name)) + " -o " + quoted(out));
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_FALSE(echoesRawBytes(run.output)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+}
+
+} // namespace
