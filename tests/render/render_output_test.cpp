@@ -1,5 +1,5 @@
-// Where corvala-render writes its mix: a write that fails stops the render and says so, and
-// the file keeps what was written as a valid WAV.
+// Where corvala-render writes its mix: never over what the mix is made of, and a write that
+// fails stops the render and says so, the file keeping what was written as a valid WAV.
 
 #include "render/RenderHarness.h"
 
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace corvala::testing;
@@ -44,6 +45,43 @@ TEST(RenderOutput, FailedWriteStopsTheRenderAndKeepsAValidWav) {
         std::uint32_t riffSize = 0;
         std::memcpy(&riffSize, bytes.data() + 4, 4);
         EXPECT_EQ(riffSize, bytes.size() - 8);
+    }
+}
+
+TEST(RenderOutput, MixIsNeverWrittenOverTheCueListOrItsSongs) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const std::string tone = writeSine(dir, "tone.wav", FixtureFormat::Wav16, 44100, 2, 44100);
+    const std::string missing = dir.file("gone.wav");
+    const std::string cueList =
+        writeCueFile(dir, {song(tone, "Tone", "00:01.000"), song(missing, "Gone", "00:01.000")});
+    fs::create_symlink(cueList, dir.path() / "link.cdj");
+    fs::create_hard_link(tone, dir.path() / "copy.wav");
+    const std::string inputs[] = {readFile(cueList), readFile(tone)};
+    struct Case {
+        std::string output;
+        std::string message;
+    };
+    const Case cases[] = {
+        {cueList, "it is the cue list"},
+        {"./evening.cdj", "it is the cue list"},
+        {"sub/../evening.cdj", "it is the cue list"},
+        {"link.cdj", "it is the cue list"},
+        {tone, "it is song 1 of the cue list"},
+        {"copy.wav", "it is song 1 of the cue list"},
+        {"gone.wav", "it is song 2 of the cue list"},
+    };
+    fs::create_directory(dir.path() / "sub");
+    for (const Case& c : cases) {
+        const RenderRun run = runRender("evening.cdj -o " + quoted(c.output),
+                                        "cd " + quoted(dir.path().string()) + " && ");
+        EXPECT_NE(run.status, 0) << c.output;
+        EXPECT_NE(run.output.find("will not write the mix to " + c.output + ": " + c.message),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(readFile(cueList), inputs[0]) << c.output;
+        EXPECT_EQ(readFile(tone), inputs[1]) << c.output;
+        EXPECT_FALSE(fs::exists(missing)) << c.output;
     }
 }
 

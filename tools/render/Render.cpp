@@ -11,6 +11,7 @@
 #include "deck/TimeFormat.h"
 #include "program/Program.h"
 #include "render/CueListFile.h"
+#include "render/OutputCheck.h"
 #include "render/Printable.h"
 #include "render/WavWriter.h"
 #include "text/ListFile.h"
@@ -106,6 +107,12 @@ class Session {
 
 bool Session::prepare() {
     if (!readCueList(options_.cueList, context_.cue.list, err_)) return false;
+    const std::string overwrite =
+        overwriteProblem(options_.output, options_.cueList, context_.cue.list.entries);
+    if (!overwrite.empty()) {
+        err_ << "corvala-render: " << overwrite << "\n";
+        return false;
+    }
     summary_.skipped = dropUnplayable(engine_, context_.cue.list, err_);
     const int count = static_cast<int>(context_.cue.list.entries.size());
     if (count == 0) {
