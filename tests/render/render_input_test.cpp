@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace corvala::testing;
 
@@ -58,6 +59,46 @@ TEST(RenderInput, GarbageCueListIsRefusedWithoutEchoingItsBytes) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
         EXPECT_FALSE(echoesRawBytes(run.output)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(RenderInput, EntriesAreCheckedOnlyAsTheMixReachesThem) {
+    TempDir dir;
+    std::vector<corvala::cue::CueEntry> tones;
+    for (int i = 1; i <= 2; ++i) {
+        const std::string name = "tone" + std::to_string(i) + ".wav";
+        tones.push_back(song(writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, 10 * 44100), name,
+                             "00:10.000"));
+    }
+    struct Case {
+        int missingAfter; // entries of missing files after the two tones
+        std::string arguments;
+        std::size_t skipped;
+        std::string summary;
+    };
+    const Case cases[] = {
+        // One song asked: the render ends before it reaches any missing entry.
+        {1000, "--songs 1", 0, "songs: 1, mixes: 1,"},
+        // Every entry once: each missing one is skipped as it is reached, and not counted.
+        {2, "", 2, "songs: 2, mixes: 2,"},
+    };
+    for (const Case& c : cases) {
+        std::vector<corvala::cue::CueEntry> entries = tones;
+        for (int i = 0; i < c.missingAfter; ++i)
+            entries.push_back(song(dir.file("gone" + std::to_string(i) + ".wav"), "Gone"));
+        const std::string cueList = writeCueFile(dir, entries);
+        const RenderRun run = runRender(quoted(cueList) + " -o " + quoted(dir.file("mix.wav")) +
+                                        " --slide 2 " + c.arguments);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(occurrences(run.output, "corvala-render: skipped: "), c.skipped) << c.arguments;
+        EXPECT_NE(run.output.find(c.summary), std::string::npos) << run.output;
     }
 }
 

@@ -12,54 +12,20 @@
 #include "program/Program.h"
 #include "render/CueListFile.h"
 #include "render/OutputCheck.h"
+#include "render/PlayableEntries.h"
 #include "render/Printable.h"
 #include "render/WavWriter.h"
-#include "text/ListFile.h"
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <ostream>
 
 namespace corvala::render {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kStepMs = 1000;
 constexpr double kFramesPerMs = 44.1;
-
-// What the deck would say when loading the entry, or empty when it would play.
-std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry) {
-    std::error_code error;
-    if (!fs::is_regular_file(entry.path, error) || text::trimmed(entry.duration) == "00:00.000")
-        return entry.path + deck::deckIdentity(1).missingSuffix;
-    audio::Handle probe = engine.streamCreateFile(entry.path, audio::kStreamDecode);
-    if (probe) {
-        engine.streamFree(probe);
-        return {};
-    }
-    probe = engine.musicLoad(entry.path,
-                             audio::kMusicPrescan | audio::kMusicPosReset | audio::kMusicRamps);
-    if (probe) {
-        engine.musicFree(probe);
-        return {};
-    }
-    return entry.path + " is corrupt...";
-}
-
-// Unplayable entries would stall the automix on a deck that cannot load: they are left out,
-// each with the message the deck would have shown.
-int dropUnplayable(audio::AudioEngine& engine, cue::CueList& list, std::ostream& err) {
-    const auto before = list.entries.size();
-    std::erase_if(list.entries, [&](const cue::CueEntry& entry) {
-        const std::string problem = loadProblem(engine, entry);
-        if (!problem.empty()) err << "corvala-render: skipped: " << printable(problem) << "\n";
-        return !problem.empty();
-    });
-    return static_cast<int>(before - list.entries.size());
-}
 
 std::string clockText(std::int64_t ms) {
     return deck::formatTime(double(ms) / 1000.0);
@@ -92,6 +58,8 @@ class Session {
     void watchMixes();
     bool idle();
     void renderUntilDone();
+    // Songs to mix out: as asked, else every entry that plays once.
+    int target() const { return options_.songs.value_or(listed_ - entries_.dropped()); }
     bool finishFile();
 
     const RenderOptions& options_;
@@ -102,7 +70,8 @@ class Session {
     program::Program context_{engine_, clock_};
     WavWriter writer_;
     RenderSummary summary_;
-    int target_ = 0;
+    PlayableEntries entries_{context_, err_};
+    int listed_ = 0; // entries in the cue list as read
 };
 
 bool Session::prepare() {
@@ -113,13 +82,11 @@ bool Session::prepare() {
         err_ << "corvala-render: " << overwrite << "\n";
         return false;
     }
-    summary_.skipped = dropUnplayable(engine_, context_.cue.list, err_);
-    const int count = static_cast<int>(context_.cue.list.entries.size());
-    if (count == 0) {
+    listed_ = static_cast<int>(context_.cue.list.entries.size());
+    if (!entries_.checkStartup()) {
         err_ << "corvala-render: the cue list has no song that can be played\n";
         return false;
     }
-    target_ = options_.songs.value_or(count);
     auto& automix = context_.automix;
     automix.randomOrder = options_.random;
     if (options_.slideSeconds)
@@ -164,9 +131,13 @@ void Session::watchMixes() {
              << printable(in.title) << " (deck " << incoming << ") with " << printable(out.title)
              << "\n";
     };
-    automix.onMixFinished = [this](int) {
+    automix.onMixFinished = [this](int incoming) {
         ++summary_.mixes;
-        if (++summary_.songs == target_)
+        ++summary_.songs;
+        if (summary_.songs < target() && automix::nextSongTimer(context_).isActive())
+            entries_.checkNextSong(context_.deck(incoming));
+        // Checking the next song can lower the target to the songs already mixed out.
+        if (summary_.songs >= target())
             writer_.limitFrames(std::llround(double(clock_.nowMs()) * kFramesPerMs));
     };
 }
@@ -180,7 +151,7 @@ bool Session::idle() {
 }
 
 void Session::renderUntilDone() {
-    while (summary_.songs < target_ && writer_.failure().empty()) {
+    while (summary_.songs < target() && writer_.failure().empty()) {
         clock_.advance(kStepMs);
         if (idle()) {
             ++summary_.songs;
@@ -219,6 +190,7 @@ std::optional<RenderSummary> Session::run() {
     engine_.recordFree();
     if (!finishFile()) return std::nullopt;
     summary_.audioSeconds = double(writer_.framesWritten()) / 44100.0;
+    summary_.skipped = entries_.dropped();
     summary_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return summary_;
