@@ -55,14 +55,15 @@ inline std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEn
     return path;
 }
 
-// A cue list of `count` stereo tones of `seconds` each, at 500, 1000, 1500 Hz …
-inline std::string writeToneList(const TempDir& dir, int count, int seconds) {
+// A cue list of stereo tones at 500, 1000, 1500 Hz …, one of each length in `seconds`.
+inline std::string writeToneList(const TempDir& dir, const std::vector<int>& seconds) {
     std::vector<cue::CueEntry> entries;
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = "tone" + std::to_string(i) + ".wav";
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const std::string name = "tone" + std::to_string(i + 1) + ".wav";
         const std::string path = writeSine(dir, name, FixtureFormat::Wav16, 44100, 2,
-                                           std::int64_t(seconds) * 44100, 500.0 * i);
-        entries.push_back(song(path, "Tone " + std::to_string(i), text::formatTime(seconds)));
+                                           std::int64_t(seconds[i]) * 44100, 500.0 * double(i + 1));
+        entries.push_back(
+            song(path, "Tone " + std::to_string(i + 1), text::formatTime(seconds[i])));
     }
     return writeCueFile(dir, entries);
 }

@@ -17,7 +17,7 @@ namespace {
 
 TEST(RenderOutput, FailedWriteStopsTheRenderAndKeepsAValidWav) {
     TempDir dir;
-    const std::string cueList = writeToneList(dir, 2, 5);
+    const std::string cueList = writeToneList(dir, {5, 5});
     struct Case {
         std::string prelude;
         std::string output;

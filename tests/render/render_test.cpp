@@ -1,5 +1,6 @@
 // corvala-render as the program it is: the built binary renders a cue list of three tones, and
-// the WAV it writes shows where each crossfade starts and how long it lasts.
+// the WAV it writes shows where each crossfade starts and how long it lasts; its summary counts
+// the songs it mixed.
 
 #include "render/RenderHarness.h"
 
@@ -163,6 +164,32 @@ TEST(Render, BadInputIsReportedAndNothingIsRendered) {
         EXPECT_NE(run.status, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+TEST(Render, SummaryCountsTheSongsMixedOutOrEnded) {
+    struct Case {
+        std::vector<int> seconds;
+        std::string songs;
+        std::string summary;
+        bool lastEnds; // the last song ends by itself
+    };
+    // A 1 s song is over before the 2 s crossfade that brings it in has finished.
+    const Case cases[] = {
+        {{10, 10, 10, 1}, "--songs 3", "songs: 3, mixes: 3,", false},
+        {{10, 10, 10, 1}, "", "songs: 4, mixes: 3,", true},
+        {{10, 10}, "--songs 1", "songs: 1, mixes: 1,", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string cueList = writeToneList(dir, c.seconds);
+        const std::string wavPath = dir.file("mix.wav");
+        const RenderRun run =
+            runRender(quoted(cueList) + " -o " + quoted(wavPath) + " --slide 2 " + c.songs);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.summary), std::string::npos) << c.songs << run.output;
+        EXPECT_EQ(run.output.find("ended by itself") != std::string::npos, c.lastEnds)
+            << run.output;
     }
 }
 

@@ -153,7 +153,9 @@ bool Session::idle() {
 void Session::renderUntilDone() {
     while (summary_.songs < target() && writer_.failure().empty()) {
         clock_.advance(kStepMs);
-        if (idle()) {
+        // The step may have finished the last mix asked for; a song that ended during that
+        // crossfade is not one more.
+        if (summary_.songs < target() && idle()) {
             ++summary_.songs;
             out_ << clockText(clock_.nowMs()) << "  the last song ended by itself\n";
             break;
