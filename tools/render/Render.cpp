@@ -10,74 +10,22 @@
 #include "deck/DeckTicker.h"
 #include "deck/TimeFormat.h"
 #include "program/Program.h"
+#include "render/CueListFile.h"
+#include "render/OutputCheck.h"
+#include "render/PlayableEntries.h"
+#include "render/Printable.h"
 #include "render/WavWriter.h"
-#include "text/ListFile.h"
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <ostream>
 
 namespace corvala::render {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kStepMs = 1000;
 constexpr double kFramesPerMs = 44.1;
-
-bool readCueList(const std::string& path, cue::CueList& list, std::ostream& err) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        err << "corvala-render: no cue list at " << path << "\n";
-        return false;
-    }
-    const fs::path file(path);
-    if (file.extension() != ".cdj") {
-        err << "corvala-render: " << path << " is not a cue list (.cdj)\n";
-        return false;
-    }
-    cue::CueCatalog catalog;
-    catalog.names = {file.stem().string()};
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (cue::openCueList(folder, catalog, 1, list) != cue::CueOpen::Opened) {
-        err << "corvala-render: Cue list is corrupt...\n";
-        return false;
-    }
-    return true;
-}
-
-// What the deck would say when loading the entry, or empty when it would play.
-std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry) {
-    std::error_code error;
-    if (!fs::is_regular_file(entry.path, error) || text::trimmed(entry.duration) == "00:00.000")
-        return entry.path + deck::deckIdentity(1).missingSuffix;
-    audio::Handle probe = engine.streamCreateFile(entry.path, audio::kStreamDecode);
-    if (probe) {
-        engine.streamFree(probe);
-        return {};
-    }
-    probe = engine.musicLoad(entry.path,
-                             audio::kMusicPrescan | audio::kMusicPosReset | audio::kMusicRamps);
-    if (probe) {
-        engine.musicFree(probe);
-        return {};
-    }
-    return entry.path + " is corrupt...";
-}
-
-// Unplayable entries would stall the automix on a deck that cannot load: they are left out,
-// each with the message the deck would have shown.
-int dropUnplayable(audio::AudioEngine& engine, cue::CueList& list, std::ostream& err) {
-    const auto before = list.entries.size();
-    std::erase_if(list.entries, [&](const cue::CueEntry& entry) {
-        const std::string problem = loadProblem(engine, entry);
-        if (!problem.empty()) err << "corvala-render: skipped: " << problem << "\n";
-        return !problem.empty();
-    });
-    return static_cast<int>(before - list.entries.size());
-}
 
 std::string clockText(std::int64_t ms) {
     return deck::formatTime(double(ms) / 1000.0);
@@ -90,7 +38,9 @@ class Session {
         engine_.init(audio::kDefaultDevice);
         context_.outputDevice = engine_.currentDevice();
         context_.layoutSettled = context_.startupComplete = true;
-        auto say = [this](const std::string& text) { err_ << "corvala-render: " << text << "\n"; };
+        auto say = [this](const std::string& text) {
+            err_ << "corvala-render: " << printable(text) << "\n";
+        };
         context_.ui.warn = say;
         context_.ui.inform = say;
         context_.ui.ask = [say](const std::string& text) {
@@ -108,6 +58,9 @@ class Session {
     void watchMixes();
     bool idle();
     void renderUntilDone();
+    // Songs to mix out: as asked, else every entry that plays once.
+    int target() const { return options_.songs.value_or(listed_ - entries_.dropped()); }
+    bool finishFile();
 
     const RenderOptions& options_;
     std::ostream& out_;
@@ -117,18 +70,23 @@ class Session {
     program::Program context_{engine_, clock_};
     WavWriter writer_;
     RenderSummary summary_;
-    int target_ = 0;
+    PlayableEntries entries_{context_, err_};
+    int listed_ = 0; // entries in the cue list as read
 };
 
 bool Session::prepare() {
     if (!readCueList(options_.cueList, context_.cue.list, err_)) return false;
-    summary_.skipped = dropUnplayable(engine_, context_.cue.list, err_);
-    const int count = static_cast<int>(context_.cue.list.entries.size());
-    if (count == 0) {
+    const std::string overwrite =
+        overwriteProblem(options_.output, options_.cueList, context_.cue.list.entries);
+    if (!overwrite.empty()) {
+        err_ << "corvala-render: " << overwrite << "\n";
+        return false;
+    }
+    listed_ = static_cast<int>(context_.cue.list.entries.size());
+    if (!entries_.checkStartup()) {
         err_ << "corvala-render: the cue list has no song that can be played\n";
         return false;
     }
-    target_ = options_.songs.value_or(count);
     auto& automix = context_.automix;
     automix.randomOrder = options_.random;
     if (options_.slideSeconds)
@@ -169,12 +127,17 @@ void Session::watchMixes() {
     automix.onMixStarted = [this](int incoming) {
         const auto& in = context_.deck(incoming);
         const auto& out = context_.otherDeck(in);
-        out_ << clockText(clock_.nowMs()) << "  mix " << summary_.mixes + 1 << ": " << in.title
-             << " (deck " << incoming << ") with " << out.title << "\n";
+        out_ << clockText(clock_.nowMs()) << "  mix " << summary_.mixes + 1 << ": "
+             << printable(in.title) << " (deck " << incoming << ") with " << printable(out.title)
+             << "\n";
     };
-    automix.onMixFinished = [this](int) {
+    automix.onMixFinished = [this](int incoming) {
         ++summary_.mixes;
-        if (++summary_.songs == target_)
+        ++summary_.songs;
+        if (summary_.songs < target() && automix::nextSongTimer(context_).isActive())
+            entries_.checkNextSong(context_.deck(incoming));
+        // Checking the next song can lower the target to the songs already mixed out.
+        if (summary_.songs >= target())
             writer_.limitFrames(std::llround(double(clock_.nowMs()) * kFramesPerMs));
     };
 }
@@ -188,14 +151,29 @@ bool Session::idle() {
 }
 
 void Session::renderUntilDone() {
-    while (summary_.songs < target_) {
+    while (summary_.songs < target() && writer_.failure().empty()) {
         clock_.advance(kStepMs);
-        if (idle()) {
+        // The step may have finished the last mix asked for; a song that ended during that
+        // crossfade is not one more.
+        if (summary_.songs < target() && idle()) {
             ++summary_.songs;
             out_ << clockText(clock_.nowMs()) << "  the last song ended by itself\n";
             break;
         }
     }
+}
+
+// A write that fails (a full disk) ends the render as a failure, and the file keeps, as a valid
+// WAV, the mix up to where it broke off.
+bool Session::finishFile() {
+    const std::string closing = writer_.close();
+    const std::string& problem = writer_.failure().empty() ? closing : writer_.failure();
+    if (problem.empty()) return true;
+    const double seconds = double(writer_.framesWritten()) / 44100.0;
+    err_ << "corvala-render: writing " << options_.output << " failed after "
+         << deck::formatTime(seconds) << " of the mix: " << problem << "\n"
+         << "corvala-render: " << options_.output << " keeps the mix up to there\n";
+    return false;
 }
 
 std::optional<RenderSummary> Session::run() {
@@ -206,14 +184,15 @@ std::optional<RenderSummary> Session::run() {
     deck::DeckState& first = context_.deck(1);
     deck::pressBigPlay(context_, first);
     if (!first.streams.channel()) {
-        err_ << "corvala-render: deck 1 could not start " << first.filePath << "\n";
+        err_ << "corvala-render: deck 1 could not start " << printable(first.filePath) << "\n";
         return std::nullopt;
     }
-    out_ << clockText(0) << "  play: " << first.title << " (deck 1)\n";
+    out_ << clockText(0) << "  play: " << printable(first.title) << " (deck 1)\n";
     renderUntilDone();
     engine_.recordFree();
-    writer_.close();
+    if (!finishFile()) return std::nullopt;
     summary_.audioSeconds = double(writer_.framesWritten()) / 44100.0;
+    summary_.skipped = entries_.dropped();
     summary_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return summary_;

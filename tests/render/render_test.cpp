@@ -1,16 +1,13 @@
 // corvala-render as the program it is: the built binary renders a cue list of three tones, and
-// the WAV it writes shows where each crossfade starts and how long it lasts.
+// the WAV it writes shows where each crossfade starts and how long it lasts; its summary counts
+// the songs it mixed.
 
-#include "cue/CueModel.h"
-#include "support/AppHarness.h"
-#include "text/ListFile.h"
+#include "render/RenderHarness.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -18,49 +15,13 @@
 #include <vector>
 
 using namespace corvala;
-using corvala::testing::FixtureFormat;
-using corvala::testing::TempDir;
+using namespace corvala::testing;
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kWindow = 441; // 10 ms: each tone sits exactly on a bin
 constexpr double kAmplitude = 0.5;
-
-struct RenderRun {
-    int status;
-    std::string output;
-};
-
-RenderRun runRender(const std::string& arguments) {
-    const std::string command = std::string(CORVALA_RENDER_PATH) + " " + arguments + " 2>&1";
-    RenderRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), int(buffer.size()), pipe))
-        run.output += buffer.data();
-    run.status = pclose(pipe);
-    return run;
-}
-
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-cue::CueEntry song(const std::string& path, const std::string& title) {
-    return corvala::testing::cueEntry(path, title, "00:20.000");
-}
-
-std::string writeCueFile(const TempDir& dir, const std::vector<cue::CueEntry>& entries) {
-    std::string content = text::joinLine({"Path of titles", "From List", "4 Cue Songs.", "Duration",
-                                          "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
-    for (const auto& entry : entries)
-        content += cue::cueLine(entry);
-    const std::string path = dir.file("evening.cdj");
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
 
 struct Wav {
     int rate = 0, channels = 0, format = 0;
@@ -203,6 +164,32 @@ TEST(Render, BadInputIsReportedAndNothingIsRendered) {
         EXPECT_NE(run.status, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+TEST(Render, SummaryCountsTheSongsMixedOutOrEnded) {
+    struct Case {
+        std::vector<int> seconds;
+        std::string songs;
+        std::string summary;
+        bool lastEnds; // the last song ends by itself
+    };
+    // A 1 s song is over before the 2 s crossfade that brings it in has finished.
+    const Case cases[] = {
+        {{10, 10, 10, 1}, "--songs 3", "songs: 3, mixes: 3,", false},
+        {{10, 10, 10, 1}, "", "songs: 4, mixes: 3,", true},
+        {{10, 10}, "--songs 1", "songs: 1, mixes: 1,", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string cueList = writeToneList(dir, c.seconds);
+        const std::string wavPath = dir.file("mix.wav");
+        const RenderRun run =
+            runRender(quoted(cueList) + " -o " + quoted(wavPath) + " --slide 2 " + c.songs);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.summary), std::string::npos) << c.songs << run.output;
+        EXPECT_EQ(run.output.find("ended by itself") != std::string::npos, c.lastEnds)
+            << run.output;
     }
 }
 
