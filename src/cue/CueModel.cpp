@@ -29,18 +29,6 @@ std::string headerLine(const std::string& titleHeader) {
                            "Artist", "Year", "Genre", "Comment", "BPM", "Album"});
 }
 
-void readCueLines(const std::vector<std::string>& lines, CueList& list) {
-    bool headerSeen = false;
-    for (const auto& line : lines) {
-        if (isBlank(line)) continue;
-        if (headerSeen)
-            list.entries.push_back(cueEntryFromLine(line));
-        else
-            list.titleHeader = text::field(line, 2);
-        headerSeen = true;
-    }
-}
-
 bool unplayable(const CueEntry& entry) {
     return isBlank(entry.path) || trimmed(entry.duration) == library::kFailedDuration;
 }
@@ -84,6 +72,45 @@ fs::path cueFilePath(const fs::path& listFolder, const std::string& name) {
     return listFolder / (cueNameFrom(name) + ".cdj");
 }
 
+void cueListFromLines(const std::vector<std::string>& lines, CueList& list) {
+    list.entries.clear();
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        if (isBlank(line)) continue;
+        if (headerSeen)
+            list.entries.push_back(cueEntryFromLine(line));
+        else
+            list.titleHeader = text::field(line, 2);
+        headerSeen = true;
+    }
+    std::erase_if(list.entries, [](const CueEntry& entry) { return isBlank(entry.path); });
+}
+
+std::string cueListFileText(const CueList& list) {
+    std::string content = headerLine(list.titleHeader);
+    for (const auto& entry : list.entries)
+        content += cueLine(entry);
+    return content;
+}
+
+void cueCatalogFromLines(const std::vector<std::string>& lines, CueCatalog& catalog) {
+    catalog = CueCatalog{};
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        std::string name = cueNameFrom(line);
+        if (name.empty()) continue;
+        if (headerSeen) catalog.names.push_back(std::move(name));
+        headerSeen = true;
+    }
+}
+
+std::string cueCatalogFileText(const CueCatalog& catalog) {
+    std::string content = catalog.header + "\r\n";
+    for (const auto& name : catalog.names)
+        content += name + "\r\n";
+    return content;
+}
+
 CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int row, CueList& list) {
     const std::string* name = cueListName(catalog, row);
     if (!name) return CueOpen::NoList;
@@ -95,8 +122,7 @@ CueOpen openCueList(const fs::path& listFolder, const CueCatalog& catalog, int r
         list.titleHeader = kUnreadCueHeader;
         return fileExists(path) ? CueOpen::Corrupt : CueOpen::Missing;
     }
-    readCueLines(lines, list);
-    std::erase_if(list.entries, [](const CueEntry& entry) { return isBlank(entry.path); });
+    cueListFromLines(lines, list);
     return CueOpen::Opened;
 }
 
@@ -108,11 +134,9 @@ FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& ca
     std::erase_if(list.entries, unplayable);
     const std::string* name = cueListName(catalog, row);
     if (!name) return {};
-    std::string content = headerLine(list.titleHeader);
-    for (const auto& entry : list.entries)
-        content += cueLine(entry);
     std::string message;
-    if (!text::writeFileAtomically(cueFilePath(listFolder, *name).string(), content, &message))
+    if (!text::writeFileAtomically(cueFilePath(listFolder, *name).string(), cueListFileText(list),
+                                   &message))
         return {false, message};
     return writeCueCatalog(listFolder, catalog);
 }
@@ -121,25 +145,16 @@ bool readCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
     std::vector<std::string> lines;
     const fs::path path = listFolder / kCueCatalogFileName;
     if (!fileExists(path) || !text::readLines(path.string(), lines)) return false;
-    catalog = CueCatalog{};
-    bool headerSeen = false;
-    for (const auto& line : lines) {
-        std::string name = cueNameFrom(line);
-        if (name.empty()) continue;
-        if (headerSeen) catalog.names.push_back(std::move(name));
-        headerSeen = true;
-    }
+    cueCatalogFromLines(lines, catalog);
     return true;
 }
 
 FileResult writeCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {
     std::erase_if(catalog.names, [](const std::string& name) { return isBlank(name); });
     catalog.header = kCueCatalogHeader;
-    std::string content = catalog.header + "\r\n";
-    for (const auto& name : catalog.names)
-        content += name + "\r\n";
     std::string message;
-    if (!text::writeFileAtomically((listFolder / kCueCatalogFileName).string(), content, &message))
+    if (!text::writeFileAtomically((listFolder / kCueCatalogFileName).string(),
+                                   cueCatalogFileText(catalog), &message))
         return {false, message};
     return {};
 }

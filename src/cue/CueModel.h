@@ -59,6 +59,13 @@ enum class CueOpen {
     Corrupt, // unreadable: the same, and "Cue list is corrupt..." is due
 };
 
+// A cue file's text, without the disk: the lines as a cue list (entries without a path dropped;
+// the name is the caller's) and the text a save writes; the same for the catalog of names.
+void cueListFromLines(const std::vector<std::string>& lines, CueList& list);
+std::string cueListFileText(const CueList& list);
+void cueCatalogFromLines(const std::vector<std::string>& lines, CueCatalog& catalog);
+std::string cueCatalogFileText(const CueCatalog& catalog);
+
 CueOpen openCueList(const std::filesystem::path& listFolder, const CueCatalog& catalog, int row,
                     CueList& list);
 

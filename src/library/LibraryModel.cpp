@@ -45,19 +45,6 @@ std::string catalogLine(const ListCatalogEntry& entry) {
                            cleanField(entry.timeText)});
 }
 
-void readListLines(const std::vector<std::string>& lines, LibraryList& list) {
-    bool headerSeen = false;
-    for (const auto& line : lines) {
-        if (isBlank(line)) continue;
-        if (!headerSeen) {
-            list.titleHeader = text::field(line, 1);
-            headerSeen = true;
-            continue;
-        }
-        list.entries.push_back(entryFromLine(line));
-    }
-}
-
 void removeCatalogRow(ListCatalog& catalog, int row) {
     if (catalogRow(catalog, row)) catalog.entries.erase(catalog.entries.begin() + (row - 1));
 }
@@ -139,6 +126,28 @@ ListCatalogEntry catalogEntryFromLine(std::string_view line) {
     return {f[0], f[1], f[2], f[3], f[4]};
 }
 
+void listFromLines(const std::vector<std::string>& lines, LibraryList& list) {
+    list.entries.clear();
+    bool headerSeen = false;
+    for (const auto& line : lines) {
+        if (isBlank(line)) continue;
+        if (!headerSeen) {
+            list.titleHeader = text::field(line, 1);
+            headerSeen = true;
+            continue;
+        }
+        list.entries.push_back(entryFromLine(line));
+    }
+    std::erase_if(list.entries, droppedOnOpen);
+}
+
+std::string listFileText(const LibraryList& list) {
+    std::string content = headerLine(list.titleHeader);
+    for (const auto& entry : list.entries)
+        content += lineOf(entry);
+    return content;
+}
+
 OpenResult openList(const fs::path& listFolder, const ListCatalog& catalog, int row,
                     LibraryList& list) {
     const ListCatalogEntry* entry = catalogRow(catalog, row);
@@ -150,8 +159,7 @@ OpenResult openList(const fs::path& listFolder, const ListCatalog& catalog, int 
     std::vector<std::string> lines;
     if (!text::readLines(listFilePath(listFolder, *entry).string(), lines))
         return {OpenOutcome::ReadFailed, readError()};
-    readListLines(lines, list);
-    std::erase_if(list.entries, droppedOnOpen);
+    listFromLines(lines, list);
     return {OpenOutcome::Opened, {}};
 }
 
@@ -170,11 +178,8 @@ SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& 
     }
     std::erase_if(list.entries, [](const auto& entry) { return !keptOnSave(entry); });
     list.titleHeader = std::to_string(list.entries.size()) + " titles in " + list.name;
-    std::string content = headerLine(list.titleHeader);
-    for (const auto& entry : list.entries)
-        content += lineOf(entry);
     const fs::path path = listFolder / listFileName(list.name, list.kind);
-    if (!text::writeFileAtomically(path.string(), content, &result.error)) {
+    if (!text::writeFileAtomically(path.string(), listFileText(list), &result.error)) {
         result.ok = false;
         return result;
     }
@@ -188,11 +193,9 @@ FileResult writeCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     recomputeTotals(catalog);
     catalog.header.name = "Library list";
     catalog.header.extension.clear();
-    std::string content = catalogLine(catalog.header);
-    for (const auto& entry : catalog.entries)
-        content += catalogLine(entry);
     std::string error;
-    if (!text::writeFileAtomically((listFolder / kCatalogFileName).string(), content, &error))
+    if (!text::writeFileAtomically((listFolder / kCatalogFileName).string(),
+                                   catalogFileText(catalog), &error))
         return failure(error);
     return {};
 }
@@ -215,6 +218,12 @@ FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     catalog = ListCatalog{};
     std::vector<std::string> lines;
     if (!text::readLines(path.string(), lines)) return failure(readError());
+    catalogFromLines(lines, catalog);
+    return {};
+}
+
+void catalogFromLines(const std::vector<std::string>& lines, ListCatalog& catalog) {
+    catalog = ListCatalog{};
     bool headerSeen = false;
     for (const auto& line : lines) {
         if (isBlank(line)) continue;
@@ -226,7 +235,13 @@ FileResult readCatalog(const fs::path& listFolder, ListCatalog& catalog) {
     }
     std::erase_if(catalog.entries, [](const auto& entry) { return isBlank(entry.name); });
     catalog.header.name = "Library list";
-    return {};
+}
+
+std::string catalogFileText(const ListCatalog& catalog) {
+    std::string content = catalogLine(catalog.header);
+    for (const auto& entry : catalog.entries)
+        content += catalogLine(entry);
+    return content;
 }
 
 int startupListRow(int savedRow, bool libraryViewVisible, const ListCatalog& catalog) {

@@ -101,6 +101,14 @@ LibraryEntry entryFromLine(std::string_view line);
 std::string lineOf(const LibraryEntry& entry); // every value trimmed
 ListCatalogEntry catalogEntryFromLine(std::string_view line);
 
+// A list file's text, without the disk: the lines as a list (entries that opening drops are
+// dropped; the name and kind are the caller's), and the text a save writes for a list.
+void listFromLines(const std::vector<std::string>& lines, LibraryList& list);
+std::string listFileText(const LibraryList& list);
+// The catalog's text likewise: names read as new names, rows without a name dropped.
+void catalogFromLines(const std::vector<std::string>& lines, ListCatalog& catalog);
+std::string catalogFileText(const ListCatalog& catalog);
+
 // Opens the list of catalog row `row`. When there is no such row or no such file, `list` is
 // left exactly as it was.
 OpenResult openList(const std::filesystem::path& listFolder, const ListCatalog& catalog, int row,

@@ -29,6 +29,8 @@ bool usableTitle(const std::string& title) {
     return !text.empty() && !isUnknownTitle(title) && text != kNoBpm;
 }
 
+} // namespace
+
 // Tags are outside text: a ";" or a line break in one would shift the fields of the list line.
 void applyTag(LibraryEntry& entry, const TagBlock& tag) {
     const std::string title = text::fieldSafe(tag.title());
@@ -39,6 +41,8 @@ void applyTag(LibraryEntry& entry, const TagBlock& tag) {
     entry.year = text::fieldSafe(tag.year());
     entry.genre = genreName(tag.genre());
 }
+
+namespace {
 
 float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
     const double seconds = engine.bytesToSeconds(stream, engine.length(stream));

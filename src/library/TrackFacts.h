@@ -20,6 +20,12 @@ std::string durationText(float seconds);
 // "DDD.D" with "." whatever the locale; "000.0" for none.
 std::string bpmText(float bpm);
 
+struct TagBlock;
+
+// The entry's title (unless the tag has none a list can keep), artist, album, comment, year and
+// genre from an ID3v1 tag, each made safe for a list line.
+void applyTag(LibraryEntry& entry, const TagBlock& tag);
+
 // Names ending (in any case) with "MP3", "MP2", "MP" or "MP1" carry an ID3v1 tag.
 bool isMpegName(std::string_view name);
 

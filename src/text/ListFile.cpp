@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,16 +87,25 @@ std::string joinLine(const std::vector<std::string>& values) {
     return line;
 }
 
+std::vector<std::string> splitLines(std::string_view content) {
+    std::vector<std::string> lines;
+    while (!content.empty()) {
+        const std::size_t end = std::min(content.find('\n'), content.size());
+        std::string_view line = content.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line);
+        content.remove_prefix(std::min(end + 1, content.size()));
+    }
+    return lines;
+}
+
 bool readLines(const std::string& path, std::vector<std::string>& lines) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    lines.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    return !in.bad();
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return false;
+    lines = splitLines(content);
+    return true;
 }
 
 namespace {

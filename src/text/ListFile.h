@@ -31,7 +31,9 @@ bool holdsSeparator(std::string_view value);
 // One line: every field followed by ";", ended by CR LF.
 std::string joinLine(const std::vector<std::string>& values);
 
-// Reads a text file into lines (CR LF or LF); false when it cannot be read.
+// Text into lines ended by CR LF or LF (a last line may lack its end).
+std::vector<std::string> splitLines(std::string_view content);
+// Reads a text file into lines by the rule of splitLines; false when it cannot be read.
 bool readLines(const std::string& path, std::vector<std::string>& lines);
 
 // Writes `content` to `path` through a temporary file of its own beside it, synced to disk and
