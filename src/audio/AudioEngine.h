@@ -32,6 +32,10 @@
 //   no render or mixing pass is under way, else by a later call (a stream created or freed,
 //   isActive, renderManual) once those passes are over.
 //
+// Failures. No call throws: a failed call returns its failure value (false, 0, -1, nothing)
+// and lastError says why, also when the failure was an exception inside the engine (Memory
+// when memory ran out, Unknown otherwise).
+//
 // Manual clock. An engine created with `EngineOptions::manualClock` opens no hardware and starts
 // no threads: every device renders only when `renderManual` asks for frames, so tests and the
 // offline renderer run in audio time, sample-exactly.
@@ -174,6 +178,14 @@ class AudioEngine {
     // flags: kInputOn / kInputOff (or 0 to keep), volume 0..1 or -1 to keep. input -1 = master.
     bool recordSetInput(int input, std::uint32_t flags, float volume);
     Handle recordStart(int sampleRate, int channels, std::uint32_t flags, RecordCallback callback);
+    // Records into a 16-bit stereo 44100 Hz WAV file at `path`, written on the recording thread
+    // (0 with Write when the file cannot be created). A write that fails (a full disk) stops
+    // the recording: the file keeps, as a valid WAV, what was written before, isActive says
+    // Stopped, and stopping the recording fails with Write.
+    Handle recordStartFile(const std::string& path, std::uint32_t flags);
+    // Why the current or last recording failed: Write when its file could not be written,
+    // Ok while all is well. Made for the heartbeat to poll: it only reads a value.
+    EngineError recordError() const;
 
   private:
     std::unique_ptr<Engine> engine_;

@@ -24,7 +24,7 @@ int framesOf(int timeMs) {
 }
 } // namespace
 
-bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value) {
+bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -42,6 +42,8 @@ bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value)
         break;
     }
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 std::optional<float> AudioEngine::attribute(Handle channel, Attribute attribute) const {
@@ -62,7 +64,7 @@ std::optional<float> AudioEngine::attribute(Handle channel, Attribute attribute)
     return std::nullopt;
 }
 
-bool AudioEngine::slideAttribute(Handle channel, Attribute attribute, float value, int timeMs) {
+bool AudioEngine::slideAttribute(Handle channel, Attribute attribute, float value, int timeMs) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -80,6 +82,8 @@ bool AudioEngine::slideAttribute(Handle channel, Attribute attribute, float valu
         break;
     }
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 bool AudioEngine::isSliding(Handle channel, Attribute attribute) const {
@@ -122,7 +126,7 @@ std::int64_t AudioEngine::position(Handle channel) const {
     return frame * found->bytesPerFrame();
 }
 
-bool AudioEngine::setPosition(Handle channel, std::int64_t bytes) {
+bool AudioEngine::setPosition(Handle channel, std::int64_t bytes) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -136,6 +140,8 @@ bool AudioEngine::setPosition(Handle channel, std::int64_t bytes) {
     Device* device = e.device(found->device);
     if (device && found->active.load()) device->prepare(*found);
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 double AudioEngine::bytesToSeconds(Handle channel, std::int64_t bytes) const {

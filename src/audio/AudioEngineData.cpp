@@ -48,7 +48,7 @@ std::vector<float> monoOf(const std::vector<float>& interleaved, std::int64_t fr
 }
 } // namespace
 
-std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t length) {
+std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t length) try {
     std::unique_lock lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -101,9 +101,11 @@ std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t le
     }
     e.error = EngineError::Ok;
     return static_cast<std::int64_t>(samples) * sampleBytes;
+} catch (...) {
+    return engine_->caught(-1);
 }
 
-std::uint32_t AudioEngine::level(Handle channel) {
+std::uint32_t AudioEngine::level(Handle channel) try {
     constexpr std::uint32_t kFailed = 0xFFFFFFFF;
     std::unique_lock lock(engine_->mutex);
     Engine& e = *engine_;
@@ -137,6 +139,8 @@ std::uint32_t AudioEngine::level(Handle channel) {
     }
     e.error = EngineError::Ok;
     return toLevelWord(peakLeft, peakRight);
+} catch (...) {
+    return engine_->caught(0xFFFFFFFFu);
 }
 
 } // namespace corvala::audio

@@ -18,16 +18,18 @@ bool AudioEngine::manualClock() const {
     return engine_->options.manualClock;
 }
 
-std::optional<DeviceInfo> AudioEngine::deviceInfo(int device) const {
+std::optional<DeviceInfo> AudioEngine::deviceInfo(int device) const try {
     std::lock_guard lock(engine_->mutex);
     if (engine_->options.manualClock && engine_->resolve(device) > 1)
         return std::nullopt; // the manual clock has no sound cards
     auto info = engine_->info(device);
     if (!info) engine_->error = EngineError::Device;
     return info;
+} catch (...) {
+    return engine_->caught(std::nullopt);
 }
 
-bool AudioEngine::init(int device, int sampleRate, std::uint32_t) {
+bool AudioEngine::init(int device, int sampleRate, std::uint32_t) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     const int number = e.resolve(device);
@@ -43,9 +45,11 @@ bool AudioEngine::init(int device, int sampleRate, std::uint32_t) {
     e.devices.emplace(number, std::move(created));
     e.current = number;
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::free() {
+bool AudioEngine::free() try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     Device* device = e.currentDevice();
@@ -60,13 +64,17 @@ bool AudioEngine::free() {
     e.devices.erase(device->config().number);
     e.current = -1;
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::setDevice(int device) {
+bool AudioEngine::setDevice(int device) try {
     std::lock_guard lock(engine_->mutex);
     if (!engine_->device(device)) return engine_->fail(EngineError::Init);
     engine_->current = engine_->resolve(device);
     return engine_->ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 int AudioEngine::currentDevice() const {
@@ -109,15 +117,17 @@ int AudioEngine::config(ConfigOption option) const {
     return -1;
 }
 
-bool AudioEngine::start() {
+bool AudioEngine::start() try {
     std::lock_guard lock(engine_->mutex);
     Device* device = engine_->currentDevice();
     if (!device) return engine_->fail(EngineError::Init);
     device->output.store(OutputState::Running);
     return engine_->ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::stop() {
+bool AudioEngine::stop() try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     Device* device = e.currentDevice();
@@ -132,14 +142,18 @@ bool AudioEngine::stop() {
         channel->active.store(false);
     }
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::pause() {
+bool AudioEngine::pause() try {
     std::lock_guard lock(engine_->mutex);
     Device* device = engine_->currentDevice();
     if (!device) return engine_->fail(EngineError::Init);
     device->output.store(OutputState::Paused);
     return engine_->ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 bool AudioEngine::setVolume(float volume) {
@@ -169,7 +183,7 @@ float AudioEngine::cpu() const {
     return std::min(total, 100.0f);
 }
 
-bool AudioEngine::renderManual(int frames, int device, std::vector<float>* output) {
+bool AudioEngine::renderManual(int frames, int device, std::vector<float>* output) try {
     std::unique_lock lock(engine_->mutex);
     Engine& e = *engine_;
     if (!e.options.manualClock || frames < 0) return e.fail(EngineError::NotAvailable);
@@ -186,6 +200,8 @@ bool AudioEngine::renderManual(int frames, int device, std::vector<float>* outpu
     lock.unlock();
     e.recorder.pump();
     return true;
+} catch (...) {
+    return engine_->caught(false);
 }
 
 } // namespace corvala::audio

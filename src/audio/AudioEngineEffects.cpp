@@ -3,7 +3,7 @@
 
 namespace corvala::audio {
 
-Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority) {
+Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -20,9 +20,11 @@ Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority) {
     e.effects[handle] = {channel, false};
     e.ok();
     return handle;
+} catch (...) {
+    return engine_->caught(0);
 }
 
-bool AudioEngine::removeDsp(Handle channel, Handle dsp) {
+bool AudioEngine::removeDsp(Handle channel, Handle dsp) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -37,9 +39,11 @@ bool AudioEngine::removeDsp(Handle channel, Handle dsp) {
     }
     e.effects.erase(slot);
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-Handle AudioEngine::setFx(Handle channel, EffectType type, int priority) {
+Handle AudioEngine::setFx(Handle channel, EffectType type, int priority) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -58,9 +62,11 @@ Handle AudioEngine::setFx(Handle channel, EffectType type, int priority) {
     e.effects[handle] = {channel, true};
     e.ok();
     return handle;
+} catch (...) {
+    return engine_->caught(0);
 }
 
-bool AudioEngine::removeFx(Handle channel, Handle fx) {
+bool AudioEngine::removeFx(Handle channel, Handle fx) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -74,9 +80,11 @@ bool AudioEngine::removeFx(Handle channel, Handle fx) {
     }
     e.effects.erase(slot);
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::setFxParameters(Handle fx, const EffectParams& params) {
+bool AudioEngine::setFxParameters(Handle fx, const EffectParams& params) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto slot = e.effects.find(fx);
@@ -87,6 +95,8 @@ bool AudioEngine::setFxParameters(Handle fx, const EffectParams& params) {
     Effect* effect = found->chain().effect(fx);
     if (!effect || !effect->setParameters(params)) return e.fail(EngineError::Parameter);
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 std::optional<EffectParams> AudioEngine::fxParameters(Handle fx) const {

@@ -24,7 +24,7 @@ bool leaveDevice(Device& from, const std::shared_ptr<Channel>& channel, bool was
 }
 } // namespace
 
-Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flags) {
+Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flags) try {
     // Decoding happens before taking the lock: opening a file must not hold up other calls.
     EngineError error = EngineError::Ok;
     auto source = openFileSource(path, error);
@@ -37,9 +37,11 @@ Handle AudioEngine::streamCreateFile(const std::string& path, std::uint32_t flag
     Handle handle = engine_->addChannel(std::move(source), flags & kStreamFlags, false);
     if (handle) engine_->channels[handle]->id3 = readId3v1Block(path);
     return handle;
+} catch (...) {
+    return engine_->caught(0);
 }
 
-Handle AudioEngine::musicLoad(const std::string& path, std::uint32_t flags, int frequency) {
+Handle AudioEngine::musicLoad(const std::string& path, std::uint32_t flags, int frequency) try {
     EngineError error = EngineError::Ok;
     auto source = openModuleSource(path, frequency > 0 ? frequency : kSampleRate, error);
     std::lock_guard lock(engine_->mutex);
@@ -49,22 +51,28 @@ Handle AudioEngine::musicLoad(const std::string& path, std::uint32_t flags, int 
         return 0;
     }
     return engine_->addChannel(std::move(source), flags & kStreamFlags, true);
+} catch (...) {
+    return engine_->caught(0);
 }
 
-bool AudioEngine::streamFree(Handle channel) {
+bool AudioEngine::streamFree(Handle channel) try {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
     if (!found || found->isModule) return engine_->fail(EngineError::Handle);
     engine_->freeChannel(channel);
     return engine_->ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::musicFree(Handle channel) {
+bool AudioEngine::musicFree(Handle channel) try {
     std::lock_guard lock(engine_->mutex);
     auto found = engine_->channel(channel);
     if (!found || !found->isModule) return engine_->fail(EngineError::Handle);
     engine_->freeChannel(channel);
     return engine_->ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 std::optional<ChannelInfo> AudioEngine::channelInfo(Handle channel) const {
@@ -83,7 +91,7 @@ std::optional<Id3v1Block> AudioEngine::id3v1Tag(Handle channel) const {
     return found->id3;
 }
 
-bool AudioEngine::play(Handle channel, bool restart) {
+bool AudioEngine::play(Handle channel, bool restart) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel)
@@ -111,14 +119,17 @@ bool AudioEngine::play(Handle channel, bool restart) {
         if (!here.empty()) each->setRunning(here, true);
     }
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::stopChannel(Handle channel) {
+bool AudioEngine::stopChannel(Handle channel) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel) {
         e.recorder.stop();
-        return e.ok();
+        const EngineError failure = e.recorder.failure();
+        return failure == EngineError::Ok ? e.ok() : e.fail(failure);
     }
     auto found = e.channel(channel);
     if (!found) return false;
@@ -141,9 +152,11 @@ bool AudioEngine::stopChannel(Handle channel) {
     std::lock_guard channelLock(found->mutex);
     found->seek(found->ended() ? found->lengthFrames : found->heardFrame());
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::pauseChannel(Handle channel) {
+bool AudioEngine::pauseChannel(Handle channel) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel)
@@ -163,9 +176,11 @@ bool AudioEngine::pauseChannel(Handle channel) {
         if (!here.empty()) each->setRunning(here, false);
     }
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-Activity AudioEngine::isActive(Handle channel) const {
+Activity AudioEngine::isActive(Handle channel) const try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.handle() == channel && channel) return e.recorder.activity();
@@ -182,9 +197,11 @@ Activity AudioEngine::isActive(Handle channel) const {
         return found->stalled() ? Activity::Stalled : Activity::Playing;
     }
     return found->requested;
+} catch (...) {
+    return engine_->caught(Activity::Stopped);
 }
 
-bool AudioEngine::setChannelDevice(Handle channel, int device) {
+bool AudioEngine::setChannelDevice(Handle channel, int device) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto found = e.channel(channel);
@@ -209,6 +226,8 @@ bool AudioEngine::setChannelDevice(Handle channel, int device) {
         target->setRunning(one, true);
     }
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 int AudioEngine::channelDevice(Handle channel) const {
@@ -217,7 +236,7 @@ int AudioEngine::channelDevice(Handle channel) const {
     return found ? found->device : -1;
 }
 
-bool AudioEngine::setLink(Handle channel, Handle other) {
+bool AudioEngine::setLink(Handle channel, Handle other) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto first = e.channel(channel);
@@ -230,9 +249,11 @@ bool AudioEngine::setLink(Handle channel, Handle other) {
     first->links.push_back(other);
     second->links.push_back(channel);
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
-bool AudioEngine::removeLink(Handle channel, Handle other) {
+bool AudioEngine::removeLink(Handle channel, Handle other) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     auto first = e.channel(channel);
@@ -241,6 +262,8 @@ bool AudioEngine::removeLink(Handle channel, Handle other) {
     if (!std::erase(first->links, other)) return e.fail(EngineError::NotAvailable);
     std::erase(second->links, channel);
     return e.ok();
+} catch (...) {
+    return engine_->caught(false);
 }
 
 } // namespace corvala::audio

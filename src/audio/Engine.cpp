@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace corvala::audio {
@@ -51,6 +52,16 @@ Engine::~Engine() {
     channels.clear();
     devices.clear();
     if (portAudioReady) Pa_Terminate();
+}
+
+EngineError Engine::errorOfCurrentException() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return EngineError::Memory;
+    } catch (...) {
+        return EngineError::Unknown;
+    }
 }
 
 Handle Engine::newHandle() {

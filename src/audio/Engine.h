@@ -54,6 +54,14 @@ class Engine {
         error = EngineError::Ok;
         return true;
     }
+    // The last resort of a public call: a failure that throws inside it (out of memory, a
+    // thread that cannot start, a DSP callback that throws) becomes the error code and the
+    // call's failure value. The program checks return values; an exception would end it.
+    template <typename Failed> Failed caught(Failed failed) const noexcept {
+        error = errorOfCurrentException();
+        return failed;
+    }
+    static EngineError errorOfCurrentException() noexcept;
     Handle newHandle();
     std::shared_ptr<Channel> channel(Handle handle) const; // sets Handle error when missing
     Device* device(int number) const;                      // null when not initialised

@@ -32,6 +32,8 @@ const char* describe(EngineError error) {
         return "not available";
     case EngineError::Busy:
         return "the sound device is busy";
+    case EngineError::Write:
+        return "the file could not be written (is the disk full?)";
     case EngineError::Parameter:
         return "illegal parameter";
     case EngineError::Ended:

@@ -70,6 +70,7 @@ enum class EngineError {
     Device = 23,       // no such device
     NotAvailable = 37, // the request is not available on this handle
     Busy = 46,         // the device is busy (used by another program)
+    Write = 33,        // the file could not be created or written (a full disk, no permission)
     Parameter = 20,    // an illegal parameter
     Ended = 45,        // the stream has ended
     Unknown = -1,

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kMinRate = 8000;
 constexpr int kMaxRate = 192000;
+// libopenmpt loads a module whole into memory. Real modules, samples and all, are at most tens
+// of megabytes; a bigger file with a module's header is damaged or not a module, and reading
+// it would take as much memory as it is large.
+constexpr std::uintmax_t kMaxModuleBytes = 64 * 1024 * 1024;
 
 void discardLog(const char*, void*) {}
 
@@ -146,7 +150,7 @@ std::unique_ptr<Source> openModuleSource(const std::string& path, int sampleRate
         return nullptr;
     }
     error = EngineError::NotAudio;
-    if (!probablyModule(path, size)) {
+    if (size > kMaxModuleBytes || !probablyModule(path, size)) {
         return nullptr;
     }
     openmpt_module* module = loadModule(readAll(path, size));

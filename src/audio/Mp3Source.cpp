@@ -128,6 +128,10 @@ HandlePtr newHandle() {
         return nullptr;
     }
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    // The default gives up after 1 KiB without a frame header, so a damaged stretch (a bad
+    // sector, a broken download) would end the track there, both in the length scan and in
+    // playback. Searching on to the next good frame plays the rest, as other players do.
+    mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, -1, 0.0);
     // 32-bit float at the file's own rate and channel count, nothing else.
     mpg123_format_none(handle.get());
     const long* rates = nullptr;

@@ -131,8 +131,22 @@ void Recorder::detachOutput(Device* output) {
 bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device* output,
                      bool manual) {
     stop();
-    handle_ = handle;
     callback_ = std::move(callback);
+    begin(handle, paused, output, manual);
+    return true;
+}
+
+bool Recorder::startFile(Handle handle, std::unique_ptr<RecordFile> file, bool paused,
+                         Device* output, bool manual) {
+    stop();
+    file_ = std::move(file);
+    begin(handle, paused, output, manual);
+    return true;
+}
+
+void Recorder::begin(Handle handle, bool paused, Device* output, bool manual) {
+    handle_ = handle;
+    failure_ = EngineError::Ok;
     // One FIFO for the recorder's life: a render that began before the last stop may still
     // be pushing into it.
     if (!fifo_) {
@@ -151,7 +165,6 @@ bool Recorder::start(Handle handle, RecordCallback callback, bool paused, Device
         thread_ = std::thread([this] { recordLoop(); });
         nameThread(thread_, "record");
     }
-    return true;
 }
 
 bool Recorder::play() {
@@ -174,6 +187,11 @@ void Recorder::stop() {
     quit_ = true;
     if (thread_.joinable()) thread_.join();
     pump(); // what the FIFO still holds belongs to the recording
+    if (file_) {
+        const EngineError closed = file_->finish();
+        if (failure_ == EngineError::Ok) failure_ = closed;
+        file_.reset();
+    }
     handle_ = 0;
     running_ = false;
     source_ = nullptr;
@@ -181,22 +199,31 @@ void Recorder::stop() {
 }
 
 Activity Recorder::activity() const {
-    if (!handle_) return Activity::Stopped;
+    if (!handle_ || failure_ != EngineError::Ok) return Activity::Stopped;
     return running_ ? Activity::Playing : Activity::Paused;
 }
 
 void Recorder::pump() {
     std::lock_guard lock(pumpMutex_);
-    if (!fifo_ || !callback_) return;
+    if (!fifo_ || (!callback_ && !file_)) return;
     while (int frames = fifo_->pop(floats_.data(), kPumpFrames)) {
         for (int i = 0; i < frames * 2; ++i)
             pcm_[i] = toPcm(floats_[i]);
-        if (!callback_(pcm_.data(), frames)) {
+        if (!deliver(pcm_.data(), frames)) {
             running_ = false;
             if (source_) source_->recordTap.store(nullptr);
             return;
         }
     }
+}
+
+bool Recorder::deliver(const std::int16_t* samples, int frames) {
+    if (!file_) return callback_(samples, frames);
+    if (file_->write(samples, frames)) return true;
+    // Closed at once, so that the file is a valid WAV of what was written before the caller
+    // even stops the recording.
+    failure_ = file_->finish();
+    return false;
 }
 
 void Recorder::recordLoop() {

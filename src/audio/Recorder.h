@@ -7,6 +7,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/Device.h"
 #include "audio/FrameFifo.h"
+#include "audio/RecordFile.h"
 
 #include <atomic>
 #include <memory>
@@ -34,11 +35,17 @@ class Recorder {
 
     // --- recording ---
     bool start(Handle handle, RecordCallback callback, bool paused, Device* output, bool manual);
+    // Records into `file`; a write that fails stops the recording (see failure).
+    bool startFile(Handle handle, std::unique_ptr<RecordFile> file, bool paused, Device* output,
+                   bool manual);
     Handle handle() const { return handle_; }
     bool play();
     bool pause();
     void stop();
     Activity activity() const;
+    // Why the last recording stopped by itself or could not complete its file: Write after a
+    // failed write, Ok otherwise. Set by the recording thread, read by any.
+    EngineError failure() const { return failure_.load(); }
     void pump(); // hands what the FIFO holds to the callback
 
   private:
@@ -50,6 +57,8 @@ class Recorder {
     };
     void openInput(int input, Device* output);
     void closeInput();
+    void begin(Handle handle, bool paused, Device* output, bool manual);
+    bool deliver(const std::int16_t* samples, int frames);
     void recordLoop();
 
     bool initialised_ = false;
@@ -62,6 +71,8 @@ class Recorder {
     std::mutex pumpMutex_;
     Handle handle_ = 0;
     RecordCallback callback_;
+    std::unique_ptr<RecordFile> file_;
+    std::atomic<EngineError> failure_{EngineError::Ok};
     std::unique_ptr<FrameFifo> fifo_;
     Device* source_ = nullptr;
     std::thread thread_;

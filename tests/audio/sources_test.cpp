@@ -239,6 +239,53 @@ TEST(Mp3LengthWithoutInfoFrame, EqualsTheFramesDecodedForVariableBitrate) {
     EXPECT_LT(decoded, 10 * kRate + 3 * 1152);
 }
 
+// --- MP3 files damaged midway ----------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    double at; // where the damaged stretch starts, as a share of the file
+};
+
+const DamageCase kDamageCases[] = {
+    {"NearTheStart", 0.2}, {"InTheMiddle", 0.5}, {"NearTheEnd", 0.8}};
+
+class DamagedMp3 : public ::testing::TestWithParam<DamageCase> {};
+
+// Players decode past a damaged stretch (a bad sector, a broken download); the track must not
+// end at the damage, neither in the length the scan reports nor in the frames decoded.
+TEST_P(DamagedMp3, PlaysPastTheDamage) {
+    constexpr std::int64_t kSongFrames = 30 * kRate;
+    constexpr std::size_t kDamageBytes = 12 * 1024;
+    fx::TempDir dir;
+    const auto path =
+        fx::writeSine(dir, "song.mp3", FixtureFormat::Mp3, kRate, kChannels, kSongFrames);
+    ASSERT_FALSE(path.empty());
+    auto bytes = readBytes(path);
+    const auto from = static_cast<std::size_t>(GetParam().at * double(bytes.size()));
+    ASSERT_LT(from + kDamageBytes, bytes.size());
+    std::mt19937 random(1234);
+    for (std::size_t i = from; i < from + kDamageBytes; ++i) {
+        bytes[i] = static_cast<unsigned char>(random() & 0xff);
+    }
+    ASSERT_TRUE(fx::writeBytes(path, bytes));
+
+    EngineError error = EngineError::Unknown;
+    const auto source = openFileSource(path, error);
+    ASSERT_NE(source, nullptr) << "error " << static_cast<int>(error);
+    // Only about the damaged stretch's share of the song is lost, and a frame either side.
+    const double damagedShare = double(kDamageBytes) / double(bytes.size());
+    const auto lostAtMost = std::int64_t(1.5 * damagedShare * double(kSongFrames)) + 2 * 1152;
+    const std::int64_t extraAtMost = 3 * 1152; // frames false-synced inside the damage
+    const auto decoded = framesIn(decodeAll(*source), *source);
+    for (const std::int64_t frames : {source->lengthFrames(), decoded}) {
+        EXPECT_GT(frames, kSongFrames - lostAtMost);
+        EXPECT_LT(frames, kSongFrames + extraAtMost);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, DamagedMp3, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Files behind an ID3v2 tag ------------------------------------------------------------
 
 std::vector<unsigned char> id3v2Tag() {
