@@ -162,10 +162,14 @@ bool MainWindow::startUp() {
 }
 
 void MainWindow::applyWindowPlan() {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen->virtualGeometry();
+    const QSize area = screen->availableGeometry().size();
+    const context::Settings& settings = context_->settings;
+    const SavedSize saved =
+        fitSavedSize({settings.windowWidth, settings.windowHeight}, {area.width(), area.height()});
     const WindowPlan plan =
-        planWindow(desktop.width(), desktop.height(), context_->settings.windowWidth,
-                   context_->settings.windowHeight);
+        planWindow(desktop.width(), desktop.height(), saved.width, saved.height);
     if (plan.warnSmallScreen) context_->warn(kSmallScreenWarning);
     resize(plan.width, plan.height);
     if (plan.settledAtOnce) context_->layoutSettled = true;
