@@ -5,6 +5,7 @@
 #include "app/ListView.h"
 #include "app/SessionLogPanel.h"
 #include "app/Startup.h"
+#include "app/WindowLoss.h"
 #include "audio/AudioEngine.h"
 #include "automix/SlideTime.h"
 #include "deck/DeckTicker.h"
@@ -47,12 +48,15 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
     buildLayout();
     connectUserInterface();
     qApp->installEventFilter(this); // key preview: the function keys reach us first
+    windowLoss_ = std::make_unique<WindowLoss>(*this, [this] { requestQuit(); });
+    qApp->installNativeEventFilter(windowLoss_.get());
     secondStage_ = clock.makeTimer(kSecondStageMs, true, [this] { secondStage(); });
     fade_ = clock.makeTimer(kFadeMs, false, [this] { fadeTick(); });
     titleIcons_ = clock.makeTimer(kTitleIconsMs, true, [this] {
         context_->startupComplete = true;
         title_->setIconsVisible(true);
         settle_->start();
+        if (quitRequested_) startClosing();
     });
     settle_ = clock.makeTimer(kSettleMs, true, [this] {
         context_->layoutSettled = true;
@@ -66,6 +70,7 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeNativeEventFilter(windowLoss_.get());
     qApp->removeEventFilter(this);
 }
 
@@ -268,6 +273,12 @@ void MainWindow::finishShutDown() {
 
 void MainWindow::screenshotWhenSettled(const QString& path) {
     screenshotPath_ = path;
+}
+
+void MainWindow::requestQuit() {
+    if (quitRequested_) return; // the first request is under way
+    quitRequested_ = true;
+    startClosing();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -33,6 +33,7 @@ namespace corvala::app {
 
 class ListView;
 class SessionLogPanel;
+class WindowLoss;
 using context::Clock;
 using context::Timer;
 
@@ -47,6 +48,9 @@ class MainWindow : public QWidget {
     bool startUp();
     // Saves a picture of the window to `path` once start-up has settled, then closes.
     void screenshotWhenSettled(const QString& path);
+    // Shuts the program down in order, as the close button does. Asked for while starting, it
+    // waits until start-up has completed: a quit signal must not be lost.
+    void requestQuit();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +78,8 @@ class MainWindow : public QWidget {
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;
     QString screenshotPath_;
+    std::unique_ptr<WindowLoss> windowLoss_;
+    bool quitRequested_ = false;
 };
 
 } // namespace corvala::app
