@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     auto clock = corvala::context::makeQtClock();
     corvala::app::MainWindow window(engine, *clock);
     corvala::app::QuitSignals quitSignals([&window] { window.requestQuit(); });
+    window.closeSplashWhenShown(&splash);
     window.hide();
     if (parser.isSet(screenshot)) window.screenshotWhenSettled(parser.value(screenshot));
     if (!window.startUp()) return 1;

@@ -275,6 +275,10 @@ void MainWindow::screenshotWhenSettled(const QString& path) {
     screenshotPath_ = path;
 }
 
+void MainWindow::closeSplashWhenShown(QWidget* splash) {
+    splash_ = splash;
+}
+
 void MainWindow::requestQuit() {
     if (quitRequested_) return; // the first request is under way
     quitRequested_ = true;
@@ -284,6 +288,11 @@ void MainWindow::requestQuit() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore(); // only the shut-down routine ends the program
     startClosing();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (splash_) splash_->close();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -89,6 +89,17 @@ TEST_F(MainWindowRun, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     expectShutDown();
 }
 
+TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
+    QWidget splash;
+    splash.show();
+    window.closeSplashWhenShown(&splash);
+    ASSERT_TRUE(window.startUp());
+    EXPECT_TRUE(splash.isVisible());
+    clock.advance(3000); // the second stage shows the window
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_FALSE(splash.isVisible());
+}
+
 struct OutsideQuit {
     const char* what;
     std::int64_t afterMs; // after start-up began
