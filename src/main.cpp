@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/QuitSignals.h"
 #include "app/SplashWindow.h"
 #include "audio/AudioEngine.h"
 #include "context/Clock.h"
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
     corvala::audio::AudioEngine engine;
     auto clock = corvala::context::makeQtClock();
     corvala::app::MainWindow window(engine, *clock);
+    corvala::app::QuitSignals quitSignals([&window] { window.requestQuit(); });
+    window.closeSplashWhenShown(&splash);
     window.hide();
     if (parser.isSet(screenshot)) window.screenshotWhenSettled(parser.value(screenshot));
     if (!window.startUp()) return 1;

@@ -5,6 +5,7 @@
 #include "app/ListView.h"
 #include "app/SessionLogPanel.h"
 #include "app/Startup.h"
+#include "app/WindowLoss.h"
 #include "audio/AudioEngine.h"
 #include "automix/SlideTime.h"
 #include "context/DataFolderLock.h"
@@ -49,12 +50,15 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
     buildLayout();
     connectUserInterface();
     qApp->installEventFilter(this); // key preview: the function keys reach us first
+    windowLoss_ = std::make_unique<WindowLoss>(*this, [this] { requestQuit(); });
+    qApp->installNativeEventFilter(windowLoss_.get());
     secondStage_ = clock.makeTimer(kSecondStageMs, true, [this] { secondStage(); });
     fade_ = clock.makeTimer(kFadeMs, false, [this] { fadeTick(); });
     titleIcons_ = clock.makeTimer(kTitleIconsMs, true, [this] {
         context_->startupComplete = true;
         title_->setIconsVisible(true);
         settle_->start();
+        if (quitRequested_) startClosing();
     });
     settle_ = clock.makeTimer(kSettleMs, true, [this] {
         context_->layoutSettled = true;
@@ -68,6 +72,7 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeNativeEventFilter(windowLoss_.get());
     qApp->removeEventFilter(this);
 }
 
@@ -176,10 +181,14 @@ bool MainWindow::lockDataFolder() {
 }
 
 void MainWindow::applyWindowPlan() {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen->virtualGeometry();
+    const QSize area = screen->availableGeometry().size();
+    const context::Settings& settings = context_->settings;
+    const SavedSize saved =
+        fitSavedSize({settings.windowWidth, settings.windowHeight}, {area.width(), area.height()});
     const WindowPlan plan =
-        planWindow(desktop.width(), desktop.height(), context_->settings.windowWidth,
-                   context_->settings.windowHeight);
+        planWindow(desktop.width(), desktop.height(), saved.width, saved.height);
     if (plan.warnSmallScreen) context_->warn(kSmallScreenWarning);
     resize(plan.width, plan.height);
     if (plan.settledAtOnce) context_->layoutSettled = true;
@@ -280,9 +289,24 @@ void MainWindow::screenshotWhenSettled(const QString& path) {
     screenshotPath_ = path;
 }
 
+void MainWindow::closeSplashWhenShown(QWidget* splash) {
+    splash_ = splash;
+}
+
+void MainWindow::requestQuit() {
+    if (quitRequested_) return; // the first request is under way
+    quitRequested_ = true;
+    startClosing();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore(); // only the shut-down routine ends the program
     startClosing();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (splash_) splash_->close();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

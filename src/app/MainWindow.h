@@ -3,6 +3,7 @@
 // the list area and the session log. It owns the Program, runs the start-up stages and
 // the window fade, and hands the function keys and the close request to the program's logic.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -34,6 +35,7 @@ namespace corvala::app {
 
 class ListView;
 class SessionLogPanel;
+class WindowLoss;
 using context::Clock;
 using context::Timer;
 
@@ -48,9 +50,15 @@ class MainWindow : public QWidget {
     bool startUp();
     // Saves a picture of the window to `path` once start-up has settled, then closes.
     void screenshotWhenSettled(const QString& path);
+    // The splash closes as this window shows: kept on top, it would cover the program.
+    void closeSplashWhenShown(QWidget* splash);
+    // Shuts the program down in order, as the close button does. Asked for while starting, it
+    // waits until start-up has completed: a quit signal must not be lost.
+    void requestQuit();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -77,6 +85,9 @@ class MainWindow : public QWidget {
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;
     QString screenshotPath_;
+    QPointer<QWidget> splash_;
+    std::unique_ptr<WindowLoss> windowLoss_;
+    bool quitRequested_ = false;
 };
 
 } // namespace corvala::app

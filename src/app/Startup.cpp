@@ -5,6 +5,7 @@
 #include "deck/DeckTicker.h"
 #include "program/Program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,6 +33,18 @@ bool startAudio(program::Program& context) {
 void createDataFolders(const program::Program& context) {
     std::error_code ignored;
     fs::create_directories(context.dataPath("temp"), ignored);
+}
+
+namespace {
+int fitSide(int saved, int smallest, int available) {
+    if (saved <= 0) return 0;
+    return std::min(std::max(saved, smallest), available);
+}
+} // namespace
+
+SavedSize fitSavedSize(SavedSize saved, SavedSize available) {
+    return {fitSide(saved.width, kSmallestWindow.width, available.width),
+            fitSide(saved.height, kSmallestWindow.height, available.height)};
 }
 
 WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight) {

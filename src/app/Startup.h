@@ -33,6 +33,18 @@ struct WindowPlan {
 inline constexpr const char* kSmallScreenWarning =
     "Corvala looks better with a screen resolution of minimum 1024 x 600 pixels...";
 
+struct SavedSize {
+    int width = 0, height = 0; // 0 = not saved
+};
+// Smaller than this the decks and the lists cannot be used.
+inline constexpr SavedSize kSmallestWindow{800, 500};
+
+// The saved window size as it may be used on a screen whose available area (without panels) is
+// `available`: within that area and no smaller than kSmallestWindow (unless the area itself
+// is). A size from a settings file of another screen, or a damaged one, would otherwise cost
+// gigabytes of window buffers. A side not saved (0 or less) stays unsaved.
+SavedSize fitSavedSize(SavedSize saved, SavedSize available);
+
 // The window's size and state for a desktop and the saved size (0 = not saved).
 WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int savedHeight);
 

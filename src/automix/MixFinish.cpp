@@ -42,11 +42,11 @@ void announce(AutomixContext& context, const deck::DeckState& in) {
     context.statusLine = status;
 }
 
-void chooseNextSong(AutomixContext& context, const deck::DeckState& in, deck::DeckState& free) {
+// Points the cue selection (or, with the cue view hidden, its pending shift) at the entry that
+// follows the song `in` plays, for the next load.
+void selectNextRow(AutomixContext& context, const deck::DeckState& in) {
     AutomixState& a = context.automix;
     auto& cue = context.cue;
-    const bool idle = free.transport == deck::Transport::Stopped && !deck::deckSounding(free);
-    if (!a.automixOn || !idle || cue.list.entries.empty()) return;
     const int next = nextCueRow(cue.selectedCueRow + cue.cueRowShift, cue.list.entries, in.filePath,
                                 a.randomOrder, a.random);
     if (a.cueViewShown) {
@@ -55,8 +55,29 @@ void chooseNextSong(AutomixContext& context, const deck::DeckState& in, deck::De
     } else {
         cue.cueRowShift = next - cue.selectedCueRow;
     }
+}
+
+void chooseNextSong(AutomixContext& context, const deck::DeckState& in, deck::DeckState& free) {
+    AutomixState& a = context.automix;
+    const bool idle = free.transport == deck::Transport::Stopped && !deck::deckSounding(free);
+    if (!a.automixOn || !idle || context.cue.list.entries.empty()) return;
+    selectNextRow(context, in);
     a.freeDeck = free.id.number;
     nextSongTimer(context).start();
+}
+
+// A channel that is still open but no longer plays reached its end: a stop frees the channel
+// and a prepared deck is paused.
+bool endedByItself(const deck::DeckState& deck) {
+    return deck.streams.channel() && deck.streams.activity() == audio::Activity::Stopped;
+}
+
+// False when loading the selected entry failed and the deck still holds its last song.
+bool holdsSelectedEntry(const AutomixContext& context, const deck::DeckState& deck) {
+    const auto& cue = context.cue;
+    const int row = cue.selectedCueRow + cue.cueRowShift;
+    const int count = static_cast<int>(cue.list.entries.size());
+    return row >= 1 && row <= count && cue.list.entries[std::size_t(row - 1)].path == deck.filePath;
 }
 
 } // namespace
@@ -95,6 +116,17 @@ void finishMix(AutomixContext& context) {
     displayRestartTimer(context).start();
     if (a.onMixFinished) a.onMixFinished(in.id.number);
     context.refresh();
+}
+
+void followEndedIncoming(AutomixContext& context) {
+    deck::DeckState& in = incomingDeck(context);
+    if (!context.automix.automixOn || context.cue.list.entries.empty() || !endedByItself(in))
+        return;
+    // Stopped first, so that a next song that cannot be loaded is not tried again on every tick.
+    deck::stopDeck(context, in);
+    selectNextRow(context, in);
+    deck::loadDeck(context, in);
+    if (holdsSelectedEntry(context, in)) deck::playDeck(context, in);
 }
 
 void loadNextSong(AutomixContext& context) {

@@ -22,6 +22,11 @@ void finishMix(AutomixContext& context);
 int nextCueRow(int current, const std::vector<cue::CueEntry>& entries,
                const std::string& incomingPath, bool randomOrder, std::mt19937& random);
 
+// A song shorter than the slide time ends during its own crossfade: the next song of the cue
+// list takes its place on the incoming deck at once, and the ramp carries on with it, so the
+// automix goes on instead of finishing a mix into silence.
+void followEndedIncoming(AutomixContext& context);
+
 // The free deck loads the entry the selection (and its pending shift) points at.
 void loadNextSong(AutomixContext& context);
 

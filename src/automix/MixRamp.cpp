@@ -114,6 +114,7 @@ void rampVolumes(AutomixContext& context, double p) {
 void tickMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     mixTimer(context).stop();
+    followEndedIncoming(context);
     context.heartbeat.pause();
     context.heartbeat.disableWatchdog();
     a.mixProgress = rampProgress(context);

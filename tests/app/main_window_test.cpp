@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -16,36 +17,52 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <xcb/xcb.h>
+
 using namespace corvala;
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown) {
-    corvala::testing::ensureQApplication();
-    corvala::testing::TempDir dir;
-    const std::string track = corvala::testing::writeSine(
-        dir, "a.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 20 * 44100);
-    corvala::testing::writeFile(dir.path() / "list/cuename.ndj", "Cue list\r\nSet\r\n");
-    corvala::testing::writeFile(
-        dir.path() / "list/Set.cdj",
-        "Path of titles;From List;1 Cue Songs.;\r\n" + track +
-            ";Crate;Opening;00:20.000;Halvorn;2026;House;;124.0;Tapes;\r\n");
-    corvala::testing::writeFile(dir.path() / "temp/reverse.wav", "RIFF");
-    setenv("CORVALA_DATA", dir.path().c_str(), 1);
+// The window on a data folder with a one-song cue list and a temporary file to clean up.
+class MainWindowRun : public ::testing::Test {
+  protected:
+    MainWindowRun() {
+        const std::string track = corvala::testing::writeSine(
+            dir, "a.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 20 * 44100);
+        corvala::testing::writeFile(dir.path() / "list/cuename.ndj", "Cue list\r\nSet\r\n");
+        corvala::testing::writeFile(
+            dir.path() / "list/Set.cdj",
+            "Path of titles;From List;1 Cue Songs.;\r\n" + track +
+                ";Crate;Opening;00:20.000;Halvorn;2026;House;;124.0;Tapes;\r\n");
+        corvala::testing::writeFile(dir.path() / "temp/reverse.wav", "RIFF");
+        setenv("CORVALA_DATA", dir.path().c_str(), 1);
+        context.ui.warn =
+            context.ui.inform = [this](const std::string& text) { messages.push_back(text); };
+        context.ui.ask = [this](const std::string& text) {
+            messages.push_back(text);
+            return true;
+        };
+    }
+    ~MainWindowRun() override { unsetenv("CORVALA_DATA"); }
 
-    audio::AudioEngine engine({.manualClock = true});
-    context::VirtualClock clock(&engine);
-    app::MainWindow window(engine, clock);
+    // What shut-down leaves: the settings written, the temporary files and the streams gone.
+    void expectShutDown() {
+        EXPECT_TRUE(fs::exists(dir.path() / "list/corvala.ini"));
+        EXPECT_FALSE(fs::exists(dir.path() / "temp/reverse.wav"));
+        EXPECT_EQ(context.deck(1).streams.channel(), 0u);
+    }
+
+    bool qtReady = (corvala::testing::ensureQApplication(), true); // before any widget
+    corvala::testing::TempDir dir;
+    audio::AudioEngine engine{{.manualClock = true}};
+    context::VirtualClock clock{&engine};
+    app::MainWindow window{engine, clock};
     program::Program& context = window.context();
     std::vector<std::string> messages;
-    context.ui.warn =
-        context.ui.inform = [&](const std::string& text) { messages.push_back(text); };
-    context.ui.ask = [&](const std::string& text) {
-        messages.push_back(text);
-        return true;
-    };
+};
 
+TEST_F(MainWindowRun, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     ASSERT_TRUE(window.startUp());
     EXPECT_EQ(context.deck(1).title, "Opening");
     EXPECT_FALSE(context.startupComplete);
@@ -69,10 +86,56 @@ TEST(MainWindow, StartsUpLoadsTheDecksPlaysAndShutsDown) {
 
     window.close();
     clock.advance(1000); // the fade-out, then shut-down
-    EXPECT_TRUE(fs::exists(dir.path() / "list/corvala.ini"));
-    EXPECT_FALSE(fs::exists(dir.path() / "temp/reverse.wav"));
-    EXPECT_EQ(context.deck(1).streams.channel(), 0u);
-    unsetenv("CORVALA_DATA");
+    expectShutDown();
 }
+
+TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
+    QWidget splash;
+    splash.show();
+    window.closeSplashWhenShown(&splash);
+    ASSERT_TRUE(window.startUp());
+    EXPECT_TRUE(splash.isVisible());
+    clock.advance(3000); // the second stage shows the window
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_FALSE(splash.isVisible());
+}
+
+struct OutsideQuit {
+    const char* what;
+    std::int64_t afterMs; // after start-up began
+    bool windowDestroyed; // else a quit signal
+};
+
+// A quit signal, or the window system destroying the window, shuts down as the close button
+// does; asked for while starting, the quit waits until start-up has completed.
+class QuitFromOutside : public MainWindowRun, public ::testing::WithParamInterface<OutsideQuit> {
+  protected:
+    // What the X connection hands the program when another client destroys its window.
+    void destroyNativeWindow() {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = XCB_DESTROY_NOTIFY;
+        event.window = static_cast<xcb_window_t>(window.winId());
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                                &result);
+    }
+};
+
+TEST_P(QuitFromOutside, ShutsDownInOrder) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(GetParam().afterMs);
+    if (GetParam().windowDestroyed)
+        destroyNativeWindow();
+    else
+        window.requestQuit();
+    clock.advance(15000);
+    expectShutDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, QuitFromOutside,
+                         ::testing::Values(OutsideQuit{"signalWhileStarting", 500, false},
+                                           OutsideQuit{"signalOnceStarted", 12000, false},
+                                           OutsideQuit{"windowDestroyed", 12000, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -47,6 +47,32 @@ TEST(WindowPlan, FollowsTheDesktopAndTheSavedSize) {
     }
 }
 
+TEST(WindowPlan, ASavedSizeIsFittedToTheScreenBeforeUse) {
+    struct Case {
+        app::SavedSize saved, available, fitted;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1920, 1040}, {0, 0}},                 // not saved: the plan chooses
+        {{1500, 900}, {1920, 1040}, {1500, 900}},       // fits as it is
+        {{100000, 100000}, {1920, 1040}, {1920, 1040}}, // far beyond any screen
+        {{100000, 900}, {1920, 1040}, {1920, 900}},     // one side too large
+        {{10, 10}, {1920, 1040}, {800, 500}},           // too small to use
+        {{-5, 700}, {1920, 1040}, {0, 700}},            // damaged: as if not saved
+        {{1500, 900}, {1024, 568}, {1024, 568}},        // a small screen
+        {{10, 10}, {640, 400}, {640, 400}},             // smaller than the smallest window
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.saved.width) + "x" + std::to_string(c.saved.height) + " on " +
+                     std::to_string(c.available.width));
+        const app::SavedSize fitted = app::fitSavedSize(c.saved, c.available);
+        EXPECT_EQ(fitted.width, c.fitted.width);
+        EXPECT_EQ(fitted.height, c.fitted.height);
+        const auto plan = app::planWindow(1920, 1080, fitted.width, fitted.height);
+        EXPECT_LE(plan.width, 1920);
+        EXPECT_LE(plan.height, 1080);
+    }
+}
+
 class StartUp : public ::testing::Test, protected AppHarness {
   protected:
     StartUp() { fs::create_directories(context.dataPath("list")); }

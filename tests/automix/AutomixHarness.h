@@ -68,6 +68,15 @@ struct AutomixHarness : AppHarness {
         while (finishedMixes() < finished && clock.nowMs() < limitMs)
             clock.advance(10);
     }
+    // From now on the master output is kept in `master`, as mono samples (1 = full scale).
+    void recordMaster() {
+        engine.recordInit(audio::kDefaultDevice);
+        engine.recordStart(44100, 2, 0, [this](const std::int16_t* samples, int frames) {
+            for (int i = 0; i < frames; ++i)
+                master.push_back(float(samples[2 * i] + samples[2 * i + 1]) / 65536.0f);
+            return true;
+        });
+    }
     std::size_t finishedMixes() const {
         std::size_t n = 0;
         for (const auto& mix : mixes)
@@ -76,6 +85,7 @@ struct AutomixHarness : AppHarness {
     }
 
     std::vector<MixRecord> mixes;
+    std::vector<float> master;
 };
 
 } // namespace corvala::testing

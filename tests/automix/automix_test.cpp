@@ -8,10 +8,56 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using namespace corvala;
 using automix::MixDirection;
 
 namespace {
+
+constexpr int kWindowFrames = 441; // 10 ms: every song's pitch (a multiple of 500 Hz) fits it
+constexpr double kWindowSec = kWindowFrames / 44100.0;
+
+// How loud the song of pitch `hz` is in each 10 ms window of a recording: the amplitude of that
+// frequency, 1 for one fixture song at full volume.
+std::vector<double> songLevels(const std::vector<float>& mono, double hz) {
+    std::vector<double> levels;
+    for (std::size_t start = 0; start + kWindowFrames <= mono.size(); start += kWindowFrames) {
+        double re = 0, im = 0;
+        for (int i = 0; i < kWindowFrames; ++i) {
+            const double phase = 2 * std::numbers::pi * hz * i / 44100.0;
+            re += mono[start + std::size_t(i)] * std::cos(phase);
+            im += mono[start + std::size_t(i)] * std::sin(phase);
+        }
+        levels.push_back(2 * std::hypot(re, im) / kWindowFrames / 0.5);
+    }
+    return levels;
+}
+
+// The first and the last window in which a level reaches `floor`; -1 when it never does.
+std::pair<int, int> heardWindows(const std::vector<double>& levels, double floor) {
+    int first = -1, last = -1;
+    for (int k = 0; k < int(levels.size()); ++k) {
+        if (levels[std::size_t(k)] < floor) continue;
+        if (first < 0) first = k;
+        last = k;
+    }
+    return {first, last};
+}
+
+// The longest run of 10 ms windows, from `from` on, whose loudness stays under `floor`.
+int longestQuietRun(const std::vector<float>& mono, std::size_t from, double floor) {
+    int run = 0, longest = 0;
+    for (std::size_t start = from; start + kWindowFrames <= mono.size(); start += kWindowFrames) {
+        double sum = 0;
+        for (int i = 0; i < kWindowFrames; ++i)
+            sum += double(mono[start + std::size_t(i)]) * mono[start + std::size_t(i)];
+        run = std::sqrt(sum / kWindowFrames) < floor ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
 
 class Automix : public ::testing::Test, protected corvala::testing::AutomixHarness {
   protected:
@@ -227,6 +273,52 @@ TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped) {
         EXPECT_EQ(run.volumeOf(two) != 0.3f, c.deck2Ramped) << c.fader2Offset;
         EXPECT_EQ(run.context.mixer.deck(1).fader.offset != c.fader1Offset, c.deck1Ramped);
         EXPECT_EQ(run.engine.isActive(two.streams.channel()), audio::Activity::Playing);
+    }
+}
+
+TEST(AutomixRuns, ASongShorterThanTheSlideTimeHandsOverToTheNextAtItsEnd) {
+    struct Case {
+        std::vector<int> seconds;
+        int shortRow; // the 3 s song, in an 8 s crossfade
+    };
+    // Second: it cuts in at once (both faders are up at start-up); third: it comes in on a ramp.
+    const Case cases[] = {{{20, 3, 20, 20}, 2}, {{20, 20, 3, 20, 20}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shortRow);
+        corvala::testing::AutomixHarness run;
+        run.makeCueList(c.seconds);
+        run.setSlideSeconds(8);
+        run.startUp();
+        run.recordMaster();
+        run.playDeck1();
+        const std::size_t songs = c.seconds.size();
+        // The short song takes no mix of its own: the song after it rides its crossfade.
+        run.advanceUntilMixes(songs - 2);
+        run.clock.advance(1000);
+        ASSERT_EQ(run.finishedMixes(), songs - 2);
+        EXPECT_TRUE(run.context.automix.automixOn);
+        const deck::DeckState& last = run.context.deck(run.mixes.back().incoming);
+        EXPECT_EQ(last.filePath, run.songPath(int(songs)));
+        EXPECT_EQ(last.transport, deck::Transport::Playing);
+        // The free deck has the list's first entry waiting: the automix goes on.
+        EXPECT_EQ(run.context.otherDeck(last).filePath, run.songPath(1));
+
+        std::vector<std::pair<int, int>> heard;
+        for (std::size_t i = 0; i < songs; ++i)
+            heard.push_back(heardWindows(songLevels(run.master, 500.0 * double(i + 1)), 0.02));
+        for (std::size_t i = 1; i < songs; ++i)
+            EXPECT_GT(heard[i].first, heard[i - 1].first) << "song " << i + 1 << " in order";
+        const int shortOut = heard[std::size_t(c.shortRow - 1)].second;
+        const int nextIn = heard[std::size_t(c.shortRow)].first;
+        const double shortStartSec = double(run.mixes[std::size_t(c.shortRow - 2)].startMs) / 1000;
+        EXPECT_NEAR(shortOut * kWindowSec, shortStartSec + 3.0, 0.02); // played to its end
+        EXPECT_LE(std::abs(nextIn - shortOut), 1); // the next song starts as it ends
+        const auto shortLevels = songLevels(run.master, 500.0 * c.shortRow);
+        const auto nextLevels = songLevels(run.master, 500.0 * (c.shortRow + 1));
+        EXPECT_NEAR(nextLevels[std::size_t(nextIn + 2)], shortLevels[std::size_t(shortOut - 2)],
+                    0.05); // at the level the short song had reached
+        EXPECT_LE(longestQuietRun(run.master, std::size_t(heard[0].first) * kWindowFrames, 0.05),
+                  1);
     }
 }
 
