@@ -74,6 +74,9 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
 MainWindow::~MainWindow() {
     qApp->removeNativeEventFilter(windowLoss_.get());
     qApp->removeEventFilter(this);
+    // The panels hold the program by reference; QWidget would delete them only after the
+    // program (a member) is gone, so they go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void MainWindow::buildLayout() {

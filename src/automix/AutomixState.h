@@ -67,6 +67,9 @@ struct AutomixState {
     // Observers of the mixes, for progress reports; either may be empty.
     std::function<void(int incomingDeck)> onMixStarted;
     std::function<void(int incomingDeck)> onMixFinished;
+    // Asked when the incoming song ends during its own crossfade, before the next song takes its
+    // place: false lets the crossfade finish without one (a render's last song). Empty: it does.
+    std::function<bool(int incomingDeck)> nextMayFollow;
 };
 
 } // namespace corvala::automix

@@ -120,8 +120,9 @@ void finishMix(AutomixContext& context) {
 
 void followEndedIncoming(AutomixContext& context) {
     deck::DeckState& in = incomingDeck(context);
-    if (!context.automix.automixOn || context.cue.list.entries.empty() || !endedByItself(in))
-        return;
+    const AutomixState& a = context.automix;
+    if (!a.automixOn || context.cue.list.entries.empty() || !endedByItself(in)) return;
+    if (a.nextMayFollow && !a.nextMayFollow(in.id.number)) return;
     // Stopped first, so that a next song that cannot be loaded is not tried again on every tick.
     deck::stopDeck(context, in);
     selectNextRow(context, in);

@@ -131,6 +131,9 @@ void Session::watchMixes() {
              << printable(in.title) << " (deck " << incoming << ") with " << printable(out.title)
              << "\n";
     };
+    // The songs mixed out, the outgoing one and the incoming one that just ended: when they are
+    // all that was asked for, no next song follows and the render ends after this crossfade.
+    automix.nextMayFollow = [this](int) { return summary_.songs + 2 < target(); };
     automix.onMixFinished = [this](int incoming) {
         ++summary_.mixes;
         ++summary_.songs;
