@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 namespace {
@@ -166,5 +167,132 @@ TEST_F(WaveScanTest, DroppingARunningScanStopsIt) {
     scan.reset(); // must return (the thread joined), not hang or outlive the object
     SUCCEED();
 }
+
+// --- Damaged and unreadable files ------------------------------------------------------------
+
+std::vector<unsigned char> bytesOf(const std::string& path) {
+    const std::string text = fx::readFile(path);
+    return {text.begin(), text.end()};
+}
+
+// Cuts the file short while its header still claims the whole length.
+void cutInHalf(const std::string& path) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+// Overwrites a stretch in the middle with noise, as a bad sector or a broken download would.
+void noiseInTheMiddle(const std::string& path) {
+    auto bytes = bytesOf(path);
+    std::mt19937 random(7);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16 * 1024; ++i)
+        bytes[i] = static_cast<unsigned char>(random() & 0xff);
+    ASSERT_TRUE(fx::writeBytes(path, bytes));
+}
+
+// What the scan may end in: a damaged stretch that the decoder gets past leaves a whole scan.
+enum class Outcome { Finished, Failed, EitherWithColumnsKept };
+
+struct DamageCase {
+    const char* name;
+    fx::FixtureFormat format;
+    const char* file;
+    void (*damage)(const std::string&);
+    Outcome outcome;
+};
+
+const DamageCase kDamageCases[] = {
+    // The header's claim is checked against the file's size on opening: the rest is the track.
+    {"WavCutShortOfItsHeader", fx::FixtureFormat::Wav16, "song.wav", cutInHalf, Outcome::Finished},
+    {"FlacCutShort", fx::FixtureFormat::Flac, "song.flac", cutInHalf, Outcome::Failed},
+    {"OggCutShort", fx::FixtureFormat::Ogg, "song.ogg", cutInHalf, Outcome::Finished},
+    {"Mp3WithNoiseInTheMiddle", fx::FixtureFormat::Mp3, "song.mp3", noiseInTheMiddle,
+     Outcome::EitherWithColumnsKept},
+    {"FlacWithNoiseInTheMiddle", fx::FixtureFormat::Flac, "song.flac", noiseInTheMiddle,
+     Outcome::EitherWithColumnsKept},
+};
+
+class DamagedFile : public WaveScanTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// A finished scan filled every column; a failed one kept the columns it reached and says that
+// the rest of the track is missing.
+void expectEnd(const WaveScan& scan, Outcome outcome) {
+    const ScanState state = scan.state();
+    const int columns = scan.layout().dataColumns;
+    if (outcome == Outcome::Finished) {
+        EXPECT_EQ(state, ScanState::Finished);
+    }
+    if (outcome == Outcome::Failed) {
+        EXPECT_EQ(state, ScanState::Failed);
+    }
+    EXPECT_TRUE(state == ScanState::Finished || state == ScanState::Failed);
+    if (state == ScanState::Finished) {
+        EXPECT_GE(scan.entries(), columns - 1);
+    }
+    if (state == ScanState::Failed) {
+        EXPECT_LT(scan.entries(), columns - 1);
+    }
+    ASSERT_GT(scan.entries(), 1);
+    for (int i = 1; i < std::min(scan.entries(), columns); ++i)
+        ASSERT_GT(scan.levelsLeft()[std::size_t(i)], 0) << "column " << i;
+}
+
+TEST_P(DamagedFile, EndsWithThePartScanned) {
+    const DamageCase& c = GetParam();
+    const auto path = fx::writeSine(dir, c.file, c.format, 44100, 2, 20 * 44100);
+    ASSERT_FALSE(path.empty());
+    c.damage(path);
+
+    WaveScan scan(engine, ScanRequest{path, 100, false, true});
+    ASSERT_TRUE(waitForEnd(scan)) << "the scan hung";
+    expectEnd(scan, c.outcome);
+}
+
+// A file that goes away under the scan (a drive unplugged, a file replaced) ends it as failed.
+TEST_F(WaveScanTest, AFileCutShortWhileScannedFails) {
+    const auto path = writeSong(dir, "long.wav", kLongRate, 1, kLongFrames);
+    WaveScan scan(engine, ScanRequest{path, 999, false, true});
+    ASSERT_TRUE(waitUntil([&] { return scan.entries() > 1 || !scan.scanRunning(); }));
+    std::filesystem::resize_file(path, 44 + 2 * kLongFrames / 4);
+    ASSERT_TRUE(waitForEnd(scan)) << "the scan hung";
+    expectEnd(scan, Outcome::Failed);
+}
+
+struct UnreadableCase {
+    const char* name;
+    const char* content; // null: nothing at that path; "/": a folder
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"Missing", nullptr},
+    {"AFolder", "/"},
+    {"Empty", ""},
+    {"Text", "not audio, only words\r\n"},
+};
+
+class UnreadableFile : public WaveScanTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFile, FailsWithNothingScanned) {
+    const UnreadableCase& c = GetParam();
+    const auto path = dir.file("song.mp3");
+    if (c.content && std::string(c.content) == "/")
+        std::filesystem::create_directory(path);
+    else if (c.content)
+        fx::writeFile(path, c.content);
+
+    WaveScan scan(engine, ScanRequest{path, 999, false, true});
+    ASSERT_TRUE(waitForEnd(scan)) << "the scan hung";
+    EXPECT_EQ(scan.state(), ScanState::Failed);
+    EXPECT_EQ(scan.entries(), 0);
+    EXPECT_EQ(scan.layout().dataColumns, 0);
+    EXPECT_EQ(scan.layout().bytesPerColumn, 0); // nothing is painted
+    EXPECT_TRUE(scan.levelsLeft().empty());
+    EXPECT_EQ(scan.peakLevel(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wave, UnreadableFile, ::testing::ValuesIn(kUnreadableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Wave, DamagedFile, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
