@@ -20,7 +20,11 @@ struct Block {
     double sourceStart = 0;
     double sourceStep = 1;
     std::uint32_t generation = 0; // blocks of an older generation were made before a seek
-    bool last = false;            // the source ended with this block
+    // A loop wrapped inside the block: from frame `wrapAt` on (-1: never) the source frames
+    // count on from `wrapStart`, the loop begin. kBlockFrames means the next block starts there.
+    int wrapAt = -1;
+    double wrapStart = 0;
+    bool last = false; // the source ended with this block
 };
 
 class BlockRing {
