@@ -32,24 +32,56 @@ class DeckLoops : public ::testing::Test, protected corvala::testing::AppHarness
                                                  kRate, 1, ramp));
         return path;
     }
-    // Keeps every frame the deck's channel makes, from its first.
+    // Keeps every frame the deck's channel and its monitor twin make, from their first.
     void captureChannels() {
-        made.reserve(std::size_t{kRate} * 10);
         auto ready = context.hooks.channelReady;
         context.hooks.channelReady = [this, ready](DeckState& deck) {
             deck::call(ready, deck);
-            engine.setDsp(
-                deck.streams.channel(),
-                [this](float* samples, int frames, int) {
-                    for (int i = 0; i < frames; ++i)
-                        made.push_back(samples[i] * kFrameScale);
-                },
-                0);
+            capture(deck.streams.channel(), made);
+            if (deck.streams.monitorChannel()) capture(deck.streams.monitorChannel(), madeMonitor);
         };
     }
+    void capture(audio::Handle channel, std::vector<double>& into) {
+        into.reserve(std::size_t{kRate} * 10);
+        auto keep = [&into](float* samples, int frames, int) {
+            for (int i = 0; i < frames; ++i)
+                into.push_back(samples[i] * kFrameScale);
+        };
+        engine.setDsp(channel, keep, 0);
+    }
+    void monitorOnSecondDevice() {
+        if (!engine.deviceInfo(0)->initialised) {
+            ASSERT_TRUE(engine.init(0));
+        }
+        context.monitorDevice = 0;
+        context.monitorOn = true;
+        engine.setDevice(context.outputDevice);
+    }
 
-    std::vector<double> made;
+    std::vector<double> made, madeMonitor;
 };
+
+// From the first jump back on, `made` repeats the loop's frames pass after pass.
+void expectPasses(const std::vector<double>& made, std::int64_t begin, std::int64_t length,
+                  std::int64_t firstWrap) {
+    std::size_t firstJump = 1;
+    while (firstJump < made.size() && std::fabs(made[firstJump] - made[firstJump - 1] - 1) < 0.5)
+        ++firstJump;
+    ASSERT_LT(firstJump, made.size());
+    if (firstWrap >= 0) {
+        EXPECT_EQ(static_cast<std::int64_t>(firstJump), firstWrap);
+    }
+    const int fade = static_cast<int>(std::lround(kRate * audio::LoopSeam::kCrossfadeMs / 1000));
+    int mismatches = 0;
+    for (std::size_t i = firstJump; i < made.size(); ++i) {
+        const std::int64_t intoPass = static_cast<std::int64_t>(i - firstJump) % length;
+        if (intoPass < fade) continue; // the crossfade, checked by the engine's tests
+        if (std::fabs(made[i] - double(begin + intoPass)) > 0.5 && ++mismatches <= 3)
+            ADD_FAILURE() << "frame " << i << " is " << made[i] << ", not " << begin + intoPass;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GE(made.size() - firstJump, std::size_t(2 * length)); // several passes
+}
 
 TEST_F(DeckLoops, TheDeckPlaysItsLoopOnTheFrame) {
     struct Case {
@@ -57,14 +89,18 @@ TEST_F(DeckLoops, TheDeckPlaysItsLoopOnTheFrame) {
         int startMs, endMs;
         int setAfterMs;         // how long the deck plays before the loop is set and switched on
         std::int64_t firstWrap; // the frame the first pass ends on; -1: whenever the tick sees it
+        bool monitoring;
     };
     const Case cases[] = {
-        {"ahead of the playhead", 1000, 1500, 0, 66150},
-        {"behind the playhead: the tick jumps once", 500, 800, 1000, -1},
+        {"ahead of the playhead", 1000, 1500, 0, 66150, false},
+        {"ahead of the playhead, monitored", 1000, 1500, 0, 66150, true},
+        {"behind the playhead: the tick jumps once", 500, 800, 1000, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         made.clear();
+        madeMonitor.clear();
+        if (c.monitoring) monitorOnSecondDevice();
         DeckState& deck = context.deck(1);
         deck::loadDeckEntry(context, deck,
                             corvala::testing::cueEntry(rampTrack(6), "Ramp", "00:06.000"));
@@ -79,25 +115,11 @@ TEST_F(DeckLoops, TheDeckPlaysItsLoopOnTheFrame) {
 
         const std::int64_t begin = std::int64_t{c.startMs} * kRate / 1000;
         const std::int64_t length = std::int64_t{c.endMs - c.startMs} * kRate / 1000;
-        std::size_t firstJump = 1;
-        while (firstJump < made.size() &&
-               std::fabs(made[firstJump] - made[firstJump - 1] - 1) < 0.5)
-            ++firstJump;
-        ASSERT_LT(firstJump, made.size());
-        if (c.firstWrap >= 0) {
-            EXPECT_EQ(static_cast<std::int64_t>(firstJump), c.firstWrap);
+        expectPasses(made, begin, length, c.firstWrap);
+        if (c.monitoring) {
+            SCOPED_TRACE("the monitor channel");
+            expectPasses(madeMonitor, begin, length, c.firstWrap);
         }
-        const int fade =
-            static_cast<int>(std::lround(kRate * audio::LoopSeam::kCrossfadeMs / 1000));
-        int mismatches = 0;
-        for (std::size_t i = firstJump; i < made.size(); ++i) {
-            const std::int64_t intoPass = static_cast<std::int64_t>(i - firstJump) % length;
-            if (intoPass < fade) continue; // the crossfade, checked by the engine's tests
-            if (std::fabs(made[i] - double(begin + intoPass)) > 0.5 && ++mismatches <= 3)
-                ADD_FAILURE() << "frame " << i << " is " << made[i] << ", not " << begin + intoPass;
-        }
-        EXPECT_EQ(mismatches, 0);
-        EXPECT_GE(made.size() - firstJump, std::size_t(2 * length)); // several passes
         EXPECT_EQ(deck.transport, deck::Transport::Playing);
         EXPECT_GE(deck.timeSec * 1000, c.startMs);
         EXPECT_LE(deck.timeSec * 1000, c.endMs);
