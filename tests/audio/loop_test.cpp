@@ -96,11 +96,10 @@ TEST_F(Loops, EveryPassRepeatsTheLoopWithItsSeamOnTheFrame) {
         ASSERT_NE(channel, 0u);
         if (c.frequency > 0) engine.setAttribute(channel, Attribute::Frequency, c.frequency);
         ASSERT_TRUE(engine.setPosition(channel, bytes(channel, c.startSec)));
-        if (!c.setWhilePlaying)
-            ASSERT_TRUE(engine.setLoop(channel, region(channel, c.beginSec, c.endSec)));
+        const auto loop = region(channel, c.beginSec, c.endSec);
+        ASSERT_TRUE(c.setWhilePlaying || engine.setLoop(channel, loop));
         ASSERT_TRUE(engine.play(channel));
-        if (c.setWhilePlaying)
-            ASSERT_TRUE(engine.setLoop(channel, region(channel, c.beginSec, c.endSec)));
+        ASSERT_TRUE(!c.setWhilePlaying || engine.setLoop(channel, loop));
 
         const double rate = c.frequency > 0 ? c.frequency : c.fileRate;
         LoopModel model{std::floor(c.beginSec * c.fileRate), std::floor(c.endSec * c.fileRate),
@@ -141,10 +140,14 @@ TEST_F(Loops, TheCrossfadeTakesTheStepOutOfTheSeam) {
     struct Case {
         const char* name;
         float frequency;
+        int quality; // 0 linear, 1 sinc
     };
-    const Case cases[] = {{"at the device rate", 0}, {"resampled", 47000}};
+    const Case cases[] = {{"at the device rate", 0, 0},
+                          {"resampled", 47000, 0},
+                          {"resampled with the sinc converter", 47000, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        engine.setConfig(ConfigOption::ResampleQuality, c.quality);
         const auto path = corvala::testing::writeSine(dir, "sine.wav", FixtureFormat::WavFloat,
                                                       kDeviceRate, 1, kDeviceRate, 100.0, 0.8);
         const Handle channel = engine.streamCreateFile(path, kSampleFloat);
