@@ -94,6 +94,7 @@ bool Channel::produce(double deviceRate, int leadBlocks) {
         block.sourceStart = cursor_;
         block.sourceStep = 1.0 / ratio;
         block.wrapAt = -1;
+        block.wraps = 0;
         const int frames = fillBlock(block, ratio, deviceRate);
         chain_.process(block.samples, frames, channels);
         block.frames = frames;
@@ -120,7 +121,10 @@ int Channel::fillBlock(Block& block, double ratio, double deviceRate) {
         if (got < wanted) break; // the source ended
         if (got == toEnd && wrapToLoopBegin(ratio, deviceRate)) {
             block.wrapAt = done;
+            ++block.wraps;
             block.wrapStart = cursor_;
+            block.loopBegin = double(loop_->begin);
+            block.loopEnd = double(loop_->end);
         }
     }
     return done;
@@ -207,13 +211,14 @@ void Channel::popBlock() {
 // wrap, so a looping channel's position never leaves its loop.
 void Channel::noteHeard(const Block& block) {
     const bool wrapped = block.wrapAt >= 0 && readOffset_ >= block.wrapAt;
-    const double frame = wrapped ? block.wrapStart + (readOffset_ - block.wrapAt) * block.sourceStep
-                                 : block.sourceStart + readOffset_ * block.sourceStep;
+    double frame = wrapped ? block.wrapStart + (readOffset_ - block.wrapAt) * block.sourceStep
+                           : block.sourceStart + readOffset_ * block.sourceStep;
+    if (block.wrapAt >= 0 && frame >= block.loopEnd) frame -= block.loopEnd - block.loopBegin;
     storeHeard(frame, block.generation);
     heardStep_.store(static_cast<float>(block.sourceStep), std::memory_order_relaxed);
     if (wrapped && !wrapHeard_) {
         wrapHeard_ = true;
-        wraps_.fetch_add(1, std::memory_order_release);
+        wraps_.fetch_add(static_cast<std::uint64_t>(block.wraps), std::memory_order_release);
     }
 }
 

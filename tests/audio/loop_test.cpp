@@ -85,6 +85,8 @@ TEST_F(Loops, EveryPassRepeatsTheLoopWithItsSeamOnTheFrame) {
         {"from the track's start", 44100, 0, 1.0, 0.0, 0.3, 0.0, false, 1.0},
         {"48000 Hz file on a 44100 Hz device", 48000, 0, 3.0, 0.7, 2.7, 2.5, false, 4.5},
         {"pitched up", 44100, 52000, 2.0, 0.25, 1.25, 1.0, false, 2.5},
+        {"10 ms at twice its speed: two seams in a block", 44100, 88200, 1.0, 0.3, 0.31, 0.29,
+         false, 0.2},
         {"pitched down", 44100, 30000, 1.0, 0.1, 0.35, 0.2, false, 1.5},
         {"set while the lead already ran past its end", 44100, 0, 1.0, 0.2, 0.4, 0.397, true, 0.5},
         {"two minutes of a low-rate file", 8000, 0, 135.0, 10.0, 130.0, 129.0, false, 122.0},
