@@ -148,6 +148,18 @@ class AudioEngine {
     double bytesToSeconds(Handle channel, std::int64_t bytes) const;   // negative on failure
     std::int64_t secondsToBytes(Handle channel, double seconds) const; // -1 on failure
 
+    // --- Loops ---------------------------------------------------------------------------------
+    // The channel plays `region` over and over: where the next produced frame would reach the
+    // loop end, the decoder goes back to the loop begin, so the seam lands on its frame whatever
+    // the buffering and the frequency, with a crossfade of LoopSeam::kCrossfadeMs against
+    // clicks. A channel already past the end plays on; nothing ends the loop. Positions stay
+    // inside the loop once it wrapped. Fails with Parameter when the region is not inside
+    // 0..length with the end after the begin by kMinLoopMs at least.
+    static constexpr int kMinLoopMs = 10;
+    bool setLoop(Handle channel, std::optional<LoopRegion> region);
+    // How many times the channel's heard audio has wrapped back to a loop begin (0 on failure).
+    std::uint64_t loopWraps(Handle channel) const;
+
     // --- Sample data ---------------------------------------------------------------------------
     // Decode streams: up to `length` bytes of samples (kDataFloat for float from a 16-bit stream).
     // Playing channels: kDataFft2048 fills 1024 magnitudes of what is being heard.

@@ -19,6 +19,15 @@ bool valid(Attribute attribute, float value) {
     return false;
 }
 
+// `frames` before `frame`: inside a loop that is back across its seam, before the loop end.
+std::int64_t behindBy(std::int64_t frame, std::int64_t frames,
+                      const std::optional<LoopFrames>& loop) {
+    const std::int64_t back = frame - frames;
+    if (loop && frame >= loop->begin && frame < loop->end && back < loop->begin)
+        return std::max(loop->begin, loop->end - (loop->begin - back));
+    return std::max<std::int64_t>(0, back);
+}
+
 int framesOf(int timeMs) {
     return static_cast<int>(std::lround(timeMs * 44.1));
 }
@@ -121,8 +130,8 @@ std::int64_t AudioEngine::position(Handle channel) const {
     // While it sounds, what the speakers play lags what was mixed by the device's latency.
     const Device* device = engine_->device(found->device);
     if (device && found->running.load() && !found->ended())
-        frame = std::max<std::int64_t>(
-            0, frame - std::llround(device->latencyFrames.load() * found->heardStep()));
+        frame = behindBy(frame, std::llround(device->latencyFrames.load() * found->heardStep()),
+                         found->loop);
     return frame * found->bytesPerFrame();
 }
 

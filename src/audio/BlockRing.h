@@ -20,7 +20,15 @@ struct Block {
     double sourceStart = 0;
     double sourceStep = 1;
     std::uint32_t generation = 0; // blocks of an older generation were made before a seek
-    bool last = false;            // the source ended with this block
+    // A loop wrapped inside the block: from frame `wrapAt` on (-1: never) the source frames
+    // count on from `wrapStart`, the loop begin. kBlockFrames means the next block starts there.
+    // A loop so short that it wrapped twice in one block keeps the last wrap; the frames before
+    // it fold back by the loop's length.
+    int wrapAt = -1;
+    int wraps = 0;
+    double wrapStart = 0;
+    double loopBegin = 0, loopEnd = 0;
+    bool last = false; // the source ended with this block
 };
 
 class BlockRing {

@@ -39,7 +39,7 @@ Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t fl
       sourceRate(source->sampleRate()), channels(outputChannels(*source, flags)),
       bytesPerSample(flags & kSampleFloat ? 4 : 2), lengthFrames(source->lengthFrames()),
       source_(std::move(source)), converter_(channels, quality),
-      scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))),
+      scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))), seam_(channels),
       ring_(decodeOnly ? 1 : ringBlocks) {
     pullFn_ = [this](float* out, std::int64_t frames) { return pull(out, frames); };
 }
@@ -91,18 +91,75 @@ bool Channel::produce(double deviceRate, int leadBlocks) {
         hz = std::clamp(hz, 100.0, 100000.0);
         const double ratio = deviceRate / hz;
         Block& block = ring_.next();
-        int frames = converter_.produce(block.samples, kBlockFrames, ratio, pullFn_);
-        chain_.process(block.samples, frames, channels);
-        block.frames = frames;
         block.sourceStart = cursor_;
         block.sourceStep = 1.0 / ratio;
+        block.wrapAt = -1;
+        block.wraps = 0;
+        const int frames = fillBlock(block, ratio, deviceRate);
+        chain_.process(block.samples, frames, channels);
+        block.frames = frames;
         block.generation = generation_.load(std::memory_order_relaxed);
         block.last = frames < kBlockFrames;
-        cursor_ += frames / ratio;
         sourceEnded_ = block.last;
         ring_.publish();
     }
     return !sourceEnded_;
+}
+
+// Converts a block, wrapping back to the loop begin wherever the loop end falls inside it.
+int Channel::fillBlock(Block& block, double ratio, double deviceRate) {
+    const double step = 1.0 / ratio;
+    int done = 0;
+    while (done < kBlockFrames) {
+        const int toEnd = framesToLoopEnd(step);
+        const int wanted = std::min(kBlockFrames - done, toEnd);
+        float* at = block.samples + done * channels;
+        const int got = converter_.produce(at, wanted, ratio, pullFn_);
+        seam_.blend(at, got);
+        done += got;
+        cursor_ += got * step;
+        if (got < wanted) break; // the source ended
+        if (got == toEnd && wrapToLoopBegin(ratio, deviceRate)) {
+            block.wrapAt = done;
+            ++block.wraps;
+            block.wrapStart = cursor_;
+            block.loopBegin = double(loop_->begin);
+            block.loopEnd = double(loop_->end);
+        }
+    }
+    return done;
+}
+
+// Output frames until the first one at or past the loop end; a channel already past it (or
+// without a loop) plays on.
+int Channel::framesToLoopEnd(double step) const {
+    if (!loop_ || cursor_ >= double(loop_->end)) return kBlockFrames + 1;
+    // A cursor short of the end by rounding alone counts as there: the seam of a resampled
+    // loop must not slip a frame because a sum of steps came out a hair low.
+    constexpr double kRounding = 1e-3;
+    const double frames = std::ceil((double(loop_->end) - cursor_) / step - kRounding);
+    return static_cast<int>(std::clamp(frames, 1.0, double(kBlockFrames + 1)));
+}
+
+// The decoder goes back to the loop begin; the source frames the end would have gone on with
+// are kept for the crossfade. The cursor keeps how far the last frame overshot the end, so the
+// seams of a resampled loop do not drift from one pass to the next.
+bool Channel::wrapToLoopBegin(double ratio, double deviceRate) {
+    const int fade = seam_.frames(deviceRate);
+    seam_.start(converter_.produce(seam_.tail(), fade, ratio, pullFn_), fade);
+    if (!source_->seek(loop_->begin)) {
+        loop_.reset(); // a decoder that cannot go back plays on after its tail
+        return false;
+    }
+    decodeFrame_ = loop_->begin;
+    converter_.reset();
+    cursor_ = double(loop_->begin) + (cursor_ - double(loop_->end));
+    return true;
+}
+
+bool Channel::setLoop(std::optional<LoopFrames> loop) {
+    loop_ = loop;
+    return loop_ && cursor_ >= double(loop_->end);
 }
 
 bool Channel::seek(std::int64_t frame) {
@@ -113,6 +170,7 @@ bool Channel::seek(std::int64_t frame) {
     sourceEnded_ = false;
     converter_.reset();
     chain_.reset();
+    seam_.clear();
     seekTarget_.store(frame, std::memory_order_relaxed);
     freshFrom_ = ring_.published();
     generation_.fetch_add(1, std::memory_order_acq_rel);
@@ -143,12 +201,32 @@ void Channel::storeHeard(double frame, std::uint32_t generation) {
                  std::memory_order_release);
 }
 
+void Channel::popBlock() {
+    ring_.pop();
+    readOffset_ = 0;
+    wrapHeard_ = false;
+}
+
+// The source frame the next frame of `block` plays, counting on from the loop begin after a
+// wrap, so a looping channel's position never leaves its loop.
+void Channel::noteHeard(const Block& block) {
+    const bool wrapped = block.wrapAt >= 0 && readOffset_ >= block.wrapAt;
+    double frame = wrapped ? block.wrapStart + (readOffset_ - block.wrapAt) * block.sourceStep
+                           : block.sourceStart + readOffset_ * block.sourceStep;
+    if (block.wrapAt >= 0 && frame >= block.loopEnd) frame -= block.loopEnd - block.loopBegin;
+    storeHeard(frame, block.generation);
+    heardStep_.store(static_cast<float>(block.sourceStep), std::memory_order_relaxed);
+    if (wrapped && !wrapHeard_) {
+        wrapHeard_ = true;
+        wraps_.fetch_add(static_cast<std::uint64_t>(block.wraps), std::memory_order_release);
+    }
+}
+
 void Channel::dropStaleBlocks() {
     const auto generation = generation_.load(std::memory_order_acquire);
     while (Block* block = ring_.front()) {
         if (block->generation == generation) break;
-        ring_.pop();
-        readOffset_ = 0;
+        popBlock();
     }
 }
 
@@ -192,12 +270,10 @@ void Channel::mixInto(float* out, int frames) {
             mixBlock<2>(in, out + 2 * done, n);
         readOffset_ += n;
         done += n;
-        storeHeard(block->sourceStart + readOffset_ * block->sourceStep, block->generation);
-        heardStep_.store(static_cast<float>(block->sourceStep), std::memory_order_relaxed);
+        noteHeard(*block);
         if (readOffset_ >= block->frames) {
             const bool last = block->last;
-            ring_.pop();
-            readOffset_ = 0;
+            popBlock();
             if (last) {
                 storeHeard(double(lengthFrames), block->generation);
                 ended_.store(true, std::memory_order_release);

@@ -9,6 +9,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/BlockRing.h"
 #include "audio/DspChain.h"
+#include "audio/LoopSeam.h"
 #include "audio/RampedValue.h"
 #include "audio/RateConverter.h"
 
@@ -33,6 +34,13 @@ class History {
     float left_[kFrames] = {};
     float right_[kFrames] = {};
     std::atomic<std::uint64_t> write_{0};
+};
+
+// A loop in source frames: [begin, end).
+struct LoopFrames {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    friend bool operator==(const LoopFrames&, const LoopFrames&) = default;
 };
 
 class Channel {
@@ -60,6 +68,7 @@ class Channel {
     std::atomic<float> frequency{0}; // 0 = the stream's own rate
     RampedValue volume{1.0f};
     RampedValue pan{0.0f};
+    std::optional<LoopFrames> loop; // the engine's copy, for positions
 
     // --- producing side ---
     std::mutex mutex;
@@ -71,6 +80,10 @@ class Channel {
     // Decode-only reads of processed float frames at the source rate. Needs `mutex`.
     std::int64_t decode(float* out, std::int64_t frames);
     std::int64_t decodedFrames() const { return decodeFrame_; }
+    // From now on the produced audio wraps from the loop end to the loop begin (none: plays on).
+    // True when audio already produced has run past the new end without wrapping, so that the
+    // caller can make it again from what is being heard. Needs `mutex`.
+    bool setLoop(std::optional<LoopFrames> loop);
     DspChain& chain() { return chain_; }
 
     // --- heard position (any thread) ---
@@ -80,6 +93,8 @@ class Channel {
     float heardStep() const { return heardStep_.load(std::memory_order_relaxed); }
     bool ended() const { return ended_.load(std::memory_order_acquire); }
     bool stalled() const { return stalled_.load(std::memory_order_relaxed); }
+    // How many times the heard audio has wrapped back to a loop begin.
+    std::uint64_t loopWraps() const { return wraps_.load(std::memory_order_acquire); }
 
     // --- consuming side (device callback) ---
     std::atomic<bool> running{false}; // set by the engine; taken over at a cycle's start
@@ -92,6 +107,11 @@ class Channel {
 
   private:
     std::int64_t pull(float* out, std::int64_t frames);
+    int fillBlock(Block& block, double ratio, double deviceRate);
+    int framesToLoopEnd(double step) const;
+    bool wrapToLoopBegin(double ratio, double deviceRate);
+    void popBlock();
+    void noteHeard(const Block& block);
     int freshBlocks() const;
     void storeHeard(double frame, std::uint32_t generation);
     template <int Channels> void mixBlock(const float* in, float* out, int frames);
@@ -105,6 +125,8 @@ class Channel {
     std::int64_t decodeFrame_ = 0; // next source frame the decoder reads
     double cursor_ = 0;            // source frame of the next produced output frame
     bool sourceEnded_ = false;
+    std::optional<LoopFrames> loop_;
+    LoopSeam seam_;
 
     BlockRing ring_;
     std::uint64_t freshFrom_ = 0; // the first block published after the last seek
@@ -115,6 +137,8 @@ class Channel {
     std::atomic<bool> ended_{false};
     std::atomic<bool> stalled_{false};
     int readOffset_ = 0;
+    bool wrapHeard_ = false; // the front block's wrap was counted
+    std::atomic<std::uint64_t> wraps_{0};
     History history_;
 };
 

@@ -27,6 +27,13 @@ inline constexpr std::uint32_t kDeviceLatency = 0x100;
 // Channel attributes.
 enum class Attribute { Frequency = 1, Volume = 2, Pan = 3 };
 
+// A loop of a channel, in bytes of its own sample format: it plays [begin, end) over and over.
+struct LoopRegion {
+    std::int64_t beginBytes = 0;
+    std::int64_t endBytes = 0;
+    friend bool operator==(const LoopRegion&, const LoopRegion&) = default;
+};
+
 // Channel activity.
 enum class Activity { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 

@@ -47,6 +47,29 @@ void DeckStreams::setAttribute(audio::Attribute attribute, float value) {
     if (monitoring_ && monitor_) engine_.setAttribute(monitor_, attribute, value);
 }
 
+void DeckStreams::setLoop(std::optional<LoopSeconds> loop) {
+    loopOne(channel_, loop);
+    loopOne(monitor_, monitoring_ ? loop : std::nullopt);
+}
+
+void DeckStreams::loopOne(audio::Handle handle, std::optional<LoopSeconds> loop) {
+    if (!handle) return;
+    std::optional<audio::LoopRegion> region;
+    if (loop)
+        region = audio::LoopRegion{engine_.secondsToBytes(handle, loop->beginSec),
+                                   engine_.secondsToBytes(handle, loop->endSec)};
+    // A region the engine refuses must not leave an older one looping.
+    if (!engine_.setLoop(handle, region)) engine_.setLoop(handle, std::nullopt);
+}
+
+bool DeckStreams::loopWrapped() {
+    const std::uint64_t wraps = engine_.loopWraps(channel_);
+    const bool wrapped = channel_ == wrapsOf_ && wraps != wrapsSeen_;
+    wrapsOf_ = channel_;
+    wrapsSeen_ = wraps;
+    return wrapped;
+}
+
 void DeckStreams::setVolume(float volume) {
     if (reverse_) engine_.setAttribute(reverse_, audio::Attribute::Volume, volume);
     engine_.setAttribute(channel_, audio::Attribute::Volume, volume);

@@ -8,6 +8,7 @@
 #include "audio/EngineTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace corvala::audio {
@@ -21,6 +22,12 @@ inline constexpr std::uint32_t kModuleFlags =
     audio::kMusicPrescan | audio::kMusicPosReset | audio::kMusicRamps;
 
 bool fileExists(const std::string& path);
+
+// A loop in seconds of the track: [begin, end).
+struct LoopSeconds {
+    double beginSec = 0;
+    double endSec = 0;
+};
 
 class DeckStreams {
   public:
@@ -47,6 +54,11 @@ class DeckStreams {
     void seek(double seconds);
     // Sets an attribute on the main channel, and on the monitor channel while monitoring.
     void setAttribute(audio::Attribute attribute, float value);
+    // The engine loops the main channel, and the monitor channel while monitoring, over `loop`
+    // (nothing: no loop), or not at all when it cannot loop that region.
+    void setLoop(std::optional<LoopSeconds> loop);
+    // The main channel wrapped back to its loop begin since the last call.
+    bool loopWrapped();
     // The level the deck plays at: on the main channel and on the reversed one, if any.
     void setVolume(float volume);
 
@@ -67,6 +79,7 @@ class DeckStreams {
 
   private:
     void free(audio::Handle& handle);
+    void loopOne(audio::Handle handle, std::optional<LoopSeconds> loop);
 
     audio::AudioEngine& engine_;
     const bool& monitoring_;
@@ -75,6 +88,8 @@ class DeckStreams {
     audio::Handle probe_ = 0;
     audio::Handle reverse_ = 0;
     audio::Handle reverseMonitor_ = 0;
+    audio::Handle wrapsOf_ = 0; // the channel whose wraps wrapsSeen_ counts
+    std::uint64_t wrapsSeen_ = 0;
 };
 
 } // namespace corvala::deck

@@ -7,7 +7,10 @@ struct DeckState;
 
 namespace corvala::points {
 
-// Jumps back to the loop start once the position passes the loop end; true when it jumped.
+// Keeps the engine's loop of the deck's channels in step with its loop points and switch: the
+// engine wraps on the loop end's frame. A deck past its loop end (the loop was set behind it,
+// or the engine cannot loop the region) jumps back to the loop start here. True when the deck
+// went back since the last call, by either way.
 bool checkLoop(deck::DeckState& deck, double positionSec);
 
 } // namespace corvala::points
