@@ -14,6 +14,9 @@ namespace corvala::deck {
 
 enum class Transport { Stopped, Playing, Paused };
 
+// Which point a plain click on the deck's waveform sets ("P", "M" and "L").
+enum class ClickTarget { Play, Mix, Loop };
+
 // The texts, flags and codes that make a deck deck 1 or deck 2.
 struct DeckIdentity {
     int number;                // 1 or 2
@@ -54,6 +57,12 @@ struct DeckState {
     std::int32_t loopStartMs = 0, loopEndMs = 0;
     bool loopOn = false;
     float loopStartFraction = 0, loopEndFraction = 0;
+    ClickTarget clickTarget = ClickTarget::Play; // survives loads
+    // The loop begin and end edits (minutes, seconds, milliseconds), their waveform labels and
+    // the floating readout of the last loop point caught or typed.
+    std::array<std::string, 3> loopStartEdits{"00", "00", "000"};
+    std::array<std::string, 3> loopEndEdits{"00", "00", "000"};
+    std::string loopStartLabel, loopEndLabel, loopReadout;
     float volumeMax = 1.0f;
 
     // Transport and modes.
