@@ -15,8 +15,12 @@ std::optional<deck::LoopSeconds> engineLoop(const deck::DeckState& deck) {
 }
 } // namespace
 
-bool checkLoop(deck::DeckState& deck, double positionSec) {
+void syncEngineLoop(deck::DeckState& deck) {
     deck.streams.setLoop(engineLoop(deck));
+}
+
+bool checkLoop(deck::DeckState& deck, double positionSec) {
+    syncEngineLoop(deck);
     if (deck.streams.loopWrapped()) return true;
     if (!deck.loopOn || deck.loopEndMs <= 0 || deck.loopEndMs / 1000.0 >= positionSec) return false;
     deck.streams.seek(deck.loopStartMs / 1000.0);

@@ -13,4 +13,7 @@ namespace corvala::points {
 // went back since the last call, by either way.
 bool checkLoop(deck::DeckState& deck, double positionSec);
 
+// Hands the deck's loop to the engine as its points and switch now say (or takes it away).
+void syncEngineLoop(deck::DeckState& deck);
+
 } // namespace corvala::points
