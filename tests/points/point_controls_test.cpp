@@ -148,6 +148,8 @@ TEST_F(DeckPoints, TheLoopSwitchHandsTheLoopToTheEngine) {
     points::applyTypedPoint(context, deck, Point::LoopBegin);
     points::applyTypedPoint(context, deck, Point::LoopEnd);
     deck::resumeDeck(context, deck);
+    // With the heartbeat stopped no tick can jump back: only the engine's loop can hold the deck.
+    context.heartbeat.stop();
     points::toggleLoop(timing, deck);
     EXPECT_TRUE(deck.loopOn);
     EXPECT_EQ(timing.heartbeatMs, 10);
@@ -156,7 +158,7 @@ TEST_F(DeckPoints, TheLoopSwitchHandsTheLoopToTheEngine) {
         clock.advance(100);
         const double at = positionSec(deck);
         ASSERT_GE(at, 0.99);
-        ASSERT_LE(at, 1.51) << "the loop plays from the engine, past its end only by a tick";
+        ASSERT_LE(at, 1.51) << "the engine loops the channel on the loop end";
     }
     points::toggleLoop(timing, deck);
     EXPECT_FALSE(deck.loopOn);
