@@ -8,6 +8,10 @@ namespace corvala::points {
 
 using deck::ClickTarget;
 
+void chooseClickTarget(deck::DeckState& deck, ClickTarget target) {
+    deck.clickTarget = target;
+}
+
 ClickedPoints pointsForClick(ClickTarget target, MouseButton button, bool shift, bool ctrl) {
     const bool right = button == MouseButton::Right;
     ClickedPoints points;

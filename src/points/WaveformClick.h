@@ -24,6 +24,10 @@ struct ClickedPoints {
     bool operator==(const ClickedPoints&) const = default;
 };
 
+// The "P", "M" and "L" labels: which point a plain click sets from now on, for this deck.
+// The choice survives loads.
+void chooseClickTarget(deck::DeckState& deck, deck::ClickTarget target);
+
 // Ctrl or the right button reach the mix-out point from any target but the loop, where they
 // mean the loop end; Shift reaches the loop points from any target.
 ClickedPoints pointsForClick(deck::ClickTarget target, MouseButton button, bool shift, bool ctrl);

@@ -178,7 +178,7 @@ TEST_F(DeckPoints, WithoutALoopEndTheSwitchLeavesPlaybackAlone) {
 
 TEST_F(DeckPoints, AWaveformClickSetsThePointsItReaches) {
     DeckState& deck = load();
-    deck.clickTarget = deck::ClickTarget::Loop;
+    points::chooseClickTarget(deck, deck::ClickTarget::Loop);
     auto set = points::setPointFromWaveform(context, deck, {0.25f, points::MouseButton::Left});
     EXPECT_TRUE(set.loopBegin);
     EXPECT_NE(deck.streams.channel(), 0u);
@@ -187,7 +187,7 @@ TEST_F(DeckPoints, AWaveformClickSetsThePointsItReaches) {
     EXPECT_EQ(deck.loopStartEdits, (TimeFields{"00", "05", "000"}));
     EXPECT_EQ(deck.loopStartLabel, "in loop:00:05:000");
 
-    deck.clickTarget = deck::ClickTarget::Play;
+    points::chooseClickTarget(deck, deck::ClickTarget::Play);
     set = points::setPointFromWaveform(context, deck, {0.6f, points::MouseButton::Right});
     EXPECT_TRUE(set.mix);
     EXPECT_EQ(deck.mixOutMs, 12000);
