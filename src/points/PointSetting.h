@@ -10,7 +10,7 @@ namespace corvala::points {
 // rewritten from the time unless `keepEdits` (the user's typed text stays as typed).
 void setPointMs(deck::DeckState& deck, Point point, double ms, bool keepEdits = false);
 
-// `part` of the deck's length, or 0 for a deck without one.
+// How far into the track `ms` lies, as a share of its length; 0 for a deck without a length.
 float fractionOf(const deck::DeckState& deck, double ms);
 
 } // namespace corvala::points
