@@ -86,10 +86,16 @@ std::string pointsText(const PointFields& fields) {
 
 PointFields pointFields(std::string_view points) {
     PointFields result;
-    const auto groups = text::fields(points, kGroups);
-    for (std::size_t i = 0; i < result.size(); ++i)
-        result[i] = {groupPart(groups[i], 1, 2), groupPart(groups[i], 4, 5),
-                     groupPart(groups[i], 7, 9)};
+    for (auto& [minutes, seconds, milliseconds] : result) {
+        const auto end = points.find(';');
+        if (end == std::string_view::npos) break;
+        // The positions count from the group's first character, blank or not.
+        const auto group = points.substr(0, end);
+        minutes = groupPart(group, 1, 2);
+        seconds = groupPart(group, 4, 5);
+        milliseconds = groupPart(group, 7, 9);
+        points.remove_prefix(end + 1);
+    }
     return result;
 }
 
