@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -43,6 +44,7 @@ PositionPreset normalised(const PositionPreset& preset) {
             normalPoints(preset.points)};
 }
 
+// The text after the line's `count`-th ";"; the caller has made sure the line holds that many.
 std::string afterSeparators(std::string_view line, int count) {
     std::size_t start = 0;
     for (int i = 0; i < count; ++i)
