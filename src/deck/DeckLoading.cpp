@@ -18,9 +18,8 @@ namespace {
 void resetDeckForLoad(DeckContext& context, DeckState& deck) {
     deck.volumeMax = 1.0f;
     call(context.hooks.trackLoading, deck);
-    deck.loopStartMs = deck.loopEndMs = 0;
+    clearLoopPoints(deck);
     deck.loopOn = false;
-    deck.loopStartFraction = deck.loopEndFraction = 0;
     deck.mixOutFraction = deck.positionFraction = 0;
     deck.cueEdits = {"00", "00", "000"};
     deck.digitShown[0] = {};

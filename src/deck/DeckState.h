@@ -96,4 +96,14 @@ struct DeckState {
     std::string genreLabel() const { return "Genre: " + genre; }
 };
 
+// A new track: the loop begin and end back to none, with their edits, labels and readout.
+inline void clearLoopPoints(DeckState& deck) {
+    deck.loopStartMs = deck.loopEndMs = 0;
+    deck.loopStartFraction = deck.loopEndFraction = 0;
+    deck.loopStartEdits = deck.loopEndEdits = {"00", "00", "000"};
+    deck.loopStartLabel.clear();
+    deck.loopEndLabel.clear();
+    deck.loopReadout.clear();
+}
+
 } // namespace corvala::deck

@@ -19,6 +19,7 @@ constexpr float kFastPlayHz = 100000.0f;
 constexpr int kRewindBytes = 40000;
 constexpr int kRewindMs = 80;
 
+// The times only: the edits keep what the user typed, which opening a paused deck must not lose.
 void clearPoints(DeckState& deck) {
     deck.mixOutFraction = deck.positionFraction = 0;
     deck.loopStartFraction = deck.loopEndFraction = 0;

@@ -167,6 +167,23 @@ TEST_F(DeckPoints, TheLoopSwitchHandsTheLoopToTheEngine) {
     EXPECT_GT(positionSec(deck), 1.5) << "switched off, the deck plays on past the loop end";
 }
 
+TEST_F(DeckPoints, ANewTrackStartsWithoutTheOldLoop) {
+    DeckState& deck = load();
+    deck.loopStartEdits = {"00", "01", "000"};
+    deck.loopEndEdits = {"00", "01", "500"};
+    points::applyTypedPoint(context, deck, Point::LoopBegin);
+    points::applyTypedPoint(context, deck, Point::LoopEnd);
+    ASSERT_EQ(deck.loopEndMs, 1500);
+    ASSERT_FALSE(deck.loopEndLabel.empty());
+
+    load();
+    EXPECT_EQ(deck.loopStartMs, 0);
+    EXPECT_EQ(deck.loopEndMs, 0);
+    EXPECT_EQ(deck.loopEndEdits, (std::array<std::string, 3>{"00", "00", "000"}));
+    EXPECT_TRUE(deck.loopStartLabel.empty() && deck.loopEndLabel.empty() &&
+                deck.loopReadout.empty());
+}
+
 TEST_F(DeckPoints, WithoutALoopEndTheSwitchLeavesPlaybackAlone) {
     DeckState& deck = load();
     points::LoopTiming timing;
