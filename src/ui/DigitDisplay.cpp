@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -34,7 +35,11 @@ constexpr std::array<int, 10> kSegmentMasks{0x3F, 0x06, 0x5B, 0x4F, 0x66,
 struct SegmentPaths {
     QPainterPath lit;
     QPainterPath unlit;
-    qreal thickness = 0;
+};
+
+struct Piece {
+    SegmentPaths paths;
+    int state = 0;
 };
 
 // The classic six-sided bar, tapered at both ends so neighbouring segments fit together.
@@ -84,7 +89,6 @@ void addSegments(SegmentPaths& paths, const QRectF& box, int value) {
     const auto segments = segmentsIn(box);
     for (int s = 0; s < 7; ++s)
         ((mask >> s) & 1 ? paths.lit : paths.unlit).addPolygon(segments[s]);
-    paths.thickness = std::max(paths.thickness, box.width() * kSegmentThickness);
 }
 
 void addDot(SegmentPaths& paths, const QPointF& centre, qreal size, bool lit) {
@@ -106,19 +110,29 @@ class ReadoutLayout {
     qreal unit() const { return unit_; }
     qreal middle() const { return top_ + unit_ / 2; }
 
-    SegmentPaths paths() const {
-        SegmentPaths paths;
+    // The readout in pieces, left to right: the seven digits, then the colon and the point.
+    // Each piece's state says everything that decides how it looks, so a drawn piece can be
+    // kept and reused while the state stays the same.
+    std::array<Piece, 9> pieces() const {
+        std::array<Piece, 9> pieces;
         qreal x = left_;
-        addDigit(paths, x, 0, 1.0);
-        addDigit(paths, x, 1, 1.0);
-        addColon(paths, x);
-        addDigit(paths, x, 2, 1.0);
-        addDigit(paths, x, 3, 1.0);
-        addPoint(paths, x);
-        for (int index = 4; index < 7; ++index)
-            addDigit(paths, x, index, kSmallScale);
-        return paths;
+        for (int index = 0; index < 7; ++index) {
+            if (index == 2) {
+                addColon(pieces[7].paths, x);
+                pieces[7].state = anyShown();
+            }
+            if (index == 4) {
+                addPoint(pieces[8].paths, x);
+                pieces[8].state = anyShown();
+            }
+            addDigit(pieces[index].paths, x, index, index < 4 ? 1.0 : kSmallScale);
+            pieces[index].state = segmentMask(digits_[index]);
+        }
+        return pieces;
     }
+
+    // The glow's pen follows the big digits' segments, for the small digits and dots too.
+    qreal glowThickness() const { return unit_ * kDigitWidth * kSegmentThickness; }
 
   private:
     qreal baseline() const { return top_ + unit_; }
@@ -209,25 +223,57 @@ void DigitDisplay::paintPanel(QPainter& painter) const {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
+// The antialiased glow stroke is by far the dearest part of the paint, and the playing deck's
+// readout repaints every heartbeat while only a digit or two changes. So each piece is drawn once
+// into its own transparent pixmap, at the same fractional position as on the widget, and
+// blitted from then on. The pieces never overlap, so the result matches drawing them directly
+// to within 8-bit rounding (at most 2 of 255 in a channel).
 void DigitDisplay::paintReadout(QPainter& painter) const {
     const ReadoutLayout layout(digits_, size());
     if (layout.unit() <= 0) return;
-    const SegmentPaths paths = layout.paths();
     const QColor lit = litColour();
+    const qreal ratio = devicePixelRatioF();
+    if (lit != cachedColour_ || size() != cachedSize_ || ratio != cachedRatio_) {
+        pieceCache_.clear();
+        cachedColour_ = lit;
+        cachedSize_ = size();
+        cachedRatio_ = ratio;
+    }
     QColor unlit = lit;
     unlit.setAlpha(20);
     QColor glow = lit;
     glow.setAlpha(45);
+    const QPen glowPen(glow, layout.glowThickness() * 0.5, Qt::SolidLine, Qt::RoundCap,
+                       Qt::RoundJoin);
+    QTransform slant;
+    slant.translate(0, layout.middle());
+    slant.shear(-kSlant, 0);
+    slant.translate(0, -layout.middle());
 
-    painter.save();
-    painter.translate(0, layout.middle());
-    painter.shear(-kSlant, 0);
-    painter.translate(0, -layout.middle());
-    painter.fillPath(paths.unlit, unlit);
-    painter.strokePath(
-        paths.lit, QPen(glow, paths.thickness * 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(paths.lit, lit);
-    painter.restore();
+    const auto pieces = layout.pieces();
+    for (int index = 0; index < static_cast<int>(pieces.size()); ++index) {
+        const Piece& piece = pieces[static_cast<std::size_t>(index)];
+        const auto key = std::make_pair(index, piece.state);
+        auto found = pieceCache_.find(key);
+        if (found == pieceCache_.end()) {
+            const QRectF bounds =
+                slant.map(piece.paths.lit.united(piece.paths.unlit)).boundingRect();
+            const QRect area = bounds.toAlignedRect().adjusted(-4, -4, 4, 4);
+            QPixmap pixmap(area.size() * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter drawn(&pixmap);
+            drawn.setRenderHint(QPainter::Antialiasing);
+            drawn.translate(-area.topLeft());
+            drawn.setTransform(slant, true);
+            drawn.fillPath(piece.paths.unlit, unlit);
+            drawn.strokePath(piece.paths.lit, glowPen);
+            drawn.fillPath(piece.paths.lit, lit);
+            drawn.end();
+            found = pieceCache_.emplace(key, CachedPiece{pixmap, area.topLeft()}).first;
+        }
+        painter.drawPixmap(found->second.origin, found->second.pixmap);
+    }
 }
 
 void DigitDisplay::mousePressEvent(QMouseEvent* event) {

@@ -3,9 +3,12 @@
 // given: the deck works out the digits, so the widget never needs to know about time itself.
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
+#include <map>
+#include <utility>
 
 class QPainter;
 
@@ -49,6 +52,16 @@ class DigitDisplay : public QWidget {
     Digits digits_{};
     QColor colour_{0x3e, 0x9b, 0xd6};
     bool remaining_ = false;
+
+    // Drawn pieces of the readout by (piece, state), for the colour and size they were drawn at.
+    struct CachedPiece {
+        QPixmap pixmap;
+        QPoint origin;
+    };
+    mutable std::map<std::pair<int, int>, CachedPiece> pieceCache_;
+    mutable QColor cachedColour_;
+    mutable QSize cachedSize_;
+    mutable qreal cachedRatio_ = 0;
 };
 
 } // namespace corvala::ui

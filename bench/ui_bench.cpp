@@ -1,0 +1,216 @@
+// One heartbeat of the main window: the virtual clock moves on by 40 ms (the decks, the mixer,
+// the title strip and the list refresh from it), then the window paints at once. `frame_ms` is
+// the median of that, whole window forced; `dirty_ms` is the same heartbeat but painting only
+// what the refresh marked dirty, as the event loop would. The render benchmarks time each
+// top-level panel rendered alone into an image, to show where a frame goes. Both decks play
+// five-minute tones on the manual clock; the window has the 1300 x 1000 size it takes on a large
+// desktop.
+
+#include "app/ListView.h"
+#include "app/MainWindow.h"
+#include "deck/DeckButtons.h"
+#include "deck/DeckOperations.h"
+#include "deck/view/DeckPanel.h"
+#include "mixer/view/MixerPanel.h"
+#include "program/Program.h"
+#include "support/AppHarness.h"
+#include "support/Widgets.h"
+#include "ui/TitleStrip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fx = corvala::testing;
+using namespace corvala;
+
+constexpr int kHeartbeatMs = 40;
+
+// The window, started up as the program starts, with both decks playing. Built once: start-up
+// alone takes twelve virtual seconds and the panels keep their state between benchmarks.
+struct Bench {
+    Bench() {
+        const std::string a =
+            fx::writeSine(dir, "a.wav", fx::FixtureFormat::Wav16, 44100, 2, 300 * 44100, 440.0);
+        const std::string b =
+            fx::writeSine(dir, "b.wav", fx::FixtureFormat::Wav16, 44100, 2, 300 * 44100, 330.0);
+        fx::writeFile(dir.path() / "list/cuename.ndj", "Cue list\r\nSet\r\n");
+        fx::writeFile(dir.path() / "list/Set.cdj",
+                      "Path of titles;From List;1 Cue Songs.;\r\n" + a +
+                          ";Crate;Opening;05:00.000;Halvorn;2026;House;;124.0;Tapes;\r\n" + b +
+                          ";Crate;Second;05:00.000;Halvorn;2026;House;;126.0;Tapes;\r\n");
+        setenv("CORVALA_DATA", dir.path().c_str(), 1);
+        window = std::make_unique<app::MainWindow>(engine, clock);
+        program::Program& context = window->context();
+        // No message boxes: the offscreen screen is small and would bring the size warning.
+        context.ui.warn = context.ui.inform = [](const std::string&) {};
+        context.ui.ask = [](const std::string&) { return true; };
+        if (!window->startUp()) std::abort();
+        clock.advance(12000); // second stage, fade-in, title icons, settle
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1300, 1000);
+        deck::loadDeckEntry(context, context.deck(2), fx::cueEntry(b, "Second", "05:00.000"));
+        deck::pressBigPlay(context, context.deck(1));
+        deck::pressBigPlay(context, context.deck(2));
+        clock.advance(1000);
+        QApplication::processEvents();
+
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (auto* deckPanel = dynamic_cast<deck::DeckPanel*>(child))
+                decks.push_back(deckPanel);
+            else if (dynamic_cast<mixer::MixerPanel*>(child))
+                mixer = child;
+            else if (dynamic_cast<app::ListView*>(child))
+                list = child;
+            else if (dynamic_cast<ui::TitleStrip*>(child))
+                title = child;
+        }
+        if (decks.size() != 2 || !mixer || !list || !title) std::abort();
+    }
+
+    bool qtReady = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fx::ensureQApplication();
+        return true;
+    }();
+    fx::TempDir dir;
+    audio::AudioEngine engine{{.manualClock = true}};
+    context::VirtualClock clock{&engine};
+    std::unique_ptr<app::MainWindow> window;
+    std::vector<QWidget*> decks;
+    QWidget* mixer = nullptr;
+    QWidget* list = nullptr;
+    QWidget* title = nullptr;
+};
+
+Bench& bench() {
+    static Bench* instance = new Bench; // never destroyed: see ensureQApplication
+    return *instance;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+// Runs heartbeats; `paint` is timed together with the clock's advance.
+template <typename Paint> void heartbeats(benchmark::State& state, Paint paint) {
+    Bench& b = bench();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        b.clock.advance(kHeartbeatMs);
+        paint(b);
+        const auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        // Whatever is still marked dirty is painted outside the timing, so that it does not
+        // pile up into the next heartbeat.
+        QApplication::processEvents();
+    }
+    state.counters["frame_ms"] = median(ms);
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    heartbeats(state, [](Bench& b) { b.window->repaint(); });
+}
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WindowGrab(benchmark::State& state) {
+    heartbeats(state, [](Bench& b) { benchmark::DoNotOptimize(b.window->grab()); });
+}
+BENCHMARK(BM_WindowGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The heartbeat as the event loop runs it: only the dirty regions are painted.
+void BM_WindowDirtyFrame(benchmark::State& state) {
+    Bench& b = bench();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        b.clock.advance(kHeartbeatMs);
+        QApplication::processEvents();
+        const auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    state.counters["dirty_ms"] = median(ms);
+}
+BENCHMARK(BM_WindowDirtyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The refresh alone, nothing painted inside the timing.
+void BM_RefreshOnly(benchmark::State& state) {
+    heartbeats(state, [](Bench&) {});
+}
+BENCHMARK(BM_RefreshOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One widget rendered alone into an image after the heartbeat's own painting is done: a
+// repaint() of a child would also paint everything else the refresh marked dirty.
+void renderAlone(benchmark::State& state, QWidget* (*pick)(Bench&)) {
+    Bench& b = bench();
+    QWidget* widget = pick(b);
+    QImage image(widget->size() * widget->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(widget->devicePixelRatio());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        b.clock.advance(kHeartbeatMs);
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        widget->render(&image);
+        const auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    state.counters["render_ms"] = median(ms);
+}
+
+void BM_RenderWindow(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) -> QWidget* { return b.window.get(); });
+}
+BENCHMARK(BM_RenderWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderDeck1(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) { return b.decks[0]; });
+}
+BENCHMARK(BM_RenderDeck1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderDeck2(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) { return b.decks[1]; });
+}
+BENCHMARK(BM_RenderDeck2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderMixer(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) { return b.mixer; });
+}
+BENCHMARK(BM_RenderMixer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderList(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) { return b.list; });
+}
+BENCHMARK(BM_RenderList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderTitle(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) { return b.title; });
+}
+BENCHMARK(BM_RenderTitle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before any QApplication: the benchmark needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench(); // start-up outside any benchmark's timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
