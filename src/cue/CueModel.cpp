@@ -57,10 +57,7 @@ std::string cueCountHeader(std::size_t count) {
 }
 
 std::string cueNameFrom(std::string_view text) {
-    std::string name = trimmed(text);
-    for (char& c : name)
-        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
-    return name;
+    return text::fileNameFrom(text);
 }
 
 const std::string* cueListName(const CueCatalog& catalog, int row) {

@@ -29,11 +29,13 @@ struct CueList {
     std::string name;
     std::string titleHeader;
     std::vector<CueEntry> entries;
+    bool operator==(const CueList&) const = default;
 };
 
 struct CueCatalog {
     std::string header = kCueCatalogHeader;
     std::vector<std::string> names;
+    bool operator==(const CueCatalog&) const = default;
 };
 
 using library::FileResult;

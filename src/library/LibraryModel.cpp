@@ -65,11 +65,7 @@ ListKind kindOfExtension(std::string_view extension) {
 }
 
 std::string listNameFrom(std::string_view text) {
-    std::string name = text::trimmed(text);
-    for (char& c : name) {
-        if (c == ';' || c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
-    }
-    return name;
+    return text::fileNameFrom(text, ";"); // the catalog's line holds it as a field
 }
 
 const ListCatalogEntry* catalogRow(const ListCatalog& catalog, int row) {

@@ -42,6 +42,7 @@ struct LibraryList {
     ListKind kind = ListKind::Library;
     std::string titleHeader;
     std::vector<LibraryEntry> entries;
+    bool operator==(const LibraryList&) const = default;
 };
 
 struct ListCatalogEntry {
@@ -56,6 +57,7 @@ struct ListCatalogEntry {
 struct ListCatalog {
     ListCatalogEntry header{"Library list", "", "", "", ""};
     std::vector<ListCatalogEntry> entries;
+    bool operator==(const ListCatalog&) const = default;
 };
 
 // What a file operation did; `error` holds the system's message when `ok` is false.

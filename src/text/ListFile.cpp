@@ -68,6 +68,13 @@ std::string fieldSafe(std::string_view value) {
     return safe;
 }
 
+std::string fileNameFrom(std::string_view text, std::string_view alsoReplaced) {
+    std::string name = trimmed(text);
+    for (char& c : name)
+        if (c == '/' || isControl(c) || alsoReplaced.find(c) != std::string_view::npos) c = '_';
+    return name;
+}
+
 std::string cleanField(std::string_view value) {
     return fieldSafe(trimmed(value));
 }

@@ -23,6 +23,10 @@ std::vector<std::string> fields(std::string_view line, int count);
 // A value as a field can hold it: each ";" becomes "," and each control character (line breaks,
 // tabs) a space, so that the line reads back to the same fields.
 std::string fieldSafe(std::string_view value);
+// A name that is also a file name in a folder: trimmed, with "/", control characters and any
+// character of `alsoReplaced` replaced by "_", so that it never reaches outside the folder.
+std::string fileNameFrom(std::string_view text, std::string_view alsoReplaced = {});
+
 // What a writer puts in a field: the value trimmed and made safe.
 std::string cleanField(std::string_view value);
 // True when a value holds a ";" or a control character, which a field cannot keep as they are.

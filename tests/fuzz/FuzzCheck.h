@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "text/ListFile.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace corvala::fuzz {
@@ -24,17 +26,18 @@ inline std::string textOf(const std::uint8_t* data, std::size_t size) {
 
 // Parse, write, parse, write: the records read from a written file are those that were written
 // and the second write repeats the first byte for byte.
+// `parse(lines, records)` reads a file's lines, `write(records)` gives the file's text.
 template <typename Records, typename Parse, typename Write>
 void checkRoundTrip(const std::string& input, Parse parse, Write write) {
-    Records first{};
-    parse(input, first);
-    const std::string written = write(first);
-    Records second{};
-    parse(written, second);
+    auto read = [&](const std::string& text) {
+        Records records{};
+        parse(text::splitLines(text), records);
+        return records;
+    };
+    const std::string written = write(read(input));
+    const Records second = read(written);
     require(write(second) == written, "writing what was read back repeats the file");
-    Records third{};
-    parse(write(second), third);
-    require(third == second, "a written file reads back as the records written");
+    require(read(write(second)) == second, "a written file reads back as the records written");
 }
 
 } // namespace corvala::fuzz

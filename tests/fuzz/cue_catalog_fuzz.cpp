@@ -3,24 +3,10 @@
 #include "cue/CueModel.h"
 #include "text/ListFile.h"
 
-namespace {
-struct Records {
-    corvala::cue::CueCatalog catalog;
-    bool operator==(const Records& other) const {
-        return catalog.header == other.catalog.header && catalog.names == other.catalog.names;
-    }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvala;
     const std::string input = fuzz::textOf(data, size);
-    fuzz::checkRoundTrip<Records>(
-        input,
-        [](const std::string& text, Records& r) {
-            cue::cueCatalogFromLines(text::splitLines(text), r.catalog);
-        },
-        [](const Records& r) { return cue::cueCatalogFileText(r.catalog); });
+    fuzz::checkRoundTrip<cue::CueCatalog>(input, cue::cueCatalogFromLines, cue::cueCatalogFileText);
     cue::CueCatalog catalog;
     cue::cueCatalogFromLines(text::splitLines(input), catalog);
     for (const auto& name : catalog.names)

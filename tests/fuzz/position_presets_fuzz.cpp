@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = fuzz::textOf(data, size);
     fuzz::checkRoundTrip<Presets>(
         input,
-        [](const std::string& text, Presets& presets) {
-            presets = points::presetsFromLines(text::splitLines(text));
+        [](const std::vector<std::string>& lines, Presets& presets) {
+            presets = points::presetsFromLines(lines);
         },
         [](const Presets& presets) { return points::presetsFileText(presets); });
     // Every preset read gives back four points of at most 2, 2 and 3 characters.

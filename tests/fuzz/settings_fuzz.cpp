@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace corvala;
     fuzz::checkRoundTrip<Records>(
         fuzz::textOf(data, size),
-        [](const std::string& text, Records& r) {
-            const auto lines = text::splitLines(text);
+        [](const std::vector<std::string>& lines, Records& r) {
             r.line =
                 context::settingsLine(context::parseSettingsLine(lines.empty() ? "" : lines[0]));
         },
