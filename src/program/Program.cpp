@@ -6,7 +6,8 @@
 namespace corvala::program {
 
 Program::Program(audio::AudioEngine& engine, context::Clock& clock)
-    : automix::AutomixContext(engine, clock) {
+    : automix::AutomixContext(engine, clock),
+      scanners{wave::WaveScanner(engine), wave::WaveScanner(engine)} {
     hooks.loop = points::checkLoop;
     library.adder.detectBpm = tempo::detectBpm;
 }

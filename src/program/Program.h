@@ -5,6 +5,13 @@
 
 #include "automix/AutomixContext.h"
 #include "library/LibraryState.h"
+#include "points/LoopControls.h"
+#include "points/PositionPresets.h"
+#include "wave/DeckWave.h"
+#include "wave/WaveScanner.h"
+
+#include <array>
+#include <vector>
 
 namespace corvala::program {
 
@@ -12,6 +19,15 @@ struct Program : automix::AutomixContext {
     Program(audio::AudioEngine& engine, context::Clock& clock);
 
     library::LibraryState library;
+
+    // Waveforms, meters and spectra: per deck (index = deck number - 1) and their switches.
+    std::array<wave::DeckWave, 2> waves;
+    std::array<wave::WaveScanner, 2> scanners;
+    wave::WaveSwitches waveSwitches;
+    wave::MeterSwitches meterSwitches;
+
+    points::LoopTiming loopTiming;
+    std::vector<points::PositionPreset> positionPresets; // every file's, in file order
 };
 
 } // namespace corvala::program
