@@ -87,6 +87,9 @@ void resetDeckWave(Program& program, deck::DeckState& deck) {
     wave.view.cursorX = -1;
     wave.scanArmed = true;
     ++wave.revision;
+    // The old track's peak says nothing of the new one: full trim until the scan measures it.
+    program.mixer.deck(deck.id.number).peakLevel = 0;
+    mixer::applyScannedPeak(program, deck);
     deck.waveLoading = false;
     program.scanFollowing.scanDelay[i]->start();
 }

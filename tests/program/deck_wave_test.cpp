@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 using namespace corvala;
 namespace fx = corvala::testing;
@@ -107,7 +109,10 @@ TEST_P(ScanTrim, FollowsThePeakOfTheScan) {
     mixer::DeckMixer& strip = context.mixer.deck(1);
     strip.normaliseOn = c.normalise;
     strip.trim.offset = 7; // left from the previous track
-    loadAndStartScan(1, fx::writeLoudThenSilent(dir, "song.wav", 1.0, 1.0, c.amplitude));
+    load(1, fx::writeLoudThenSilent(dir, "song.wav", 1.0, 1.0, c.amplitude));
+    EXPECT_EQ(strip.trim.offset, 0);
+    EXPECT_EQ(deck(1).volumeMax, 1.0f);
+    clock.advance(program::kScanDelayMs);
     finishScan(1);
 
     const int peak = wave(1).scan->peakLevel();
@@ -125,27 +130,74 @@ TEST_P(ScanTrim, FollowsThePeakOfTheScan) {
 INSTANTIATE_TEST_SUITE_P(Program, ScanTrim, ::testing::ValuesIn(kTrimCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A damaged file ends its scan early: the strip keeps what was scanned, the following stops
-// and nothing is said (a message on every follow would never end).
-TEST_F(DeckWave, ADamagedFileKeepsThePartScannedAndEndsQuietly) {
-    const auto path =
-        writeSine(dir, "song.flac", fx::FixtureFormat::Flac, 44100, 2, 20 * 44100, 440.0, 0.8);
+// A damaged file ends its scan early, or the decoder gets past the damage: either way the
+// strip keeps what was scanned, the following stops and nothing is said (a message on every
+// look at the scan would never end).
+void cutInHalf(const std::string& path) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+// Overwrites `kilobytes` from `at` (a share of the file) with noise, as a bad sector would.
+void noise(const std::string& path, double at, std::size_t kilobytes) {
+    std::string bytes = fx::readFile(path);
+    std::mt19937 random(7);
+    const auto first = std::size_t(double(bytes.size()) * at);
+    for (std::size_t i = first; i < std::min(bytes.size(), first + kilobytes * 1024); ++i)
+        bytes[i] = static_cast<char>(random() & 0xff);
+    fx::writeFile(path, bytes);
+}
+
+void noiseInTheMiddle(const std::string& path) {
+    noise(path, 0.5, 16);
+}
+
+// So much noise that the MP3 decoder gives up there: the scan ends a third of the way in.
+void heavyNoiseAtAThird(const std::string& path) {
+    noise(path, 1.0 / 3, 64);
+}
+
+struct DamageCase {
+    const char* name;
+    fx::FixtureFormat format;
+    const char* file;
+    void (*damage)(const std::string&);
+    bool mustFail;
+};
+
+const DamageCase kDamageCases[] = {
+    {"FlacCutShort", fx::FixtureFormat::Flac, "song.flac", cutInHalf, true},
+    {"Mp3WithNoiseInTheMiddle", fx::FixtureFormat::Mp3, "song.mp3", noiseInTheMiddle, false},
+    {"Mp3HeavilyDamaged", fx::FixtureFormat::Mp3, "song.mp3", heavyNoiseAtAThird, true},
+    {"FlacWithNoiseInTheMiddle", fx::FixtureFormat::Flac, "song.flac", noiseInTheMiddle, false},
+};
+
+class DamagedFile : public DeckWave, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFile, KeepsThePartScannedAndEndsQuietly) {
+    const DamageCase& c = GetParam();
+    const auto path = writeSine(dir, c.file, c.format, 44100, 2, 20 * 44100, 440.0, 0.8);
     ASSERT_FALSE(path.empty());
     load(1, path);
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    c.damage(path);
     clock.advance(program::kScanDelayMs);
     finishScan(1);
 
     const wave::WaveScan& scan = *wave(1).scan;
-    EXPECT_EQ(scan.state(), ScanState::Failed);
+    if (c.mustFail) {
+        EXPECT_EQ(scan.state(), ScanState::Failed);
+        EXPECT_LT(scan.entries(), scan.layout().dataColumns - 1);
+    }
     EXPECT_GT(scan.entries(), 1);
-    EXPECT_LT(scan.entries(), scan.layout().dataColumns - 1);
     EXPECT_LE(wave(1).view.viewZoom, scan.layout().dataZoom);
     EXPECT_GT(context.mixer.deck(1).peakLevel, 0); // the part scanned still normalises
+    EXPECT_LT(deck(1).volumeMax, 1.0f);
     EXPECT_FALSE(program::scanRunning(context));
     EXPECT_FALSE(context.scanFollowing.follow->isActive());
     EXPECT_TRUE(messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, DamagedFile, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeckWave, AFileGoneBeforeItsScanLeavesAnEmptyStrip) {
     const auto path = fx::writeLoudThenSilent(dir, "gone.wav", 1.0, 0.0);
