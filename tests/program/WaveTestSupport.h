@@ -28,9 +28,10 @@ inline std::string writeLoudThenSilent(const TempDir& dir, const std::string& na
                                                                                : std::string();
 }
 
-// Twenty minutes of 8 kHz mono: a scan of it is still running long after it started.
+// Eighty minutes of 2 kHz mono: 240 000 readings, so a scan of it is still running long after
+// it started, from a file small enough to write quickly.
 inline std::string writeLongTrack(const TempDir& dir, const std::string& name) {
-    return writeSine(dir, name, FixtureFormat::Wav16, 8000, 1, 20 * 60 * 8000, 300.0, 0.3);
+    return writeSine(dir, name, FixtureFormat::Wav16, 2000, 1, 80 * 60 * 2000, 300.0, 0.3);
 }
 
 struct WaveHarness : AppHarness {
