@@ -9,7 +9,8 @@ constexpr int kDelayedRestartMs = 250;
 } // namespace
 
 Heartbeat::Heartbeat(Clock& clock)
-    : clock_(clock), beat_(clock.makeTimer(kHeartbeatMs, false, [this] { beat(); })),
+    : clock_(clock), periodMs_(kHeartbeatMs),
+      beat_(clock.makeTimer(kHeartbeatMs, false, [this] { beat(); })),
       watchdog_(clock.makeTimer(kWatchdogMs, true, [this] { start(); })),
       delayedRestart_(clock.makeTimer(kDelayedRestartMs, true, [this] { start(); })) {}
 
@@ -30,11 +31,11 @@ void Heartbeat::setAfterBeat(std::function<void()> afterBeat) {
 }
 
 void Heartbeat::start() {
-    if (sounding()) beat_->start();
+    if (sounding()) beat_->start(periodMs_);
 }
 
 void Heartbeat::resume() {
-    beat_->start();
+    beat_->start(periodMs_);
 }
 
 void Heartbeat::stop() {
@@ -64,6 +65,11 @@ void Heartbeat::startDelayedRestart() {
     delayedRestart_->start();
 }
 
+void Heartbeat::setPeriodMs(int periodMs) {
+    periodMs_ = periodMs;
+    if (beat_->isActive()) beat_->start(periodMs_);
+}
+
 bool Heartbeat::isBeating() const {
     return beat_->isActive();
 }
@@ -78,7 +84,7 @@ void Heartbeat::beat() {
     bool anySounding = false;
     for (const auto& work : work_)
         anySounding = work() || anySounding;
-    if ((anySounding || sounding()) && !held()) beat_->start();
+    if ((anySounding || sounding()) && !held()) beat_->start(periodMs_);
     enableWatchdogUnlessHeld();
     if (afterBeat_) afterBeat_();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The 40 ms heartbeat that drives the position ticks, its 500 ms watchdog that starts it again
-// after an operation stopped it, and the 250 ms delayed restart. User-interface thread only.
+// The heartbeat (40 ms at start) that drives the position ticks, its 500 ms watchdog that starts it
+// again after an operation stopped it, and the 250 ms delayed restart. User-interface thread only.
 //
 // The heartbeat knows nothing of decks or mixes: the subsystems that act on each beat register
 // with it, in the order they are to run, and tell it whether anything sounds and whether a
@@ -44,6 +44,9 @@ class Heartbeat {
     void disableWatchdog();
     // The heartbeat starts 250 ms from now.
     void startDelayedRestart();
+    // The time between beats from the next start on; a running heartbeat takes it at once.
+    void setPeriodMs(int periodMs);
+    int periodMs() const { return periodMs_; }
 
     bool isBeating() const;
     bool watchdogArmed() const;
@@ -59,7 +62,8 @@ class Heartbeat {
     std::vector<std::function<bool()>> work_;
     std::function<bool()> sounding_, held_;
     std::function<void()> afterBeat_;
-    std::unique_ptr<Timer> beat_;           // 40 ms
+    int periodMs_;
+    std::unique_ptr<Timer> beat_;           // every periodMs_
     std::unique_ptr<Timer> watchdog_;       // 500 ms, one shot
     std::unique_ptr<Timer> delayedRestart_; // 250 ms, one shot
 };

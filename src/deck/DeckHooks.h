@@ -21,6 +21,9 @@ struct DeckHooks {
     std::function<void(DeckState&)> trackMeasured;
     // A new track is loading: effects and pitch back to neutral.
     std::function<void(DeckState&)> trackLoading;
+    // A new track has loaded (its facts, points and texts are in place): the waveform starts
+    // over for it.
+    std::function<void(DeckState&)> trackLoaded;
     // A new channel is about to play or resume: effects, gain and pan on it.
     std::function<void(DeckState&)> channelReady;
     // The pitch and tempo back to neutral as a channel starts or stops.
@@ -32,6 +35,9 @@ struct DeckHooks {
     // `loop` returns true when it jumped back, which ends the deck's tick.
     std::function<bool(DeckState&, double positionSec)> loop;
     std::function<void(DeckState&)> automixTrigger;
+    // The end of a tick that did not jump back: the time texts are up to date; the waveform
+    // follows the play position and the meters read the stream.
+    std::function<void(DeckState&)> positionTicked;
 
     // The deck's level meters redraw; the automix spreads this over the ticks of its ramps.
     std::function<void(DeckState&)> drawMeters;

@@ -92,6 +92,7 @@ void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& e
     fillTexts(context, deck, entry);
     measure(context, deck);
     deck.streams.freeProbe();
+    call(context.hooks.trackLoaded, deck);
     context.heartbeat.enableWatchdog();
     context.refresh();
 }

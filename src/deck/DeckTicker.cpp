@@ -84,7 +84,9 @@ void tickDeck(DeckContext& context, DeckState& deck) {
     call(context.hooks.automixTrigger, deck);
     const double shown = shownSeconds(deck, position);
     setTimeTexts(deck, shown);
+    deck.cueEdits = {deck.timeMinText, deck.timeSecText, deck.timeMsText};
     refreshDigits(deck, 0, shown);
+    call(context.hooks.positionTicked, deck);
 }
 
 void showEndPosition(DeckContext& context, DeckState& deck) {

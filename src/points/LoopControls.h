@@ -10,8 +10,8 @@ struct DeckState;
 namespace corvala::points {
 
 // What the loop switch asks of the heartbeat, shared by both decks: a short period while a loop
-// is on, so the jump back lands close to the loop end. The heartbeat's period is fixed at 40 ms
-// for now; this keeps the period the switch asked for until the heartbeat can take it.
+// is on, so the jump back lands close to the loop end. The program hands heartbeatMs to the
+// heartbeat after each switch.
 struct LoopTiming {
     static constexpr int kLoopOnMs = 10;
     static constexpr int kLoopOffMs = 50;

@@ -6,10 +6,15 @@
 namespace corvala::program {
 
 Program::Program(audio::AudioEngine& engine, context::Clock& clock)
-    : automix::AutomixContext(engine, clock),
-      scanners{wave::WaveScanner(engine), wave::WaveScanner(engine)} {
+    : automix::AutomixContext(engine, clock), scanners{wave::WaveScanner(engine),
+                                                       wave::WaveScanner(engine)} {
     hooks.loop = points::checkLoop;
     library.adder.detectBpm = tempo::detectBpm;
+    wireDeckWaves(*this);
+}
+
+Program::~Program() {
+    stopScans(*this);
 }
 
 } // namespace corvala::program

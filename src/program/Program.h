@@ -7,6 +7,7 @@
 #include "library/LibraryState.h"
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
+#include "program/DeckWaveWiring.h"
 #include "wave/DeckWave.h"
 #include "wave/WaveScanner.h"
 
@@ -17,6 +18,8 @@ namespace corvala::program {
 
 struct Program : automix::AutomixContext {
     Program(audio::AudioEngine& engine, context::Clock& clock);
+    // Stops both waveform scans: their threads read through the engine, which goes after us.
+    ~Program() override;
 
     library::LibraryState library;
 
@@ -25,6 +28,14 @@ struct Program : automix::AutomixContext {
     std::array<wave::WaveScanner, 2> scanners;
     wave::WaveSwitches waveSwitches;
     wave::MeterSwitches meterSwitches;
+    ScanFollowing scanFollowing;
+    // The last FFT a tick read, kept here so that no tick allocates one.
+    std::array<float, wave::kFftBins> fftBuffer{};
+
+    wave::DeckWave& waveOf(const deck::DeckState& deck) { return waves[deckIndex(deck)]; }
+    static std::size_t deckIndex(const deck::DeckState& deck) {
+        return deck.id.number == 2 ? 1 : 0;
+    }
 
     points::LoopTiming loopTiming;
     std::vector<points::PositionPreset> positionPresets; // every file's, in file order

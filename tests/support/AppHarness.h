@@ -18,6 +18,9 @@ struct AppHarness {
         context.outputDevice = engine.currentDevice();
         context.layoutSettled = context.startupComplete = true;
         context.dataRoot = dir.path().string();
+        // Waveform scans run on threads of their own, in wall time, and their end sets the
+        // trim: a test that wants them turns them on and waits for them.
+        context.waveSwitches.showWave = false;
         context.ui.warn = [this](const std::string& text) { messages.push_back(text); };
         context.ui.inform = [this](const std::string& text) { messages.push_back(text); };
         context.ui.ask = [this](const std::string& text) {

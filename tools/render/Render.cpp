@@ -38,6 +38,10 @@ class Session {
         engine_.init(audio::kDefaultDevice);
         context_.outputDevice = engine_.currentDevice();
         context_.layoutSettled = context_.startupComplete = true;
+        // A waveform scan runs in wall time and its end sets the trim: the same mix would come
+        // out louder or softer with the machine's speed. Without waveforms nothing is measured
+        // and every track plays at full trim.
+        context_.waveSwitches.showWave = false;
         auto say = [this](const std::string& text) {
             err_ << "corvala-render: " << printable(text) << "\n";
         };
