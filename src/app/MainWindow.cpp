@@ -13,7 +13,9 @@
 #include "deck/view/DeckPanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
+#include "program/PresetStartup.h"
 #include "program/Program.h"
+#include "program/WaveSettings.h"
 #include "text/ListFile.h"
 #include "ui/TitleStrip.h"
 
@@ -158,12 +160,14 @@ bool MainWindow::startUp() {
     context.clock.processEvents();
     context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
     context.clock.processEvents();
+    program::applyWaveSettings(context, context.settings);
     applyWindowPlan();
     if (context.settings.customMixSeconds >= 0) {
         context.automix.customText = context.settings.customMixText;
         automix::chooseCustomMix(context);
     }
     loadLibraryAtStart(context);
+    program::loadPositionPresets(context);
     loadCueListAtStart(context);
     refreshAll();
     context.clock.wait(2000);
@@ -274,6 +278,7 @@ void MainWindow::collectSettings() {
         settings.windowHeight = height();
     }
     collectGridWidths(*this, settings);
+    program::collectWaveSettings(*context_, settings);
     settings.masterSliderTop = context_->mixer.master.offset;
     settings.customMixText = context_->automix.customText;
     settings.cueListNamesRow = context_->cue.selectedCueListRow;
