@@ -92,9 +92,11 @@ QWidget* DeckPanel::makeHeader() {
         facts_[i] = makeLabel(QString("%1%2").arg(names[i]).arg(n), "color: #9aa1ad;");
         // A long artist or comment is cut at the panel's edge instead of widening the window.
         facts_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2);
+        // The comment has its row to itself, below the meters: it may run the panel's width.
+        const int span = i == 4 ? 4 : 1;
+        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2, 1, span);
     }
-    grid->addWidget(makeMeters(), 1, 3, 3, 2, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(makeMeters(), 1, 3, 2, 2, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     grid->setVerticalSpacing(1);

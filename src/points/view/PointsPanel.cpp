@@ -67,6 +67,7 @@ PointsPanel::PointsPanel(program::Program& program, int deckNumber, QWidget* par
     saveBox_ = new PresetSaveBox(program_, deck_, this);
     loadBox_ = new PresetLoadBox(program_, deck_, this);
     connect(loadBox_, &PresetLoadBox::presetApplied, this, &PointsPanel::changed);
+    showTarget(deck_.clickTarget);
     refresh();
 }
 
@@ -197,6 +198,16 @@ void PointsPanel::changed() {
     emit pointsChanged();
 }
 
+void PointsPanel::showTarget(ClickTarget chosen) {
+    shownTarget_ = chosen;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        QPalette palette = targets_[i]->palette();
+        palette.setColor(QPalette::WindowText,
+                         static_cast<ClickTarget>(i) == chosen ? kTargets[i].lit : kUnlit);
+        targets_[i]->setPalette(palette);
+    }
+}
+
 void PointsPanel::refresh() {
     if (deck_.filePath != shownFile_) { // a new track: the boxes showed the old one's presets
         shownFile_ = deck_.filePath;
@@ -205,12 +216,7 @@ void PointsPanel::refresh() {
     }
     for (TimeFieldsGroup* group : groups_)
         group->refresh();
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        const bool lit = static_cast<std::size_t>(deck_.clickTarget) == i;
-        QPalette palette = targets_[i]->palette();
-        palette.setColor(QPalette::WindowText, lit ? kTargets[i].lit : kUnlit);
-        targets_[i]->setPalette(palette);
-    }
+    if (deck_.clickTarget != shownTarget_) showTarget(deck_.clickTarget);
     loop_->setChecked(deck_.loopOn);
     readout_->setText(QString::fromStdString(deck_.loopReadout));
     const bool loaded = !deck_.filePath.empty();

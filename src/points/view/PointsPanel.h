@@ -6,6 +6,8 @@
 //
 // Made to sit in a slot about 300 x 105 pixels, left of the deck's waveform.
 
+#include "deck/DeckState.h"
+
 #include <QFrame>
 
 #include <array>
@@ -15,9 +17,6 @@
 class QLabel;
 class QPushButton;
 
-namespace corvala::deck {
-struct DeckState;
-}
 namespace corvala::program {
 struct Program;
 }
@@ -56,6 +55,7 @@ class PointsPanel : public QFrame {
     QPushButton* makeButton(const QString& text, const QString& name, const char* hint);
     template <typename Action> void onClick(QPushButton* button, Action action);
     void placeOverDeck(QWidget& box);
+    void showTarget(deck::ClickTarget chosen);
     void changed();
 
     program::Program& program_;
@@ -70,6 +70,7 @@ class PointsPanel : public QFrame {
     PresetSaveBox* saveBox_ = nullptr;
     PresetLoadBox* loadBox_ = nullptr;
     std::string shownFile_;
+    deck::ClickTarget shownTarget_ = deck::ClickTarget::Play;
 };
 
 } // namespace corvala::points::view
