@@ -70,8 +70,11 @@ QToolButton* TimeFieldsGroup::arrow(Direction direction) {
 
 void TimeFieldsGroup::refresh() {
     const TimeFields& fields = fieldsOf(deck_, point_);
-    for (std::size_t i = 0; i < edits_.size(); ++i)
-        if (!edits_[i]->hasFocus()) edits_[i]->setText(QString::fromStdString(fields[i]));
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        const QString text = QString::fromStdString(fields[i]);
+        // Setting even the same text repaints the edit, and the tick refreshes often.
+        if (!edits_[i]->hasFocus() && edits_[i]->text() != text) edits_[i]->setText(text);
+    }
 }
 
 void TimeFieldsGroup::takeEdits() {
