@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 using namespace corvala;
 
@@ -55,6 +57,31 @@ TEST(DeckPanel, ShowsTheTrackAfterALoadAndPlaysFromItsButton) {
     play->pressed();
     EXPECT_EQ(context.deck(2).transport, deck::Transport::Playing);
     EXPECT_TRUE(play->isLit());
+}
+
+TEST(DeckPanel, TheCueEditsSeekToTheTypedPositionOnADoubleClick) {
+    corvala::testing::ensureQApplication();
+    corvala::testing::AppHarness harness;
+    auto& context = harness.context;
+    deck::DeckPanel panel(context, 1);
+    const auto path = corvala::testing::writeSine(
+        harness.dir, "t.wav", corvala::testing::FixtureFormat::Wav16, 44100, 2, 20 * 44100);
+    deck::loadDeckEntry(context, context.deck(1),
+                        corvala::testing::cueEntry(path, "T", "00:20.000"));
+    panel.refresh();
+    const char* names[] = {"ecuemin1", "ecuesec1", "ecuems1"};
+    const char* typed[] = {"0", "5", "25"};
+    for (int i = 0; i < 3; ++i)
+        panel.findChild<QLineEdit*>(names[i])->setText(typed[i]);
+    auto* ms = panel.findChild<QLineEdit*>("ecuems1");
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ms, &twice);
+    const auto channel = context.deck(1).streams.channel();
+    ASSERT_NE(channel, 0u) << "typing a position opens the deck paused";
+    EXPECT_NEAR(harness.engine.bytesToSeconds(channel, harness.engine.position(channel)), 5.025,
+                0.001);
+    EXPECT_EQ(ms->text(), "025");
 }
 
 } // namespace

@@ -4,16 +4,19 @@
 #include "deck/DeckOperations.h"
 #include "deck/DeckStreams.h"
 #include "deck/DeckTicker.h"
+#include "points/view/TimeFieldsGroup.h"
 #include "program/Program.h"
+#include "ui/ClickLabel.h"
 #include "ui/DigitDisplay.h"
 #include "ui/PositionBar.h"
 #include "ui/TransportButton.h"
+#include "wave/view/LevelMeterView.h"
+#include "wave/view/SpectrumView.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,18 +30,6 @@ const QColor kDeckAccents[2] = {QColor(0x3c, 0xd6, 0xa8), QColor(0x4a, 0xa8, 0xf
 QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
-
-// A label that reports clicks (the title opens the track's facts).
-class ClickLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-  protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (onClick) onClick();
-    }
-};
 } // namespace
 
 DeckPanel::DeckPanel(program::Program& context, int deckNumber, QWidget* parent)
@@ -60,6 +51,12 @@ DeckPanel::DeckPanel(program::Program& context, int deckNumber, QWidget* parent)
     refresh();
 }
 
+// The cue edits still lose their focus while the window's children are torn down, after this
+// panel's members are gone: their group must not call back into it then.
+DeckPanel::~DeckPanel() {
+    cueEdits_->disconnect(this);
+}
+
 QLabel* DeckPanel::makeLabel(const QString& name, const QString& style) {
     auto* label = new QLabel(this);
     label->setObjectName(name);
@@ -78,7 +75,7 @@ QWidget* DeckPanel::makeHeader() {
                                     " font-weight: bold; padding: 1px 7px;")
                                 .arg(accent_.name()));
     badge->setText(QString::number(n));
-    auto* title = new ClickLabel(this);
+    auto* title = new ui::ClickLabel(this); // opens the track's facts
     title->setObjectName(QString("lname%1").arg(n));
     title->setCursor(Qt::PointingHandCursor);
     title->onClick = [this] {
@@ -95,12 +92,27 @@ QWidget* DeckPanel::makeHeader() {
         facts_[i] = makeLabel(QString("%1%2").arg(names[i]).arg(n), "color: #9aa1ad;");
         // A long artist or comment is cut at the panel's edge instead of widening the window.
         facts_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2, 1, i % 2 == 0 ? 1 : 2);
+        // The comment has its row to itself, below the meters: it may run the panel's width.
+        const int span = i == 4 ? 4 : 1;
+        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2, 1, span);
     }
+    grid->addWidget(makeMeters(), 1, 3, 2, 2, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     grid->setVerticalSpacing(1);
     return header;
+}
+
+QWidget* DeckPanel::makeMeters() {
+    auto* box = new QWidget(this);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    meter_ = new wave::view::LevelMeterView(context_, deck_.id.number, box);
+    spectrum_ = new wave::view::SpectrumView(context_, deck_.id.number, box);
+    layout->addWidget(meter_);
+    layout->addWidget(spectrum_);
+    return box;
 }
 
 QWidget* DeckPanel::makeDisplays() {
@@ -194,28 +206,23 @@ QWidget* DeckPanel::makeCueEdits() {
     auto* cue = makeLabel(QString("lcue%1").arg(n), "color: #7d8590;");
     cue->setText("cue");
     layout->addWidget(cue);
-    const char* masks[] = {"99", "99", "999"};
-    const char* names[] = {"ecuemin", "ecuesec", "ecuems"};
-    for (int i = 0; i < 3; ++i) {
-        cueEdits_[i] = new QLineEdit(row);
-        cueEdits_[i]->setObjectName(QString("%1%2").arg(names[i]).arg(n));
-        cueEdits_[i]->setInputMask(masks[i]);
-        cueEdits_[i]->setFixedWidth(i == 2 ? 44 : 34);
-        cueEdits_[i]->setAlignment(Qt::AlignCenter);
-        cueEdits_[i]->setStyleSheet("background: #0d0f12; color: #d8dce3;"
-                                    " border: 1px solid #2a2e36; border-radius: 3px;");
-        connect(cueEdits_[i], &QLineEdit::returnPressed, this, [this] {
-            for (int k = 0; k < 3; ++k)
-                deck_.cueEdits[static_cast<std::size_t>(k)] = cueEdits_[k]->text().toStdString();
-            seekToTypedTime(context_, deck_);
-            refresh();
-        });
-        layout->addWidget(cueEdits_[i]);
-    }
+    cueEdits_ = new points::view::TimeFieldsGroup(
+        context_, deck_, points::Point::Play,
+        {QString("ecuemin%1").arg(n), QString("ecuesec%1").arg(n), QString("ecuems%1").arg(n)},
+        row);
+    connect(cueEdits_, &points::view::TimeFieldsGroup::pointChanged, this, &DeckPanel::refresh);
+    layout->addWidget(cueEdits_);
     auto* go = new QPushButton("go", row);
     go->setObjectName(QString("bicurpos%1up").arg(n));
     go->setFixedWidth(40);
-    connect(go, &QPushButton::clicked, cueEdits_[2], &QLineEdit::returnPressed);
+    const auto seek = [this] {
+        cueEdits_->takeEdits();
+        seekToTypedTime(context_, deck_);
+        refresh();
+    };
+    connect(go, &QPushButton::clicked, this, seek);
+    for (int i = 0; i < 3; ++i)
+        connect(cueEdits_->edit(i), &QLineEdit::returnPressed, this, seek);
     layout->addWidget(go);
     layout->addStretch(1);
     mixEdits_ = makeLabel(QString("lmix%1").arg(n), "color: #f0a04a;");
@@ -255,9 +262,9 @@ void DeckPanel::refresh() {
     bar_->setMixOutVisible(deck_.lengthMs > 0);
     playIndicator_->setLit(deck_.playIndicator());
     pauseIndicator_->setLit(deck_.pauseIndicator());
-    for (int i = 0; i < 3; ++i)
-        if (!cueEdits_[i]->hasFocus())
-            cueEdits_[i]->setText(text(deck_.cueEdits[static_cast<std::size_t>(i)]));
+    cueEdits_->refresh();
+    meter_->refresh();
+    spectrum_->refresh();
     mixEdits_->setText(deck_.mixLabel.empty() ? QString() : text(deck_.mixLabel));
 }
 

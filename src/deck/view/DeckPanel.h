@@ -1,15 +1,21 @@
 #pragma once
-// One deck on screen: title and track facts, the time displays, the position bar, the
-// transport buttons and the cue time edits. It shows the DeckState and calls the deck's
-// operations; it keeps no state of its own beyond its widgets.
+// One deck on screen: title and track facts with the level meter and spectrum, the time
+// displays, the position bar, the transport buttons and the cue time edits. It shows the DeckState
+// and calls the deck's operations; it keeps no state of its own beyond its widgets.
 
 #include <QFrame>
 
 #include <array>
 
 class QLabel;
-class QLineEdit;
 
+namespace corvala::wave::view {
+class LevelMeterView;
+class SpectrumView;
+} // namespace corvala::wave::view
+namespace corvala::points::view {
+class TimeFieldsGroup;
+}
 namespace corvala::program {
 struct Program;
 }
@@ -27,6 +33,7 @@ class DeckPanel : public QFrame {
     Q_OBJECT
   public:
     DeckPanel(program::Program& context, int deckNumber, QWidget* parent = nullptr);
+    ~DeckPanel() override;
 
     // Brings every control up to date with the deck.
     void refresh();
@@ -34,6 +41,7 @@ class DeckPanel : public QFrame {
   private:
     QLabel* makeLabel(const QString& name, const QString& style);
     QWidget* makeHeader();
+    QWidget* makeMeters();
     QWidget* makeDisplays();
     QWidget* makePositionBar();
     QWidget* makeTransport();
@@ -53,8 +61,10 @@ class DeckPanel : public QFrame {
     ui::PositionBar* bar_ = nullptr;
     ui::TransportButton* playIndicator_ = nullptr;
     ui::TransportButton* pauseIndicator_ = nullptr;
-    std::array<QLineEdit*, 3> cueEdits_{};
+    points::view::TimeFieldsGroup* cueEdits_ = nullptr; // the play position's group
     QLabel* mixEdits_ = nullptr;
+    wave::view::LevelMeterView* meter_ = nullptr;
+    wave::view::SpectrumView* spectrum_ = nullptr;
     QString shownTitleColour_;
 };
 

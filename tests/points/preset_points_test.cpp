@@ -1,0 +1,62 @@
+// Applying a position preset to a deck: the four groups are filled from the preset and applied
+// by the typed-point rules, and saving reads the groups as they stand.
+
+#include "deck/DeckOperations.h"
+#include "points/PresetPoints.h"
+#include "support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvala;
+using points::PointFields;
+using points::PositionPreset;
+using points::TimeFields;
+
+namespace {
+
+class PresetPoints : public ::testing::Test, protected corvala::testing::AppHarness {
+  protected:
+    deck::DeckState& load(int number) {
+        const auto path = corvala::testing::writeSine(dir, "song" + std::to_string(number) + ".wav",
+                                                      corvala::testing::FixtureFormat::Wav16, 44100,
+                                                      2, 20 * 44100);
+        deck::DeckState& deck = context.deck(number);
+        deck::loadDeckEntry(context, deck, corvala::testing::cueEntry(path, "Song", "00:20.000"));
+        return deck;
+    }
+    double positionSec(const deck::DeckState& deck) {
+        const auto channel = deck.streams.channel();
+        return engine.bytesToSeconds(channel, engine.position(channel));
+    }
+};
+
+TEST_F(PresetPoints, AClosedDeckOpensAndTakesAllFourPoints) {
+    deck::DeckState& deck = load(1);
+    ASSERT_EQ(deck.streams.channel(), 0u);
+    points::applyPositionPreset(
+        context, deck, {deck.filePath, "Drop", "00:12.500;00:15.000;00:05.000;00:08.250;"});
+    EXPECT_NEAR(positionSec(deck), 12.5, 0.001);
+    EXPECT_EQ(deck.mixOutMs, 15000) << "opening the deck must not override the preset's mix";
+    EXPECT_EQ(deck.mixEdits, (TimeFields{"00", "15", "000"}));
+    EXPECT_EQ(deck.loopStartMs, 5000);
+    EXPECT_EQ(deck.loopEndMs, 8250);
+    EXPECT_EQ(points::pointsText(points::deckPointFields(deck)),
+              "00:12.500;00:15.000;00:05.000;00:08.250;");
+}
+
+TEST_F(PresetPoints, BadGroupsAndASoundingDeckLeaveTheirPointsAlone) {
+    deck::DeckState& other = load(2);
+    deck::playDeck(context, other);
+    clock.advance(200);
+    deck::DeckState& deck = load(1);
+    deck::prepareDeck(context, deck);
+    const std::int32_t mixOutMs = deck.mixOutMs;
+    points::applyPositionPreset(context, deck,
+                                {deck.filePath, "Odd", "00:09.000;xx:yy.zzz;00:02.000;00:04.000;"});
+    EXPECT_NEAR(positionSec(deck), 0.0, 0.001) << "the play position waits while a deck sounds";
+    EXPECT_EQ(deck.mixOutMs, mixOutMs);
+    EXPECT_EQ(deck.loopStartMs, 2000);
+    EXPECT_EQ(deck.loopEndMs, 4000);
+}
+
+} // namespace
