@@ -88,13 +88,16 @@ QWidget* DeckPanel::makeHeader() {
     grid->addWidget(title_, 0, 1, 1, 3);
     grid->addWidget(bpm_, 0, 4, Qt::AlignRight);
     const char* names[] = {"lartist", "lalbum", "lgenre", "lyear", "lcomment"};
+    // Artist and album stand beside the meters, one per row so neither is cut short; genre and
+    // year share the row below them and the comment runs the panel's width.
+    const std::array<QRect, 5> cells{QRect(1, 1, 2, 1), QRect(1, 2, 2, 1), QRect(1, 3, 2, 1),
+                                     QRect(3, 3, 2, 1), QRect(1, 4, 4, 1)};
     for (int i = 0; i < 5; ++i) {
         facts_[i] = makeLabel(QString("%1%2").arg(names[i]).arg(n), "color: #9aa1ad;");
         // A long artist or comment is cut at the panel's edge instead of widening the window.
         facts_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // The comment has its row to itself, below the meters: it may run the panel's width.
-        const int span = i == 4 ? 4 : 1;
-        grid->addWidget(facts_[i], 1 + i / 2, 1 + i % 2, 1, span);
+        const QRect& cell = cells[static_cast<std::size_t>(i)];
+        grid->addWidget(facts_[i], cell.y(), cell.x(), cell.height(), cell.width());
     }
     grid->addWidget(makeMeters(), 1, 3, 2, 2, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(1, 1);
