@@ -14,8 +14,10 @@
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
 #include "program/Program.h"
+#include "program/WaveControls.h"
 #include "text/ListFile.h"
 #include "ui/TitleStrip.h"
+#include "wave/view/WavePanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +37,7 @@ constexpr int kSecondStageMs = 1000;
 constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
+constexpr int kPointsSlotWidth = 300;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -42,7 +45,8 @@ QString text(const std::string& value) {
 } // namespace
 
 MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent)
-    : QWidget(parent), context_(std::make_unique<program::Program>(engine, clock)) {
+    : QWidget(parent), context_(std::make_unique<program::Program>(engine, clock)),
+      waveControls_(std::make_unique<program::WaveControls>(*context_)) {
     setObjectName("TCorvalaLP");
     setWindowTitle("Corvala  by  Halvorn");
     setWindowFlag(Qt::FramelessWindowHint);
@@ -90,9 +94,11 @@ void MainWindow::buildLayout() {
     decks->addWidget(mixer_, 0, Qt::AlignTop);
     decks->addWidget(decks_[1], 1);
     auto* body = new QVBoxLayout;
+    body_ = body;
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
     body->addLayout(decks);
+    body->addWidget(makeWaveBand());
     body->addWidget(makeListArea(), 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -106,6 +112,38 @@ void MainWindow::buildLayout() {
 QWidget* MainWindow::makeListArea() {
     listView_ = new app::ListView(*context_, this);
     return listView_;
+}
+
+// Per deck a row: the slot the points panel goes into, then the deck's waveform.
+QWidget* MainWindow::makeWaveBand() {
+    waveBand_ = new QWidget(this);
+    waveBand_->setObjectName("waveBand");
+    auto* rows = new QVBoxLayout(waveBand_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    for (int deck : {1, 2}) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        auto* slot = new QWidget(waveBand_);
+        slot->setObjectName(QString("pointsSlot%1").arg(deck));
+        slot->setFixedWidth(kPointsSlotWidth);
+        auto*& panel = waves_[static_cast<std::size_t>(deck - 1)];
+        panel = new wave::WavePanel(*context_, *waveControls_, deck, waveBand_);
+        row->addWidget(slot);
+        row->addWidget(panel, 1);
+        rows->addLayout(row);
+    }
+    return waveBand_;
+}
+
+// A maximized waveform takes its height from the list area.
+void MainWindow::refreshWaveBand() {
+    for (auto* panel : waves_)
+        panel->refresh();
+    const bool maximized = context_->waves[0].view.maximized || context_->waves[1].view.maximized;
+    if (maximized == bandMaximized_) return;
+    bandMaximized_ = maximized;
+    body_->setStretchFactor(waveBand_, maximized ? 2 : 0);
 }
 
 void MainWindow::connectUserInterface() {
@@ -134,6 +172,7 @@ void MainWindow::refreshAll() {
     for (auto* panel : decks_)
         panel->refresh();
     mixer_->refresh();
+    refreshWaveBand();
     title_->setStatus(text(context_->statusLine));
     title_->setLoad(context_->loadText.empty() ? QString()
                                                : "CPU " + text(context_->loadText) + " %");

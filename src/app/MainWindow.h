@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+class QVBoxLayout;
+
 namespace corvala::audio {
 class AudioEngine;
 }
@@ -24,6 +26,10 @@ class MixerPanel;
 
 namespace corvala::program {
 struct Program;
+class WaveControls;
+} // namespace corvala::program
+namespace corvala::wave {
+class WavePanel;
 }
 namespace corvala::context {
 class Clock;
@@ -64,6 +70,8 @@ class MainWindow : public QWidget {
   private:
     void buildLayout();
     QWidget* makeListArea();
+    QWidget* makeWaveBand();
+    void refreshWaveBand();
     void connectUserInterface();
     void refreshAll();
     bool lockDataFolder();
@@ -77,9 +85,14 @@ class MainWindow : public QWidget {
 
     std::unique_ptr<context::DataFolderLock> dataLock_;
     std::unique_ptr<program::Program> context_;
+    std::unique_ptr<program::WaveControls> waveControls_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
     mixer::MixerPanel* mixer_ = nullptr;
+    std::array<wave::WavePanel*, 2> waves_{};
+    QWidget* waveBand_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    bool bandMaximized_ = false;
     ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
