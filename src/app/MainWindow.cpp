@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -38,6 +39,8 @@ constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
 constexpr int kPointsSlotWidth = 300;
+const QColor kWindowGround(0x11, 0x13, 0x17);
+const QColor kWindowFrame(0x2c, 0x31, 0x3a);
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -106,7 +109,19 @@ void MainWindow::buildLayout() {
     layout->addWidget(title_);
     layout->addLayout(body, 1);
     log_ = new SessionLogPanel(*context_, this);
-    setStyleSheet("#TCorvalaLP { background: #111317; border: 1px solid #2c313a; }");
+    // The ground and the frame's line are painted here, not by a style sheet: a sheet on the
+    // window would send every widget inside it through the slower style-sheet painting.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, kWindowGround);
+    setPalette(ground);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int w = width(), h = height();
+    for (const QRect& edge :
+         {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+        painter.fillRect(edge, kWindowFrame);
 }
 
 QWidget* MainWindow::makeListArea() {

@@ -163,6 +163,15 @@ void WaveControls::toggleMaximized(int deck) {
     program_.refresh();
 }
 
+void WaveControls::setStripWidth(int deck, int stripWidth) {
+    wave::DeckWave& wave = waveOf(program_, deck);
+    if (stripWidth < 1 || stripWidth == wave.view.stripWidth) return;
+    wave.view.stripWidth = stripWidth;
+    wave.view.scrollPos =
+        std::min(wave.view.scrollPos, wave::scrollMax(stripWidth, wave.view.viewZoom));
+    ++wave.revision;
+}
+
 void WaveControls::bumpBoth() {
     for (wave::DeckWave& wave : program_.waves)
         ++wave.revision;

@@ -46,6 +46,8 @@ class WaveControls {
     void toggleGradient();
     // "Click to maximize": this deck's strip takes the free height, the other's shrinks.
     void toggleMaximized(int deck);
+    // The strip was laid out anew: the scroll stays inside the new range.
+    void setStripWidth(int deck, int stripWidth);
 
   private:
     struct Hold;

@@ -81,6 +81,9 @@ TEST_F(WaveControlsTest, ScrollingIsTheUsersAndStaysInRange) {
     controls.scrollWave(1, 5000, 100);
     EXPECT_EQ(view(1).scrollPos, 300); // 100 x (4 - 1)
     EXPECT_FALSE(context.deck(1).viewHeld);
+    controls.setStripWidth(1, 50); // a narrower strip: a smaller range
+    EXPECT_EQ(view(1).stripWidth, 50);
+    EXPECT_EQ(view(1).scrollPos, 150);
     controls.scrollWave(1, -3, 100);
     EXPECT_EQ(view(1).scrollPos, 0);
     controls.scrollFromOverview(1, 25, 200, 100); // an eighth of the way: 400 x 25 / 200

@@ -151,4 +151,38 @@ TEST_F(WaveView, ZoomLabelsFollowTheScanAndTheChoice) {
     EXPECT_TRUE(label(1)->styleSheet().contains("#808080"));
 }
 
+TEST_F(WaveView, RestingThePointerShowsTheTimeUnderItForASecond) {
+    loadAndScan(1);
+    wave::WaveStrip strip(context, controls, 1);
+    strip.resize(kWidth, kHeight);
+    auto* tip = strip.findChild<QLabel*>("lwavetime1");
+    ASSERT_NE(tip, nullptr);
+    QMouseEvent move(QEvent::MouseMove, QPointF(kWidth / 4, 20), QPointF(kWidth / 4, 20),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &move);
+    clock.advance(299);
+    EXPECT_FALSE(tip->isVisibleTo(&strip));
+    clock.advance(1);
+    EXPECT_TRUE(tip->isVisibleTo(&strip));
+    EXPECT_EQ(tip->text(), "00:02.500");
+    clock.advance(1000);
+    EXPECT_FALSE(tip->isVisibleTo(&strip));
+}
+
+TEST_F(WaveView, MaximizingOneDeckShrinksTheOther) {
+    wave::WavePanel first(context, controls, 1), second(context, controls, 2);
+    const int usual = first.maximumHeight();
+    controls.toggleMaximized(1);
+    first.refresh();
+    second.refresh();
+    EXPECT_EQ(first.size(), wave::WavePanel::Size::Maximized);
+    EXPECT_GT(first.maximumHeight(), usual);
+    EXPECT_EQ(second.maximumHeight(), 25);
+    controls.toggleMaximized(1);
+    first.refresh();
+    second.refresh();
+    EXPECT_EQ(first.maximumHeight(), usual);
+    EXPECT_EQ(second.maximumHeight(), usual);
+}
+
 } // namespace

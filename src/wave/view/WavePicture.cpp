@@ -123,9 +123,9 @@ void paintLabels(QPainter& painter, const StripPicture& picture) {
     if (m.loopStart > 0)
         label(picture.loopStartLabel, xOf(m.loopStart), h - kLabelPixels - 4, Qt::AlignLeft,
               colours::kLoopStart);
+    // The end's label stands on the top row, so a short loop's two labels never cover each other.
     if (m.loopEnd > 0)
-        label(picture.loopEndLabel, xOf(m.loopEnd), h - kLabelPixels - 4, Qt::AlignRight,
-              colours::kLoopEnd);
+        label(picture.loopEndLabel, xOf(m.loopEnd), 1, Qt::AlignRight, colours::kLoopEnd);
 }
 
 void paintOverviewBars(QPainter& painter, const OverviewPicture& picture) {

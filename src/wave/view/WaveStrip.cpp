@@ -159,6 +159,10 @@ void WaveStrip::leaveEvent(QEvent*) {
     hoverWait_->stop();
 }
 
+void WaveStrip::resizeEvent(QResizeEvent*) {
+    controls_.setStripWidth(deck_, width());
+}
+
 void WaveStrip::showHover() {
     const auto text = program::hoverText(program_, deck_, hoverAt_.x(), std::max(1, width()));
     if (!text) {
