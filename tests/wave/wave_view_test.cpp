@@ -93,6 +93,26 @@ TEST_F(WaveView, BarsInTheDecksColoursWhereTheLevelIsAndTheGroundElsewhere) {
     EXPECT_EQ(playing.pixelColor(line, kMid + 6), QColor(238, 87, 14));
 }
 
+TEST_F(WaveView, MovieModeKeepsThePlayLineAtTheCentreWithTheTrackMovingUnderIt) {
+    loadAndScan(1);
+    controls.toggleMovieMode(1);
+    wave::WaveStrip strip(context, controls, 1);
+    deck::pressBigPlay(context, context.deck(1));
+    clock.advance(40);
+    const QImage start = grabbed(strip);
+    EXPECT_EQ(strip.playLineX(), kWidth / 2);
+    EXPECT_EQ(start.pixelColor(kWidth / 2, kMid + 6), QColor(238, 87, 14));
+    // At the start, nothing of the track stands left of the cursor; the bars begin under it.
+    EXPECT_EQ(start.pixelColor(kWidth / 4, kMid - 3), QColor(Qt::black));
+    EXPECT_EQ(start.pixelColor(kWidth * 3 / 4, kMid - 3), QColor(151, 178, 118));
+    // Four seconds on, the track has slid left under the fixed cursor.
+    clock.advance(4000);
+    strip.refresh();
+    const QImage later = grabbed(strip);
+    EXPECT_EQ(strip.playLineX(), kWidth / 2);
+    EXPECT_EQ(later.pixelColor(kWidth / 4, kMid - 3), QColor(151, 178, 118));
+}
+
 TEST_F(WaveView, AStripWithoutAScanShowsOnlyItsGround) {
     wave::WaveStrip strip(context, controls, 2);
     const QImage image = grabbed(strip);
@@ -146,7 +166,11 @@ TEST_F(WaveView, ZoomLabelsFollowTheScanAndTheChoice) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(label(2), &down);
     EXPECT_EQ(context.waves[0].view.viewZoom, 2);
+    auto* overview = panel.findChild<QWidget*>("PaintBoxover1");
+    ASSERT_NE(overview, nullptr);
+    EXPECT_FALSE(overview->isVisibleTo(&panel)); // zoom 1 needs no overview
     panel.refresh();
+    EXPECT_TRUE(overview->isVisibleTo(&panel));
     EXPECT_TRUE(label(2)->styleSheet().contains("#ff0000"));
     EXPECT_TRUE(label(1)->styleSheet().contains("#808080"));
 }
