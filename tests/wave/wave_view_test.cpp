@@ -171,8 +171,8 @@ TEST_F(WaveView, ZoomLabelsFollowTheScanAndTheChoice) {
     EXPECT_FALSE(overview->isVisibleTo(&panel)); // zoom 1 needs no overview
     panel.refresh();
     EXPECT_TRUE(overview->isVisibleTo(&panel));
-    EXPECT_TRUE(label(2)->styleSheet().contains("#ff0000"));
-    EXPECT_TRUE(label(1)->styleSheet().contains("#808080"));
+    EXPECT_EQ(label(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label(1)->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 }
 
 TEST_F(WaveView, RestingThePointerShowsTheTimeUnderItForASecond) {

@@ -39,8 +39,19 @@ class PressLabel : public QLabel {
     }
 };
 
-QString switchStyle(const QString& colour) {
-    return QString("color: %1; font-size: 10px;").arg(colour);
+const QColor kSwitchText(0x9a, 0xa1, 0xad);
+const QColor kMovieOn(0xf0, 0xb3, 0x5a);
+
+// Colour and weight through the palette and the font: a style sheet per label would make every
+// repaint of them go through the slower style-sheet painting.
+void setLook(QLabel* label, const QColor& colour, bool bold = false) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPixelSize(10);
+    font.setBold(bold);
+    label->setFont(font);
 }
 } // namespace
 
@@ -112,7 +123,7 @@ QWidget* WavePanel::makeSideControls() {
     static_cast<PressLabel*>(movie_)->onPress = [this] { controls_.toggleMovieMode(deck_); };
     maximize_ = makeSwitch("lmaximize", "Click to maximize");
     maximize_->setText("Click to maximize");
-    maximize_->setStyleSheet(switchStyle("#9aa1ad"));
+    setLook(maximize_, kSwitchText);
     static_cast<PressLabel*>(maximize_)->onPress = [this] { controls_.toggleMaximized(deck_); };
     column->addWidget(zoomRow_);
     column->addWidget(movie_);
@@ -163,11 +174,11 @@ void WavePanel::refreshControls() {
         const int zoom = kZoomSteps[i];
         const QColor colour =
             zoom == wave.view.viewZoom ? colours::kZoomSelected : colours::kZoomOther;
-        zoomLabels_[i]->setStyleSheet(switchStyle(colour.name()) + " font-weight: bold;");
+        setLook(zoomLabels_[i], colour, true);
         zoomLabels_[i]->setVisible(zoomLabelShown(zoom, dataZoom));
     }
     movie_->setText(wave.view.movieMode ? "movie mode" : "step mode");
-    movie_->setStyleSheet(switchStyle(wave.view.movieMode ? "#f0b35a" : "#9aa1ad"));
+    setLook(movie_, wave.view.movieMode ? kMovieOn : kSwitchText);
 }
 
 void WavePanel::refreshScrollBar() {
