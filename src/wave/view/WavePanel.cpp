@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace corvala::wave {
 
@@ -38,6 +39,13 @@ class PressLabel : public QLabel {
         if (onPress) onPress();
     }
 };
+
+// A flat bar: the style's own bar costs a millisecond on every full repaint of the window.
+const char* const kScrollStyle =
+    "QScrollBar { background: #15171c; border: none; }"
+    " QScrollBar::handle:horizontal { background: #3a404b; min-width: 20px; border-radius: 3px; }"
+    " QScrollBar::add-line, QScrollBar::sub-line { width: 0; border: none; background: none; }"
+    " QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
 
 const QColor kSwitchText(0x9a, 0xa1, 0xad);
 const QColor kMovieOn(0xf0, 0xb3, 0x5a);
@@ -67,12 +75,7 @@ WavePanel::WavePanel(program::Program& program, program::WaveControls& controls,
     scroll_ = new QScrollBar(Qt::Horizontal, this);
     scroll_->setObjectName(QString("ScrollBarwave%1").arg(deck));
     scroll_->setFixedHeight(kScrollHeight);
-    scroll_->setStyleSheet(
-        "QScrollBar { background: #15171c; border: none; }"
-        " QScrollBar::handle:horizontal { background: #3a404b; min-width: 20px; border-radius: "
-        "3px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { width: 0; border: none; background: none; }"
-        " QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+    scroll_->setStyleSheet(kScrollStyle);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
         controls_.scrollWave(deck_, value, strip_->shownGeometry().width);
     });
@@ -90,11 +93,13 @@ WavePanel::WavePanel(program::Program& program, program::WaveControls& controls,
     refresh();
 }
 
-QLabel* WavePanel::makeSwitch(const QString& name, const QString& hint) {
+QLabel* WavePanel::makeSwitch(const QString& name, const QString& hint,
+                              std::function<void()> onPress) {
     auto* label = new PressLabel(this);
-    label->setObjectName(QString("%1%2").arg(name).arg(deck_));
+    label->setObjectName(name);
     label->setToolTip(hint);
     label->setCursor(Qt::PointingHandCursor);
+    label->onPress = std::move(onPress);
     return label;
 }
 
@@ -110,21 +115,19 @@ QWidget* WavePanel::makeSideControls() {
     row->setSpacing(6);
     for (std::size_t i = 0; i < zoomLabels_.size(); ++i) {
         const int zoom = kZoomSteps[i];
-        auto* label = static_cast<PressLabel*>(
-            makeSwitch(QString("lzoom%1_").arg(zoom), QString("Zoom x %1").arg(zoom)));
-        label->setObjectName(QString("lzoom%1_%2").arg(deck_).arg(zoom));
-        label->setText(QString::number(zoom));
-        label->onPress = [this, zoom] { controls_.selectZoom(deck_, zoom); };
-        zoomLabels_[i] = label;
-        row->addWidget(label);
+        zoomLabels_[i] =
+            makeSwitch(QString("lzoom%1_%2").arg(deck_).arg(zoom), QString("Zoom x %1").arg(zoom),
+                       [this, zoom] { controls_.selectZoom(deck_, zoom); });
+        zoomLabels_[i]->setText(QString::number(zoom));
+        row->addWidget(zoomLabels_[i]);
     }
     row->addStretch(1);
-    movie_ = makeSwitch("lmovie", "Enable Step/Movie mode");
-    static_cast<PressLabel*>(movie_)->onPress = [this] { controls_.toggleMovieMode(deck_); };
-    maximize_ = makeSwitch("lmaximize", "Click to maximize");
+    movie_ = makeSwitch(QString("lmovie%1").arg(deck_), "Enable Step/Movie mode",
+                        [this] { controls_.toggleMovieMode(deck_); });
+    maximize_ = makeSwitch(QString("lmaximize%1").arg(deck_), "Click to maximize",
+                           [this] { controls_.toggleMaximized(deck_); });
     maximize_->setText("Click to maximize");
     setLook(maximize_, kSwitchText);
-    static_cast<PressLabel*>(maximize_)->onPress = [this] { controls_.toggleMaximized(deck_); };
     column->addWidget(zoomRow_);
     column->addWidget(movie_);
     column->addWidget(maximize_);

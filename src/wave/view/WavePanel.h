@@ -7,6 +7,7 @@
 #include <QFrame>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -40,7 +41,7 @@ class WavePanel : public QFrame {
 
   private:
     QWidget* makeSideControls();
-    QLabel* makeSwitch(const QString& name, const QString& hint);
+    QLabel* makeSwitch(const QString& name, const QString& hint, std::function<void()> onPress);
     void refreshSize();
     void refreshControls();
     void refreshScrollBar();
