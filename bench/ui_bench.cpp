@@ -1,10 +1,12 @@
 // One heartbeat of the main window: the virtual clock moves on by 40 ms (the decks, the mixer,
-// the title strip and the list refresh from it), then the window paints at once. `frame_ms` is
-// the median of that, whole window forced; `dirty_ms` is the same heartbeat but painting only
-// what the refresh marked dirty, as the event loop would. The render benchmarks time each
-// top-level panel rendered alone into an image, to show where a frame goes. Both decks play
-// five-minute tones on the manual clock; the window has the 1300 x 1000 size it takes on a large
-// desktop.
+// the title strip, the waveforms and the list refresh from it), then the window paints at once.
+// `frame_ms` is the median of that, whole window forced; `dirty_ms` is the same heartbeat but
+// painting only what the refresh marked dirty, as the event loop would. The render benchmarks time
+// each top-level panel rendered alone into an image, to show where a frame goes. Both decks play
+// five-minute tones on the manual clock, both scanned for their waveforms; the window has the
+// 1300 x 1000 size it takes on a large desktop.
+//
+// `bench_ui --shot=picture.png` saves the window as the benchmarks see it and ends.
 
 #include "app/ListView.h"
 #include "app/MainWindow.h"
@@ -16,6 +18,7 @@
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
 #include "ui/TitleStrip.h"
+#include "wave/view/WavePanel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -62,6 +66,7 @@ struct Bench {
         deck::loadDeckEntry(context, context.deck(2), fx::cueEntry(b, "Second", "05:00.000"));
         deck::pressBigPlay(context, context.deck(1));
         deck::pressBigPlay(context, context.deck(2));
+        scanWaveforms(context);
         clock.advance(1000);
         QApplication::processEvents();
 
@@ -75,7 +80,20 @@ struct Bench {
             else if (dynamic_cast<ui::TitleStrip*>(child))
                 title = child;
         }
-        if (decks.size() != 2 || !mixer || !list || !title) std::abort();
+        waves = window->findChildren<wave::WavePanel*>();
+        if (decks.size() != 2 || !mixer || !list || !title || waves.size() != 2) std::abort();
+    }
+
+    // Both tracks scanned as the program scans them after a load, waited for to the end.
+    static void scanWaveforms(program::Program& context) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto& wave = context.waves[i];
+            wave.scan = context.scanners[i].startWaveScan({context.decks[i].filePath, 999});
+            while (wave.scan->scanRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (wave.scan->state() != corvala::wave::ScanState::Finished) std::abort();
+            ++wave.revision;
+        }
     }
 
     bool qtReady = [] {
@@ -91,6 +109,7 @@ struct Bench {
     QWidget* mixer = nullptr;
     QWidget* list = nullptr;
     QWidget* title = nullptr;
+    QList<wave::WavePanel*> waves;
 };
 
 Bench& bench() {
@@ -202,11 +221,34 @@ void BM_RenderTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTitle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+void BM_RenderWave1(benchmark::State& state) {
+    renderAlone(state, [](Bench& b) -> QWidget* { return b.waves[0]; });
+}
+BENCHMARK(BM_RenderWave1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// "--shot=path": the path, taken out of the arguments the benchmark library reads.
+QString takeShotPath(int& argc, char** argv) {
+    const std::string flag = "--shot=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(flag, 0) != 0) continue;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        return QString::fromStdString(arg.substr(flag.size()));
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Before any QApplication: the benchmark needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString shot = takeShotPath(argc, argv);
+    if (!shot.isEmpty()) {
+        bench().clock.advance(kHeartbeatMs);
+        return bench().window->grab().save(shot) ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench(); // start-up outside any benchmark's timing

@@ -13,11 +13,14 @@
 #include "deck/view/DeckPanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
+#include "points/view/PointsPanel.h"
 #include "program/PresetStartup.h"
 #include "program/Program.h"
+#include "program/WaveControls.h"
 #include "program/WaveSettings.h"
 #include "text/ListFile.h"
 #include "ui/TitleStrip.h"
+#include "wave/view/WavePanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -37,6 +41,9 @@ constexpr int kSecondStageMs = 1000;
 constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
+constexpr int kPointsSlotWidth = 300;
+const QColor kWindowGround(0x11, 0x13, 0x17);
+const QColor kWindowFrame(0x2c, 0x31, 0x3a);
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -44,7 +51,8 @@ QString text(const std::string& value) {
 } // namespace
 
 MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent)
-    : QWidget(parent), context_(std::make_unique<program::Program>(engine, clock)) {
+    : QWidget(parent), context_(std::make_unique<program::Program>(engine, clock)),
+      waveControls_(std::make_unique<program::WaveControls>(*context_)) {
     setObjectName("TCorvalaLP");
     setWindowTitle("Corvala  by  Halvorn");
     setWindowFlag(Qt::FramelessWindowHint);
@@ -92,9 +100,11 @@ void MainWindow::buildLayout() {
     decks->addWidget(mixer_, 0, Qt::AlignTop);
     decks->addWidget(decks_[1], 1);
     auto* body = new QVBoxLayout;
+    body_ = body;
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
     body->addLayout(decks);
+    body->addWidget(makeWaveBand());
     body->addWidget(makeListArea(), 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -102,12 +112,60 @@ void MainWindow::buildLayout() {
     layout->addWidget(title_);
     layout->addLayout(body, 1);
     log_ = new SessionLogPanel(*context_, this);
-    setStyleSheet("#TCorvalaLP { background: #111317; border: 1px solid #2c313a; }");
+    // The ground and the frame's line are painted here, not by a style sheet: a sheet on the
+    // window would send every widget inside it through the slower style-sheet painting.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, kWindowGround);
+    setPalette(ground);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int w = width(), h = height();
+    for (const QRect& edge :
+         {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+        painter.fillRect(edge, kWindowFrame);
 }
 
 QWidget* MainWindow::makeListArea() {
     listView_ = new app::ListView(*context_, this);
     return listView_;
+}
+
+// Per deck a row: the slot the points panel goes into, then the deck's waveform.
+QWidget* MainWindow::makeWaveBand() {
+    waveBand_ = new QWidget(this);
+    waveBand_->setObjectName("waveBand");
+    auto* rows = new QVBoxLayout(waveBand_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    for (int deck : {1, 2}) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        auto* slot = new points::view::PointsPanel(*context_, deck, waveBand_);
+        slot->setObjectName(QString("pointsSlot%1").arg(deck));
+        slot->setFixedWidth(kPointsSlotWidth);
+        connect(slot, &points::view::PointsPanel::pointsChanged, this, &MainWindow::refreshAll);
+        points_[static_cast<std::size_t>(deck - 1)] = slot;
+        auto*& panel = waves_[static_cast<std::size_t>(deck - 1)];
+        panel = new wave::WavePanel(*context_, *waveControls_, deck, waveBand_);
+        row->addWidget(slot);
+        row->addWidget(panel, 1);
+        rows->addLayout(row);
+    }
+    return waveBand_;
+}
+
+// A maximized waveform takes its height from the list area.
+void MainWindow::refreshWaveBand() {
+    for (auto* panel : waves_)
+        panel->refresh();
+    for (auto* panel : points_)
+        panel->refresh();
+    const bool maximized = context_->waves[0].view.maximized || context_->waves[1].view.maximized;
+    if (maximized == bandMaximized_) return;
+    bandMaximized_ = maximized;
+    body_->setStretchFactor(waveBand_, maximized ? 2 : 0);
 }
 
 void MainWindow::connectUserInterface() {
@@ -136,6 +194,7 @@ void MainWindow::refreshAll() {
     for (auto* panel : decks_)
         panel->refresh();
     mixer_->refresh();
+    refreshWaveBand();
     title_->setStatus(text(context_->statusLine));
     title_->setLoad(context_->loadText.empty() ? QString()
                                                : "CPU " + text(context_->loadText) + " %");

@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+class QVBoxLayout;
+
 namespace corvala::audio {
 class AudioEngine;
 }
@@ -24,6 +26,13 @@ class MixerPanel;
 
 namespace corvala::program {
 struct Program;
+class WaveControls;
+} // namespace corvala::program
+namespace corvala::points::view {
+class PointsPanel;
+}
+namespace corvala::wave {
+class WavePanel;
 }
 namespace corvala::context {
 class Clock;
@@ -59,11 +68,14 @@ class MainWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildLayout();
     QWidget* makeListArea();
+    QWidget* makeWaveBand();
+    void refreshWaveBand();
     void connectUserInterface();
     void refreshAll();
     bool lockDataFolder();
@@ -77,9 +89,15 @@ class MainWindow : public QWidget {
 
     std::unique_ptr<context::DataFolderLock> dataLock_;
     std::unique_ptr<program::Program> context_;
+    std::unique_ptr<program::WaveControls> waveControls_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
     mixer::MixerPanel* mixer_ = nullptr;
+    std::array<wave::WavePanel*, 2> waves_{};
+    std::array<points::view::PointsPanel*, 2> points_{};
+    QWidget* waveBand_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    bool bandMaximized_ = false;
     ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;

@@ -21,7 +21,7 @@ void startFollowing(Program& program, std::size_t i) {
 // The zoom never goes past the columns the scan made, and the scroll stays within the track.
 void clampView(wave::WaveView& view, int dataZoom) {
     view.viewZoom = std::min(view.viewZoom, std::max(dataZoom, 1));
-    view.scrollPos = std::clamp(view.scrollPos, 0, kStripWidth * (view.viewZoom - 1));
+    view.scrollPos = std::clamp(view.scrollPos, 0, view.stripWidth * (view.viewZoom - 1));
 }
 
 // A scan that failed part way (a damaged file) ends like a finished one: the strip keeps the

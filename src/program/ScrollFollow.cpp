@@ -23,7 +23,7 @@ bool scrollToFraction(wave::WaveView& view, double fraction, int stripWidth) {
 void followPlayPosition(Program& program, deck::DeckState& deck) {
     if (deck.viewHeld) return;
     wave::DeckWave& wave = program.waveOf(deck);
-    if (scrollToFraction(wave.view, deck.positionFraction, kStripWidth)) ++wave.revision;
+    if (scrollToFraction(wave.view, deck.positionFraction, wave.view.stripWidth)) ++wave.revision;
 }
 
 } // namespace corvala::program

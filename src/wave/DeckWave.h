@@ -27,6 +27,9 @@ struct WaveView {
     bool movieMode = false; // the track scrolls under a cursor fixed at the strip's centre
     int cursorX = -1;       // x of the play line last drawn; -1 = none
     bool maximized = false; // "Click to maximize": this deck's strip takes the free height
+    // The strip's width on screen, which scroll positions are pixels of (zoomed): the strip
+    // keeps it current, so that the tick that follows the play position scrolls by the same.
+    int stripWidth = 999;
 };
 
 struct DeckWave {

@@ -231,12 +231,11 @@ TEST_F(PanelTest, TheLoopButtonsReachTheDeck) {
     loop->click();
     EXPECT_TRUE(deck.loopOn);
     EXPECT_TRUE(loop->isChecked());
-    EXPECT_EQ(context.loopTiming.heartbeatMs, points::LoopTiming::kLoopOnMs);
-    bool routed = false;
-    panel.setLoopSwitchAction([&] { routed = true; });
+    EXPECT_EQ(context.heartbeat.periodMs(), points::LoopTiming::kLoopOnMs);
     loop->click();
-    EXPECT_TRUE(routed);
-    EXPECT_TRUE(loop->isChecked()) << "the button shows the deck's switch, not its own";
+    EXPECT_FALSE(deck.loopOn);
+    EXPECT_FALSE(loop->isChecked()) << "the button shows the deck's switch";
+    EXPECT_EQ(context.heartbeat.periodMs(), points::LoopTiming::kLoopOffMs);
 
     deck::playDeck(context, deck);
     clock.advance(1500);

@@ -5,6 +5,7 @@
 #include "points/view/PresetLoadBox.h"
 #include "points/view/PresetSaveBox.h"
 #include "points/view/TimeFieldsGroup.h"
+#include "program/LoopSwitch.h"
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
 
@@ -57,7 +58,6 @@ PointsPanel::PointsPanel(program::Program& program, int deckNumber, QWidget* par
     setStyleSheet(QString("#%1 { background: #15171c; border: 1px solid #2a2e36;"
                           " border-radius: 6px; }")
                       .arg(objectName()));
-    loopSwitch_ = [this] { toggleLoop(program_.loopTiming, deck_); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(4);
@@ -130,7 +130,7 @@ QWidget* PointsPanel::makeLoopRow() {
     onClick(begin, [this] { catchLoopBegin(program_, deck_); });
     onClick(end, [this] { catchLoopEnd(program_, deck_); });
     onClick(go, [this] { goToLoopBegin(program_, deck_); });
-    onClick(loop_, [this] { loopSwitch_(); });
+    onClick(loop_, [this] { program::toggleDeckLoop(program_, deck_); });
     readout_ = new QLabel(row);
     readout_->setObjectName(QString("lloop%1").arg(deck_.id.number));
     readout_->setStyleSheet("color: #f0d04a; font-size: 11px;");

@@ -11,7 +11,6 @@
 #include <QFrame>
 
 #include <array>
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -36,10 +35,6 @@ class PointsPanel : public QFrame {
     // Brings every control up to date with the deck; a new track closes the preset boxes.
     void refresh();
 
-    // What the loop switch does; by default it flips the deck's loop and records the heartbeat
-    // period it asks for. The window replaces it with the operation that also applies the period.
-    void setLoopSwitchAction(std::function<void()> action) { loopSwitch_ = std::move(action); }
-
     PresetSaveBox* saveBox() const { return saveBox_; }
     PresetLoadBox* loadBox() const { return loadBox_; }
 
@@ -60,7 +55,6 @@ class PointsPanel : public QFrame {
 
     program::Program& program_;
     deck::DeckState& deck_;
-    std::function<void()> loopSwitch_;
     std::array<TimeFieldsGroup*, 3> groups_{}; // mix, loop begin, loop end
     std::array<QLabel*, 3> targets_{};         // "P", "M", "L"
     QPushButton* loop_ = nullptr;
