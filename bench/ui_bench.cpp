@@ -1,7 +1,8 @@
 // One heartbeat of the main window: the virtual clock moves on by 40 ms (the decks, the mixer,
 // the title strip, the waveforms and the list refresh from it), then the window paints at once.
-// `frame_ms` is the median of that, whole window forced; `dirty_ms` is the same heartbeat but
-// painting only what the refresh marked dirty, as the event loop would. The render benchmarks time
+// `frame_ms` is the median of that as the event loop runs it, painting only what the refresh
+// marked dirty; `full_frame_ms` is the same heartbeat with the whole window repainted (what a
+// frame would cost if every widget painted every time). The render benchmarks time
 // each top-level panel rendered alone into an image, to show where a frame goes. Both decks play
 // five-minute tones on the manual clock, both scanned for their waveforms; the window has the
 // 1300 x 1000 size it takes on a large desktop.
@@ -125,7 +126,8 @@ double median(std::vector<double> values) {
 }
 
 // Runs heartbeats; `paint` is timed together with the clock's advance.
-template <typename Paint> void heartbeats(benchmark::State& state, Paint paint) {
+template <typename Paint>
+void heartbeats(benchmark::State& state, const char* counter, Paint paint) {
     Bench& b = bench();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -138,16 +140,16 @@ template <typename Paint> void heartbeats(benchmark::State& state, Paint paint) 
         // pile up into the next heartbeat.
         QApplication::processEvents();
     }
-    state.counters["frame_ms"] = median(ms);
+    state.counters[counter] = median(ms);
 }
 
 void BM_WindowFrame(benchmark::State& state) {
-    heartbeats(state, [](Bench& b) { b.window->repaint(); });
+    heartbeats(state, "full_frame_ms", [](Bench& b) { b.window->repaint(); });
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WindowGrab(benchmark::State& state) {
-    heartbeats(state, [](Bench& b) { benchmark::DoNotOptimize(b.window->grab()); });
+    heartbeats(state, "grab_ms", [](Bench& b) { benchmark::DoNotOptimize(b.window->grab()); });
 }
 BENCHMARK(BM_WindowGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -162,13 +164,13 @@ void BM_WindowDirtyFrame(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    state.counters["dirty_ms"] = median(ms);
+    state.counters["frame_ms"] = median(ms);
 }
 BENCHMARK(BM_WindowDirtyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The refresh alone, nothing painted inside the timing.
 void BM_RefreshOnly(benchmark::State& state) {
-    heartbeats(state, [](Bench&) {});
+    heartbeats(state, "refresh_ms", [](Bench&) {});
 }
 BENCHMARK(BM_RefreshOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
