@@ -7,7 +7,8 @@
 // five-minute tones on the manual clock, both scanned for their waveforms; the window has the
 // 1300 x 1000 size it takes on a large desktop.
 //
-// `bench_ui --shot=picture.png` saves the window as the benchmarks see it and ends.
+// `bench_ui --shot=picture.png` saves the window as the benchmarks see it and ends;
+// `bench_ui --paints` lists which widgets paint over 100 heartbeats, most often first.
 
 #include "app/ListView.h"
 #include "app/MainWindow.h"
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -243,6 +246,43 @@ QString takeShotPath(int& argc, char** argv) {
 
 } // namespace
 
+// Counts paint events per widget class and name while the heartbeats run.
+class PaintCounter : public QObject {
+  public:
+    // An unnamed widget is told by its parent.
+    static QString name(const QObject* object) {
+        QString text = QString(object->metaObject()->className()) + " " + object->objectName();
+        if (object->objectName().isEmpty() && object->parent())
+            text += "in " + name(object->parent());
+        return text;
+    }
+    std::map<QString, int> counts;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++counts[name(watched)];
+        return false;
+    }
+};
+
+int listPaints() {
+    Bench& b = bench();
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    const int beats = 100;
+    for (int i = 0; i < beats; ++i) {
+        b.clock.advance(kHeartbeatMs);
+        QApplication::processEvents();
+    }
+    qApp->removeEventFilter(&counter);
+    std::vector<std::pair<int, QString>> rows;
+    for (const auto& [name, count] : counter.counts)
+        rows.emplace_back(count, name);
+    std::sort(rows.rbegin(), rows.rend());
+    for (const auto& [count, name] : rows)
+        std::printf("%6.2f per heartbeat  %s\n", double(count) / beats, qPrintable(name));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     // Before any QApplication: the benchmark needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -251,6 +291,7 @@ int main(int argc, char** argv) {
         bench().clock.advance(kHeartbeatMs);
         return bench().window->grab().save(shot) ? 0 : 1;
     }
+    if (argc == 2 && std::string(argv[1]) == "--paints") return listPaints();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench(); // start-up outside any benchmark's timing

@@ -37,11 +37,6 @@ struct SegmentPaths {
     QPainterPath unlit;
 };
 
-struct Piece {
-    SegmentPaths paths;
-    int state = 0;
-};
-
 // The classic six-sided bar, tapered at both ends so neighbouring segments fit together.
 QPolygonF horizontalSegment(qreal x0, qreal x1, qreal y, qreal t) {
     const qreal g = t * kSegmentGap;
@@ -105,30 +100,27 @@ class ReadoutLayout {
         unit_ = std::min(size.height() - 2 * padding, (size.width() - 2 * padding) / kReadoutWidth);
         top_ = (size.height() - unit_) / 2;
         left_ = (size.width() - unit_ * kReadoutWidth) / 2 + unit_ * kSlant / 2;
+        placePieces();
     }
 
     qreal unit() const { return unit_; }
     qreal middle() const { return top_ + unit_ / 2; }
 
     // The readout in pieces, left to right: the seven digits, then the colon and the point.
-    // Each piece's state says everything that decides how it looks, so a drawn piece can be
-    // kept and reused while the state stays the same.
-    std::array<Piece, 9> pieces() const {
-        std::array<Piece, 9> pieces;
-        qreal x = left_;
-        for (int index = 0; index < 7; ++index) {
-            if (index == 2) {
-                addColon(pieces[7].paths, x);
-                pieces[7].state = anyShown();
-            }
-            if (index == 4) {
-                addPoint(pieces[8].paths, x);
-                pieces[8].state = anyShown();
-            }
-            addDigit(pieces[index].paths, x, index, index < 4 ? 1.0 : kSmallScale);
-            pieces[index].state = segmentMask(digits_[index]);
-        }
-        return pieces;
+    // A piece's state says everything that decides how it looks, so a drawn piece can be kept
+    // and reused while its state stays the same; its paths are only built to draw it anew.
+    static constexpr int kPieces = 9;
+    int state(int index) const { return index < 7 ? segmentMask(digits_[index]) : anyShown(); }
+    SegmentPaths paths(int index) const {
+        SegmentPaths paths;
+        const qreal x = lefts_[static_cast<std::size_t>(index)];
+        if (index == 7)
+            addColon(paths, x);
+        else if (index == 8)
+            addPoint(paths, x);
+        else
+            addDigit(paths, x, index, index < 4 ? 1.0 : kSmallScale);
+        return paths;
     }
 
     // The glow's pen follows the big digits' segments, for the small digits and dots too.
@@ -144,31 +136,47 @@ class ReadoutLayout {
                            [](int value) { return segmentMask(value) != 0; });
     }
 
-    void addDigit(SegmentPaths& paths, qreal& x, int index, qreal scale) const {
+    // Where each piece starts: the separators sit before the third and the fifth digit.
+    void placePieces() {
+        qreal x = left_;
+        for (int index = 0; index < 7; ++index) {
+            if (index == 2) {
+                lefts_[7] = x;
+                x += unit_ * kColonWidth;
+            }
+            if (index == 4) {
+                lefts_[8] = x;
+                x += unit_ * kDotWidth;
+            }
+            const qreal scale = index < 4 ? 1.0 : kSmallScale;
+            lefts_[static_cast<std::size_t>(index)] = x;
+            x += unit_ * kDigitWidth * scale;
+            if (index != 1 && index != 3 && index != 6) x += unit_ * kDigitGap * scale;
+        }
+    }
+
+    void addDigit(SegmentPaths& paths, qreal x, int index, qreal scale) const {
         const qreal width = unit_ * kDigitWidth * scale;
         const qreal height = unit_ * scale;
         addSegments(paths, QRectF(x, baseline() - height, width, height), digits_[index]);
-        x += width;
-        if (index != 1 && index != 3 && index != 6) x += unit_ * kDigitGap * scale;
     }
 
-    void addColon(SegmentPaths& paths, qreal& x) const {
+    void addColon(SegmentPaths& paths, qreal x) const {
         const qreal centre = x + unit_ * kColonWidth / 2;
         addDot(paths, {centre, top_ + unit_ * 0.3}, dotSize(), anyShown());
         addDot(paths, {centre, top_ + unit_ * 0.7}, dotSize(), anyShown());
-        x += unit_ * kColonWidth;
     }
 
-    void addPoint(SegmentPaths& paths, qreal& x) const {
+    void addPoint(SegmentPaths& paths, qreal x) const {
         const QPointF centre(x + unit_ * kDotWidth / 2, baseline() - dotSize() / 2);
         addDot(paths, centre, dotSize(), anyShown());
-        x += unit_ * kDotWidth;
     }
 
     const std::array<int, 7>& digits_;
     qreal unit_ = 0;
     qreal top_ = 0;
     qreal left_ = 0;
+    std::array<qreal, kPieces> lefts_{};
 };
 
 } // namespace
@@ -215,12 +223,21 @@ void DigitDisplay::paintEvent(QPaintEvent*) {
     paintReadout(painter);
 }
 
+// The rounded panel is the same on every heartbeat: drawn once per size, then blitted.
 void DigitDisplay::paintPanel(QPainter& painter) const {
-    painter.fillRect(rect(), palette().window());
-    const qreal radius = std::min(height() * 0.16, 6.0);
-    painter.setPen(QPen(kPanelEdge, 1));
-    painter.setBrush(kPanel);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    const qreal ratio = devicePixelRatioF();
+    if (panelCache_.size() != size() * ratio || panelCache_.devicePixelRatio() != ratio) {
+        panelCache_ = QPixmap(size() * ratio);
+        panelCache_.setDevicePixelRatio(ratio);
+        panelCache_.fill(palette().window().color());
+        QPainter panel(&panelCache_);
+        panel.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = std::min(height() * 0.16, 6.0);
+        panel.setPen(QPen(kPanelEdge, 1));
+        panel.setBrush(kPanel);
+        panel.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    painter.drawPixmap(0, 0, panelCache_);
 }
 
 // The antialiased glow stroke is by far the dearest part of the paint, and the playing deck's
@@ -250,14 +267,12 @@ void DigitDisplay::paintReadout(QPainter& painter) const {
     slant.shear(-kSlant, 0);
     slant.translate(0, -layout.middle());
 
-    const auto pieces = layout.pieces();
-    for (int index = 0; index < static_cast<int>(pieces.size()); ++index) {
-        const Piece& piece = pieces[static_cast<std::size_t>(index)];
-        const auto key = std::make_pair(index, piece.state);
+    for (int index = 0; index < ReadoutLayout::kPieces; ++index) {
+        const auto key = std::make_pair(index, layout.state(index));
         auto found = pieceCache_.find(key);
         if (found == pieceCache_.end()) {
-            const QRectF bounds =
-                slant.map(piece.paths.lit.united(piece.paths.unlit)).boundingRect();
+            const SegmentPaths paths = layout.paths(index);
+            const QRectF bounds = slant.map(paths.lit.united(paths.unlit)).boundingRect();
             const QRect area = bounds.toAlignedRect().adjusted(-4, -4, 4, 4);
             QPixmap pixmap(area.size() * ratio);
             pixmap.setDevicePixelRatio(ratio);
@@ -266,9 +281,9 @@ void DigitDisplay::paintReadout(QPainter& painter) const {
             drawn.setRenderHint(QPainter::Antialiasing);
             drawn.translate(-area.topLeft());
             drawn.setTransform(slant, true);
-            drawn.fillPath(piece.paths.unlit, unlit);
-            drawn.strokePath(piece.paths.lit, glowPen);
-            drawn.fillPath(piece.paths.lit, lit);
+            drawn.fillPath(paths.unlit, unlit);
+            drawn.strokePath(paths.lit, glowPen);
+            drawn.fillPath(paths.lit, lit);
             drawn.end();
             found = pieceCache_.emplace(key, CachedPiece{pixmap, area.topLeft()}).first;
         }

@@ -59,6 +59,7 @@ class DigitDisplay : public QWidget {
         QPoint origin;
     };
     mutable std::map<std::pair<int, int>, CachedPiece> pieceCache_;
+    mutable QPixmap panelCache_;
     mutable QColor cachedColour_;
     mutable QSize cachedSize_;
     mutable qreal cachedRatio_ = 0;

@@ -13,12 +13,18 @@ TitleStrip::TitleStrip(QWidget* parent)
     : QWidget(parent), status_(new QLabel(this)), load_(new QLabel(this)) {
     setObjectName("Paneltitle");
     setFixedHeight(34);
+    // The strip paints all of itself: the window need not paint behind its labels, which
+    // change on every heartbeat.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* brand = new QLabel("CORVALA", this);
     brand->setStyleSheet("color: #3e9bd6; font-weight: bold; letter-spacing: 3px;");
     status_->setObjectName("lstatus");
     status_->setStyleSheet("color: #d8dce3;");
     load_->setObjectName("lcpu");
     load_->setStyleSheet("color: #6f7783;");
+    // A fixed size keeps the new figure of every heartbeat from laying the strip out again.
+    load_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    load_->setFixedSize(load_->fontMetrics().horizontalAdvance("CPU 100.00 %") + 4, 20);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 6, 0);
     layout->addWidget(brand);
