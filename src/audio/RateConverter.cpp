@@ -8,15 +8,22 @@
 namespace corvala::audio {
 
 namespace {
-// The filter's half length in source frames at ratios of 1 and up (zita-resampler lengthens it
-// by 1 / ratio below 1): long enough for a transition band of a tenth of the half rate.
-constexpr unsigned kHalfLength = 32;
+// The filters' half length in source frames at ratios of 1 and up (zita-resampler lengthens it
+// by 1 / ratio below 1). The transition band, some 5 / half length of the source's half rate
+// wide, is where accuracy is traded for time, and the work per frame grows with the length.
+// A source whose half rate lies in the audible band (a 22050 Hz file) gets the long filter:
+// its top octave keeps its level and its images stay 60 dB down. From 40 kHz up a filter for
+// playing faster must end its transition below the output's half rate and still pass 16 kHz;
+// one for playing slower may centre it on the source's half rate, above 20 kHz.
+constexpr unsigned kAudibleHalfLength = 32;
+constexpr unsigned kFasterHalfLength = 16;
+constexpr unsigned kSlowerHalfLength = 12;
+constexpr int kAudibleHalfRateHz = 20000;
 // Where the filter's response is down by half, as a share of the half rate it keeps. Playing
 // slower than the source has no alias to fear, only the images just above the source's half
 // rate, so the cut sits close to it; playing faster, the whole transition band lies below
 // the half rate of the output (zita-resampler's own choice).
 constexpr double kSlowerCutoff = 0.97;
-constexpr double kFasterCutoff = 1.0 - 2.6 / kHalfLength;
 // How much faster than its own rate a stream still plays through the slower filter.
 constexpr double kSlowerReach = 0.97;
 // The window of source frames: room for a chunk at the highest step, the filter's reach on
@@ -26,20 +33,25 @@ constexpr std::int64_t kWindowFrames = 4096;
 constexpr int kChunkFrames = 256;
 } // namespace
 
-RateConverter::RateConverter(int channels, ResampleQuality quality, double nominalRatio)
-    : channels_(channels), quality_(quality), nominalRatio_(nominalRatio),
+RateConverter::RateConverter(int channels, ResampleQuality quality, int sourceRate, int outputRate)
+    : channels_(channels), quality_(quality), nominalRatio_(double(outputRate) / sourceRate),
       window_(static_cast<std::size_t>(kWindowFrames * channels)),
       fadeScratch_(static_cast<std::size_t>(kChunkFrames * channels)) {
-    setUp(slower_, nominalRatio, nominalRatio >= 1 ? kSlowerCutoff : kFasterCutoff);
-    const double fastest = nominalRatio / kMaxSpeedUp;
-    setUp(faster_, fastest, fastest >= 1 ? kSlowerCutoff : kFasterCutoff);
+    const bool audible = sourceRate < 2 * kAudibleHalfRateHz;
+    setUp(slower_, nominalRatio_, audible);
+    setUp(faster_, nominalRatio_ / kMaxSpeedUp, audible);
     reset();
 }
 
-void RateConverter::setUp(Filter& filter, double designRatio, double cutoff) {
+void RateConverter::setUp(Filter& filter, double designRatio, bool audibleHalfRate) {
+    const bool slower = designRatio >= 1;
+    const unsigned halfLength = audibleHalfRate ? kAudibleHalfLength
+                                : slower        ? kSlowerHalfLength
+                                                : kFasterHalfLength;
+    const double cutoff = slower ? kSlowerCutoff : 1.0 - 2.6 / halfLength;
     filter.designRatio = designRatio;
-    filter.ready = filter.resampler.setup(designRatio, static_cast<unsigned>(channels_),
-                                          kHalfLength, cutoff) == 0;
+    filter.ready = filter.resampler.setup(designRatio, static_cast<unsigned>(channels_), halfLength,
+                                          cutoff) == 0;
     if (filter.ready) history_ = std::max(history_, filter.resampler.inpsize() / 2);
 }
 

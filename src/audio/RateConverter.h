@@ -31,8 +31,8 @@ class RateConverter {
     // Long enough to hide the change of filter, short enough to follow a sudden ratio change.
     static constexpr int kCrossfadeFrames = 132; // 3 ms at 44100 Hz
 
-    // `nominalRatio`: output rate / source rate at the stream's own frequency.
-    RateConverter(int channels, ResampleQuality quality, double nominalRatio);
+    // `sourceRate`: the stream's own rate; `outputRate`: the device's.
+    RateConverter(int channels, ResampleQuality quality, int sourceRate, int outputRate);
     RateConverter(const RateConverter&) = delete;
     RateConverter& operator=(const RateConverter&) = delete;
 
@@ -64,14 +64,15 @@ class RateConverter {
     void render(Mode mode, float* out, int frames, double ratio);
     void renderLinear(float* out, int frames, double step) const;
     template <int Channels> void interpolate(float* out, int frames, double step) const;
-    void setUp(Filter& filter, double designRatio, double cutoff);
+    void setUp(Filter& filter, double designRatio, bool audibleHalfRate);
     void renderFiltered(Filter& filter, float* out, int frames, double ratio);
     void prime(Filter& filter);
     void blendFade(float* out, int frames, double ratio);
 
     int channels_;
     ResampleQuality quality_;
-    double nominalRatio_;
+    double nominalRatio_; // output rate / source rate at the stream's own frequency
+    unsigned halfLength_; // of the filters at ratios of 1 and up
     Filter slower_;
     Filter faster_;
     int history_ = 0; // frames behind a position the filters read (the longer half length)
