@@ -138,23 +138,37 @@ TEST_F(Resampling, PassbandIsFlatTo16KHz) {
     }
 }
 
-// A slide moves the ratio block by block: the sine's frequency glides, its phase never jumps.
+// A slide moves the ratio block by block: the sine's frequency glides, its phase never jumps,
+// also where it changes filters on the way (at 3 % faster than the file's own rate).
 TEST_F(Resampling, APitchSlideDoesNotStep) {
+    struct Case {
+        const char* name;
+        int slideMs;
+    };
+    const Case cases[] = {{"-10 % to +10 % over a second", 1000}, {"a sweep of 50 ms", 50}};
     constexpr double kToneHz = 5000;
-    const auto tone = corvala::testing::sine(kDeviceRate, 1, 3 * kDeviceRate, kToneHz, kAmplitude);
-    std::vector<float> out = play(tone, kDeviceRate, kDeviceRate * 0.9f, kDeviceRate / 10);
-    ASSERT_TRUE(engine.slideAttribute(channel, Attribute::Frequency, kDeviceRate * 1.1f, 1000));
-    EXPECT_TRUE(engine.isSliding(channel, Attribute::Frequency));
-    const auto slide = render(kDeviceRate / 2);
-    const float halfway = *engine.attribute(channel, Attribute::Frequency);
-    EXPECT_GT(halfway, kDeviceRate * 0.9f);
-    EXPECT_LT(halfway, kDeviceRate * 1.1f);
-    out.insert(out.end(), slide.begin(), slide.end());
-    const auto rest = render(kDeviceRate * 6 / 10);
-    out.insert(out.end(), rest.begin(), rest.end());
-    EXPECT_FALSE(engine.isSliding(channel, Attribute::Frequency));
-    EXPECT_EQ(engine.attribute(channel, Attribute::Frequency), kDeviceRate * 1.1f);
-    EXPECT_LT(steepestStep(out), 1.02 * sineStep(kToneHz * 1.1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tone =
+            corvala::testing::sine(kDeviceRate, 1, 3 * kDeviceRate, kToneHz, kAmplitude);
+        std::vector<float> out = play(tone, kDeviceRate, kDeviceRate * 0.9f, kDeviceRate / 10);
+        ASSERT_TRUE(
+            engine.slideAttribute(channel, Attribute::Frequency, kDeviceRate * 1.1f, c.slideMs));
+        EXPECT_TRUE(engine.isSliding(channel, Attribute::Frequency));
+        const auto slide = render(kDeviceRate * c.slideMs / 2000);
+        out.insert(out.end(), slide.begin(), slide.end());
+        if (c.slideMs >= 1000) { // well past the lead made before the slide began
+            const float halfway = *engine.attribute(channel, Attribute::Frequency);
+            EXPECT_GT(halfway, kDeviceRate * 0.9f);
+            EXPECT_LT(halfway, kDeviceRate * 1.1f);
+        }
+        const auto rest = render(kDeviceRate * (c.slideMs + 400) / 2000);
+        out.insert(out.end(), rest.begin(), rest.end());
+        EXPECT_FALSE(engine.isSliding(channel, Attribute::Frequency));
+        EXPECT_EQ(engine.attribute(channel, Attribute::Frequency), kDeviceRate * 1.1f);
+        EXPECT_LT(steepestStep(out), 1.02 * sineStep(kToneHz * 1.1));
+        engine.streamFree(channel);
+    }
 }
 
 // Changing between filters, or to and from linear interpolation beyond the filters' range,
