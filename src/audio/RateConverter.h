@@ -3,10 +3,11 @@
 // polyphase filters, designed when the channel is made, so that no tone above the output's
 // half rate folds back and the top octave keeps its level. One filter serves the stream's own
 // rate and slower (its cut at the source's half rate), another playing faster, up to
-// kMaxSpeedUp (its cut at the output's half rate at that speed). Linear interpolation where
-// neither can follow (faster still, as a fast play or a platter start, or a channel asked to
-// be linear); between any two of them it crossfades over a few milliseconds. At ratio 1 on a
-// whole source frame it copies.
+// kMaxSpeedUp (its cut at the output's half rate at that speed). Both follow any change of
+// ratio inside their range from one frame to the next. Linear interpolation where neither can
+// follow (faster still, as a deck's fast play, or a channel asked to be linear); between any
+// two of them it crossfades over a few milliseconds. At ratio 1 on a whole source frame it
+// copies.
 //
 // Producing side only (the channel's lock). Every buffer and filter is allocated in the
 // constructor: zita-resampler's setup takes a global lock and allocates, so it never runs on
