@@ -82,7 +82,8 @@ Handle startDeck(AudioEngine& engine, const std::string& path, float frequency) 
     return deck;
 }
 
-void BM_TwoDecks(benchmark::State& state) {
+// `quality`: the engine's ResampleQuality setting (1 band-limited, the default; 0 linear).
+void BM_TwoDecks(benchmark::State& state, int quality) {
     TempDir dir;
     const int frames = 44100 * kTrackSeconds;
     auto one = corvala::testing::writeSine(dir, "one.wav", FixtureFormat::Wav16, 44100, 2, frames,
@@ -91,6 +92,7 @@ void BM_TwoDecks(benchmark::State& state) {
                                            523.0, 0.5);
     AudioEngine engine({.manualClock = true});
     engine.init(kDefaultDevice);
+    engine.setConfig(ConfigOption::ResampleQuality, quality);
     Handle a = startDeck(engine, one, 44100 * 1.02f);
     Handle b = startDeck(engine, two, 44100 * 0.97f);
     constexpr int kChunk = 44100; // one second of audio per iteration
@@ -113,7 +115,8 @@ void BM_TwoDecks(benchmark::State& state) {
     }
     state.counters["xrealtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TwoDecks)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_TwoDecks, band_limited, 1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_TwoDecks, linear, 0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

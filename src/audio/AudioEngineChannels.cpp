@@ -31,6 +31,13 @@ std::int64_t behindBy(std::int64_t frame, std::int64_t frames,
 int framesOf(int timeMs) {
     return static_cast<int>(std::lround(timeMs * 44.1));
 }
+
+// 0 is the stream's own rate: a slide to or from it glides to or from that rate.
+void setFrequency(Channel& channel, float value, int slideFrames) {
+    channel.frequency.store(value);
+    channel.rateHz.set(value > 0 ? value : static_cast<float>(channel.sourceRate), slideFrames);
+    channel.rateSliding = slideFrames > 0;
+}
 } // namespace
 
 bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value) try {
@@ -41,7 +48,7 @@ bool AudioEngine::setAttribute(Handle channel, Attribute attribute, float value)
     if (!valid(attribute, value)) return e.fail(EngineError::Parameter);
     switch (attribute) {
     case Attribute::Frequency:
-        found->frequency.store(value);
+        setFrequency(*found, value, 0);
         break;
     case Attribute::Volume:
         found->volume.set(value, 0);
@@ -62,6 +69,7 @@ std::optional<float> AudioEngine::attribute(Handle channel, Attribute attribute)
     engine_->ok();
     switch (attribute) {
     case Attribute::Frequency: {
+        if (found->rateSliding && found->rateHz.sliding()) return found->rateHz.heard();
         const float hz = found->frequency.load();
         return hz > 0 ? hz : static_cast<float>(found->sourceRate);
     }
@@ -81,8 +89,8 @@ bool AudioEngine::slideAttribute(Handle channel, Attribute attribute, float valu
     if (!valid(attribute, value) || timeMs < 0) return e.fail(EngineError::Parameter);
     switch (attribute) {
     case Attribute::Frequency:
-        found->frequency.store(value);
-        break; // no gliding pitch
+        setFrequency(*found, value, framesOf(timeMs));
+        break;
     case Attribute::Volume:
         found->volume.set(value, framesOf(timeMs));
         break;
@@ -100,6 +108,8 @@ bool AudioEngine::isSliding(Handle channel, Attribute attribute) const {
     auto found = engine_->channel(channel);
     if (!found) return false;
     switch (attribute) {
+    case Attribute::Frequency:
+        return found->rateSliding && found->rateHz.sliding();
     case Attribute::Volume:
         return found->volume.sliding();
     case Attribute::Pan:

@@ -94,7 +94,8 @@ bool AudioEngine::setConfig(ConfigOption option, int value) {
     case ConfigOption::FloatDsp:
         break; // DSP callbacks always see float samples
     case ConfigOption::ResampleQuality:
-        engine_->resampleQuality = value > 0 ? ResampleQuality::Sinc : ResampleQuality::Linear;
+        engine_->resampleQuality =
+            value > 0 ? ResampleQuality::BandLimited : ResampleQuality::Linear;
         break;
     default:
         return engine_->fail(EngineError::Parameter);

@@ -38,7 +38,8 @@ Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t fl
     : handle(handle), flags(flags), isModule(isModule), decodeOnly(flags & kStreamDecode),
       sourceRate(source->sampleRate()), channels(outputChannels(*source, flags)),
       bytesPerSample(flags & kSampleFloat ? 4 : 2), lengthFrames(source->lengthFrames()),
-      source_(std::move(source)), converter_(channels, quality),
+      rateHz(static_cast<float>(sourceRate)), source_(std::move(source)),
+      converter_(channels, quality, sourceRate, AudioEngine::kSampleRate),
       scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))), seam_(channels),
       ring_(decodeOnly ? 1 : ringBlocks) {
     pullFn_ = [this](float* out, std::int64_t frames) { return pull(out, frames); };
@@ -86,10 +87,7 @@ int Channel::freshBlocks() const {
 bool Channel::produce(double deviceRate, int leadBlocks) {
     // Only `leadBlocks` ahead of what is heard: a new frequency or effect is heard that soon.
     while (!sourceEnded_ && !ring_.full() && freshBlocks() < leadBlocks) {
-        double hz = frequency.load(std::memory_order_relaxed);
-        if (hz <= 0) hz = sourceRate;
-        hz = std::clamp(hz, 100.0, 100000.0);
-        const double ratio = deviceRate / hz;
+        const double ratio = nextRatio(deviceRate);
         Block& block = ring_.next();
         block.sourceStart = cursor_;
         block.sourceStep = 1.0 / ratio;
@@ -104,6 +102,15 @@ bool Channel::produce(double deviceRate, int leadBlocks) {
         ring_.publish();
     }
     return !sourceEnded_;
+}
+
+// The ratio of the next block: a slide's value at the block's start, then on by a block.
+double Channel::nextRatio(double deviceRate) {
+    rateHz.beginBlock(false);
+    const double hz = std::clamp(double(rateHz.current()), 100.0, 100000.0);
+    rateHz.advance(kBlockFrames);
+    rateHz.endBlock();
+    return deviceRate / hz;
 }
 
 // Converts a block, wrapping back to the loop begin wherever the loop end falls inside it.
@@ -147,12 +154,10 @@ int Channel::framesToLoopEnd(double step) const {
 bool Channel::wrapToLoopBegin(double ratio, double deviceRate) {
     const int fade = seam_.frames(deviceRate);
     seam_.start(converter_.produce(seam_.tail(), fade, ratio, pullFn_), fade);
-    if (!source_->seek(loop_->begin)) {
+    if (!seekSource(loop_->begin)) {
         loop_.reset(); // a decoder that cannot go back plays on after its tail
         return false;
     }
-    decodeFrame_ = loop_->begin;
-    converter_.reset();
     cursor_ = double(loop_->begin) + (cursor_ - double(loop_->end));
     return true;
 }
@@ -162,13 +167,22 @@ bool Channel::setLoop(std::optional<LoopFrames> loop) {
     return loop_ && cursor_ >= double(loop_->end);
 }
 
+// The decoder starts the converter's history before the frame, so that the first frames
+// after a seek or a loop's seam are filtered as they would be in the middle of the track.
+bool Channel::seekSource(std::int64_t frame) {
+    const std::int64_t history =
+        decodeOnly ? 0 : std::min<std::int64_t>(frame, converter_.historyFrames());
+    if (!source_->seek(frame - history)) return false;
+    decodeFrame_ = frame - history;
+    converter_.reset(static_cast<int>(history));
+    return true;
+}
+
 bool Channel::seek(std::int64_t frame) {
     frame = std::clamp<std::int64_t>(frame, 0, lengthFrames);
-    if (!source_->seek(frame)) return false;
-    decodeFrame_ = frame;
+    if (!seekSource(frame)) return false;
     cursor_ = static_cast<double>(frame);
     sourceEnded_ = false;
-    converter_.reset();
     chain_.reset();
     seam_.clear();
     seekTarget_.store(frame, std::memory_order_relaxed);

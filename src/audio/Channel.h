@@ -65,7 +65,11 @@ class Channel {
     int device = -1;
     Activity requested = Activity::Stopped; // what play/pause/stop asked for
     std::vector<Handle> links;
-    std::atomic<float> frequency{0}; // 0 = the stream's own rate
+    std::atomic<float> frequency{0}; // the value set; 0 = the stream's own rate
+    // The rate in Hz the producing side follows block by block, so that a slide moves the
+    // pitch smoothly instead of in one step.
+    RampedValue rateHz;
+    bool rateSliding = false; // the last frequency change was a slide
     RampedValue volume{1.0f};
     RampedValue pan{0.0f};
     std::optional<LoopFrames> loop; // the engine's copy, for positions
@@ -110,6 +114,8 @@ class Channel {
     int fillBlock(Block& block, double ratio, double deviceRate);
     int framesToLoopEnd(double step) const;
     bool wrapToLoopBegin(double ratio, double deviceRate);
+    bool seekSource(std::int64_t frame);
+    double nextRatio(double deviceRate);
     void popBlock();
     void noteHeard(const Block& block);
     int freshBlocks() const;

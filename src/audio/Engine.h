@@ -35,7 +35,7 @@ class Engine {
     int current = -1; // current device number, -1 = none
     int bufferMs = 60;
     int updatePeriodMs = 20;
-    ResampleQuality resampleQuality = ResampleQuality::Linear;
+    ResampleQuality resampleQuality = ResampleQuality::BandLimited;
     bool portAudioReady = false;
 
     std::unordered_map<Handle, std::shared_ptr<Channel>> channels;

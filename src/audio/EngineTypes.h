@@ -38,7 +38,7 @@ struct LoopRegion {
 enum class Activity { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
 // Configuration options.
-// ResampleQuality: 0 linear interpolation (default), 1 band-limited sinc; applies to channels
+// ResampleQuality: 0 linear interpolation, 1 band-limited (default); applies to channels
 // created afterwards.
 enum class ConfigOption { Buffer = 0, UpdatePeriod = 1, FloatDsp = 9, ResampleQuality = 43 };
 

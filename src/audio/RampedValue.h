@@ -62,6 +62,18 @@ class RampedValue {
         }
         return value;
     }
+    // Moves `frames` frames on at once, for a consumer that follows the value block by block.
+    void advance(int frames) {
+        if (remaining_ == 0) return;
+        if (frames < remaining_) {
+            current_ += increment_ * static_cast<float>(frames);
+            remaining_ -= frames;
+            return;
+        }
+        current_ = goal_;
+        remaining_ = 0;
+        slidingNow_.store(false, std::memory_order_relaxed);
+    }
     bool steady() const { return remaining_ == 0; }
     float current() const { return current_; }
     void endBlock() { published_.store(current_, std::memory_order_relaxed); }

@@ -1,8 +1,8 @@
 // Loops on the manual clock: the engine wraps a channel from its loop end back to its loop begin
 // inside the audio it makes, so every pass repeats the loop's frames with the seam on its frame,
 // at the device rate or resampled, for loops of 50 ms to minutes. The fixture is a ramp whose
-// sample names its frame, and linear resampling keeps it a ramp, so each output frame says
-// which source position it plays.
+// sample names its frame, and both the band-limited filters and linear interpolation keep it a
+// ramp, so each output frame says which source position it plays.
 
 #include "audio/AudioEngine.h"
 #include "audio/LoopSeam.h"
@@ -56,6 +56,16 @@ struct LoopModel {
     }
 };
 
+// Every case once with each resampling quality: the band-limited default, then linear.
+template <typename Case, std::size_t N>
+std::vector<std::pair<int, Case>> withEachQuality(const Case (&cases)[N]) {
+    std::vector<std::pair<int, Case>> all;
+    for (int quality : {1, 0})
+        for (const Case& c : cases)
+            all.emplace_back(quality, c);
+    return all;
+}
+
 class Loops : public ::testing::Test {
   protected:
     Loops() { EXPECT_TRUE(engine.init(kDefaultDevice)); }
@@ -91,8 +101,10 @@ TEST_F(Loops, EveryPassRepeatsTheLoopWithItsSeamOnTheFrame) {
         {"set while the lead already ran past its end", 44100, 0, 1.0, 0.2, 0.4, 0.397, true, 0.5},
         {"two minutes of a low-rate file", 8000, 0, 135.0, 10.0, 130.0, 129.0, false, 122.0},
     };
-    for (const Case& c : cases) {
+    for (const auto& [quality, c] : withEachQuality(cases)) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(quality == 0 ? "linear" : "band-limited");
+        engine.setConfig(ConfigOption::ResampleQuality, quality);
         const Handle channel =
             engine.streamCreateFile(writeRamp(dir, c.fileRate, c.fileSec), kSampleFloat);
         ASSERT_NE(channel, 0u);
@@ -142,11 +154,11 @@ TEST_F(Loops, TheCrossfadeTakesTheStepOutOfTheSeam) {
     struct Case {
         const char* name;
         float frequency;
-        int quality; // 0 linear, 1 sinc
+        int quality; // 0 linear, 1 band-limited
     };
     const Case cases[] = {{"at the device rate", 0, 0},
                           {"resampled", 47000, 0},
-                          {"resampled with the sinc converter", 47000, 1}};
+                          {"resampled with the band-limited filter", 47000, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine.setConfig(ConfigOption::ResampleQuality, c.quality);
