@@ -31,6 +31,9 @@ class WaveControlsTest : public ::testing::Test, protected corvala::testing::App
                             corvala::testing::cueEntry(path, "Tone", "00:10.000"));
     }
     void scan(int number) {
+        // Scanned here at once; the program's own scan, due a second after the load, would
+        // replace it while a test's clock runs on.
+        context.scanFollowing.scanDelay[std::size_t(number - 1)]->stop();
         auto& wave = context.waves[number - 1];
         wave.scan = context.scanners[number - 1].startWaveScan(
             {context.deck(number).filePath, kStrip, false, false});

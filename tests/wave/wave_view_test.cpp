@@ -50,6 +50,9 @@ class WaveView : public ::testing::Test, protected corvala::testing::AppHarness 
                                                  2, frames));
         deck::loadDeckEntry(context, context.deck(number),
                             corvala::testing::cueEntry(path, "Left", "00:10.000"));
+        // Scanned here for this strip's width; the program's own scan, due a second after the
+        // load, would replace it while a test's clock runs on.
+        context.scanFollowing.scanDelay[std::size_t(number - 1)]->stop();
         auto& wave = context.waves[number - 1];
         wave.scan = context.scanners[number - 1].startWaveScan({path, kWidth, false, false});
         while (wave.scan->scanRunning())

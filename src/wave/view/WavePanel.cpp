@@ -2,6 +2,7 @@
 
 #include "program/Program.h"
 #include "program/WaveControls.h"
+#include "ui/ClickLabel.h"
 #include "wave/WaveGeometry.h"
 #include "wave/view/WaveColours.h"
 #include "wave/view/WaveOverview.h"
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -27,18 +27,6 @@ constexpr int kScrollHeight = 12;
 constexpr int kNormalHeight = 100; // strip 60, ruler, overview, scroll bar
 constexpr int kMinimizedHeight = 25;
 constexpr int kSideWidth = 132;
-
-// A label that acts on a press, as the program's switch labels do.
-class PressLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-    std::function<void()> onPress;
-
-  protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (onPress) onPress();
-    }
-};
 
 // A flat bar: the style's own bar costs a millisecond on every full repaint of the window.
 const char* const kScrollStyle =
@@ -95,11 +83,11 @@ WavePanel::WavePanel(program::Program& program, program::WaveControls& controls,
 
 QLabel* WavePanel::makeSwitch(const QString& name, const QString& hint,
                               std::function<void()> onPress) {
-    auto* label = new PressLabel(this);
+    auto* label = new ui::ClickLabel(this);
     label->setObjectName(name);
     label->setToolTip(hint);
     label->setCursor(Qt::PointingHandCursor);
-    label->onPress = std::move(onPress);
+    label->onClick = std::move(onPress);
     return label;
 }
 
