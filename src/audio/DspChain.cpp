@@ -79,19 +79,26 @@ void DspChain::run(Entry& entry, float* interleaved, int frames, int channels) {
         entry.callback(interleaved, frames, channels);
 }
 
-// The entry's output mixed with its input, the share of its output rising (or falling, when it
-// leaves) by 1/kFadeFrames a frame.
+// The entry is given its input faded in (or out), so that what it keeps (a delay line, a
+// reverberation) starts and ends as smoothly as what it lets through; the dry input makes up
+// the rest. A leaving entry's output fades with its input, since it stops running after.
 void DspChain::runFading(Entry& entry, float* interleaved, int frames, int channels) {
     const std::size_t samples = std::size_t(frames) * std::size_t(channels);
     std::copy_n(interleaved, samples, dry_.begin());
+    auto wetAt = [&](int frame) {
+        const float fading = float(std::max(entry.fadeLeft - frame, 0)) / float(kFadeFrames);
+        return entry.leaving ? fading : 1.0f - fading;
+    };
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            interleaved[std::size_t(i) * std::size_t(channels) + std::size_t(c)] *= wetAt(i);
     run(entry, interleaved, frames, channels);
     for (int i = 0; i < frames; ++i) {
-        const int left = std::max(entry.fadeLeft - i, 0);
-        const float fading = float(left) / float(kFadeFrames);
-        const float wet = entry.leaving ? fading : 1.0f - fading;
+        const float wet = wetAt(i);
+        const float outputShare = entry.leaving ? wet : 1.0f;
         for (int c = 0; c < channels; ++c) {
             const std::size_t at = std::size_t(i) * std::size_t(channels) + std::size_t(c);
-            interleaved[at] = dry_[at] + wet * (interleaved[at] - dry_[at]);
+            interleaved[at] = (1.0f - wet) * dry_[at] + outputShare * interleaved[at];
         }
     }
     entry.fadeLeft = std::max(entry.fadeLeft - frames, 0);
@@ -101,13 +108,13 @@ void DspChain::runFading(Entry& entry, float* interleaved, int frames, int chann
 void DspChain::smoothSeam(float* interleaved, int frames, int channels) {
     if (seamPending_) {
         seamPending_ = false;
-        seamLeft_ = kFadeFrames;
+        seamLeft_ = kSeamFrames;
         for (int c = 0; c < channels; ++c)
             seamOffset_[std::size_t(c)] =
                 2 * last_[std::size_t(c)] - beforeLast_[std::size_t(c)] - interleaved[c];
     }
     for (int i = 0; i < frames && seamLeft_ > 0; ++i, --seamLeft_) {
-        const float share = float(seamLeft_) / float(kFadeFrames);
+        const float share = float(seamLeft_) / float(kSeamFrames);
         for (int c = 0; c < channels; ++c)
             interleaved[std::size_t(i) * std::size_t(channels) + std::size_t(c)] +=
                 seamOffset_[std::size_t(c)] * share;

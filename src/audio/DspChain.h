@@ -5,11 +5,13 @@
 // shared without that lock.
 //
 // Changes never click. Once audio has gone through the chain, an entry added fades in from the
-// dry signal over kFadeFrames, and a removed effect fades out over as many frames before it
-// stops running (the user-interface thread frees it at the next change). A removed callback may
+// dry signal over kFadeFrames, its input with it (so its echoes start as smoothly), and a
+// removed effect fades out over as many frames before it stops running (the user-interface
+// thread frees it at the next change). A removed callback may
 // not run again once removal returns (its owner may reuse its state), so it goes at once and
 // the step it leaves is taken out of the output: the first frame after it continues the last
-// two frames before it, and that offset fades out over kFadeFrames.
+// two frames before it, and that offset fades out over kSeamFrames (long enough that the
+// fading offset adds next to nothing to any step).
 // Every buffer is allocated when the chain is made; process never allocates.
 
 #include "audio/AudioEngine.h"
@@ -25,6 +27,7 @@ class DspChain {
   public:
     // About 6 ms at 44100 Hz: short enough to pass for a switch, long enough not to click.
     static constexpr int kFadeFrames = 256;
+    static constexpr int kSeamFrames = 1024;
 
     void addCallback(Handle id, int priority, DspCallback callback);
     void addEffect(Handle id, int priority, std::unique_ptr<Effect> effect);

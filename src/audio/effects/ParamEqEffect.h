@@ -2,7 +2,7 @@
 // One band of a parametric equaliser in the manner of the DirectX 8 ParamEq: a peaking
 // biquad (Audio EQ Cookbook) boosting or cutting around a centre frequency.
 // Once the band has processed audio, a new gain is not taken at once (a jump of many dB
-// would click) but glided to over kGlideSteps steps of kGlideFrames frames, about 6 ms.
+// would click) but glided to over kGlideSteps steps of kGlideFrames frames, about 12 ms.
 
 #include "audio/Effect.h"
 
@@ -23,8 +23,8 @@ class ParamEqEffect final : public Effect {
 
   private:
     static constexpr int kLookAhead = 4;
-    static constexpr int kGlideSteps = 32;
-    static constexpr int kGlideFrames = 8; // a multiple of kLookAhead
+    static constexpr int kGlideSteps = 128;
+    static constexpr int kGlideFrames = 4; // a multiple of kLookAhead
 
     void filter(float* interleaved, int frames);
 
