@@ -168,6 +168,7 @@ bool MainWindow::startUp() {
     }
     loadLibraryAtStart(context);
     program::loadPositionPresets(context);
+    program::loadEqualiserPresets(context);
     loadCueListAtStart(context);
     refreshAll();
     context.clock.wait(2000);

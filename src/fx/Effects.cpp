@@ -123,11 +123,6 @@ bool switchOn(const deck::DeckState& deck, const DeckFx& fx, Switch which) {
     return switchField(fx, which);
 }
 
-bool anyEffectOn(const DeckFx& fx) {
-    return fx.falseOn || fx.doorOn || fx.rotateOn || fx.cutHighOn || fx.cutLowOn || fx.flangerOn ||
-           fx.reverbOn || fx.echoOn || fx.chorusOn || fx.eqOn;
-}
-
 void applyRotate(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx) {
     const audio::Handle channel = deck.streams.channel();
     if (!channel) return;

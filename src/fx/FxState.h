@@ -68,6 +68,8 @@ struct DeckFx {
 bool anyEffectOn(const DeckFx& fx);
 
 struct FxState {
+    FxState(); // with the built-in presets
+
     std::array<DeckFx, 2> decks;
     DeckFx& deck(int number) { return decks[number == 2 ? 1 : 0]; }
     const DeckFx& deck(int number) const { return decks[number == 2 ? 1 : 0]; }

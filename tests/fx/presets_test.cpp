@@ -3,6 +3,8 @@
 
 #include "fx/EqPresets.h"
 
+#include "program/PresetStartup.h"
+#include "support/AppHarness.h"
 #include "support/Fixtures.h"
 #include "text/ListFile.h"
 
@@ -100,6 +102,20 @@ TEST(EqPresetFile, AddKeepsEveryRowAndMakesTypedNamesSafe) {
     readEqPresets(dir.path(), read, problems);
     EXPECT_EQ(read, presets);
     EXPECT_EQ(read[1].name, "Bass Boost");
+}
+
+TEST(EqPresetFile, StartUpReadsTheFileAndSaysWhichLinesItSkipped) {
+    testing::AppHarness h;
+    EXPECT_EQ(h.context.effects.presets, builtInPresets()); // before the file is read
+    testing::writeFile(h.dir.path() / "list" / "equaliz.edj",
+                       "Equalizer parameters;Parameters\r\nMine;1;2;3;4;5;6;7;8;9;10;11;12;13;14;"
+                       "15;\r\nBroken;1;2;\r\n");
+    program::loadEqualiserPresets(h.context);
+    ASSERT_EQ(h.context.effects.presets.size(), 1u);
+    EXPECT_EQ(h.context.effects.presets[0].name, "Mine");
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0], "Line 3 of equaliz.edj was skipped: it does not hold 15 band "
+                             "positions from 0 to 30.");
 }
 
 } // namespace
