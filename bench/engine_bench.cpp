@@ -1,7 +1,12 @@
 // Engine throughput: two decks mixing with everything a DJ can switch on, rendered on the manual
 // clock as fast as one core allows. Reported as "xrealtime": seconds of audio per second of CPU.
+// BM_TwoDecksFx runs the program's own effects ("xrealtime_fx"): rotate, reverb and flanger
+// callbacks, echo, chorus, the 15 equaliser bands away from flat, and the "false" rate sweep.
 
 #include "audio/AudioEngine.h"
+#include "fx/Equaliser.h"
+#include "fx/FalseSweep.h"
+#include "fx/SampleCallbacks.h"
 #include "support/Fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +14,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace corvala::audio;
@@ -82,14 +89,20 @@ Handle startDeck(AudioEngine& engine, const std::string& path, float frequency) 
     return deck;
 }
 
+// Two 30-second tones, one a deck.
+std::pair<std::string, std::string> writeTracks(const TempDir& dir) {
+    const int frames = 44100 * kTrackSeconds;
+    auto write = [&](const char* name, double hz) {
+        return corvala::testing::writeSine(dir, name, FixtureFormat::Wav16, 44100, 2, frames, hz,
+                                           0.5);
+    };
+    return {write("one.wav", 440.0), write("two.wav", 523.0)};
+}
+
 // `quality`: the engine's ResampleQuality setting (1 band-limited, the default; 0 linear).
 void BM_TwoDecks(benchmark::State& state, int quality) {
     TempDir dir;
-    const int frames = 44100 * kTrackSeconds;
-    auto one = corvala::testing::writeSine(dir, "one.wav", FixtureFormat::Wav16, 44100, 2, frames,
-                                           440.0, 0.5);
-    auto two = corvala::testing::writeSine(dir, "two.wav", FixtureFormat::Wav16, 44100, 2, frames,
-                                           523.0, 0.5);
+    const auto [one, two] = writeTracks(dir);
     AudioEngine engine({.manualClock = true});
     engine.init(kDefaultDevice);
     engine.setConfig(ConfigOption::ResampleQuality, quality);
@@ -117,6 +130,80 @@ void BM_TwoDecks(benchmark::State& state, int quality) {
 }
 BENCHMARK_CAPTURE(BM_TwoDecks, band_limited, 1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_TwoDecks, linear, 0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One deck with every effect of its panel on, as the program installs them.
+struct FxDeck {
+    Handle channel = 0;
+    corvala::fx::RotateState rotate;
+    corvala::fx::ReverbState reverb;
+    corvala::fx::FlangerState flanger;
+    int rate = 44100;
+    bool falling = true;
+
+    void start(AudioEngine& engine, const std::string& path) {
+        namespace fx = corvala::fx;
+        channel = engine.streamCreateFile(path, kSampleFloat);
+        fx::startReverb(reverb);
+        fx::startRotate(rotate);
+        fx::startFlanger(flanger);
+        engine.setDsp(channel, fx::reverbCallback(reverb), 1);
+        engine.setDsp(channel, fx::rotateCallback(rotate), 2);
+        engine.setDsp(channel, fx::flangerCallback(flanger), 0);
+        engine.setFxParameters(engine.setFx(channel, EffectType::Echo, 1),
+                               EchoParams{50, 50, 500, 500, 0});
+        engine.setFxParameters(engine.setFx(channel, EffectType::Chorus, 1),
+                               ChorusParams{50, 10, 25, 0, 0, 16, 0});
+        // "Loudness"-like: every band away from flat.
+        const int positions[15] = {14, 13, 10, 10, 14, 16, 17, 16, 18, 14, 20, 13, 11, 10, 11};
+        for (int band = 0; band < 15; ++band)
+            engine.setFxParameters(engine.setFx(channel, EffectType::ParamEq, 1),
+                                   ParamEqParams{fx::bands()[std::size_t(band)].centreHz, 18,
+                                                 fx::bandGainDb(positions[band])});
+        engine.play(channel);
+    }
+    // One 10 ms tick of the sweep.
+    void sweep(AudioEngine& engine) {
+        const auto next = corvala::fx::nextSweep(rate, falling);
+        rate = next.rate;
+        falling = next.falling;
+        engine.setAttribute(channel, Attribute::Frequency, float(rate));
+    }
+};
+
+void BM_TwoDecksFx(benchmark::State& state) {
+    TempDir dir;
+    const auto [one, two] = writeTracks(dir);
+    AudioEngine engine({.manualClock = true});
+    engine.init(kDefaultDevice);
+    std::array<FxDeck, 2> decks;
+    decks[0].start(engine, one);
+    decks[1].start(engine, two);
+    decks[1].rate = 30000;     // the two sweeps apart, so the decks resample at different rates
+    constexpr int kTick = 441; // 10 ms of audio between sweep steps
+    constexpr int kTicks = AudioEngine::kSampleRate / kTick; // one second per iteration
+    std::vector<float> out;
+    out.reserve(kTick * 2);
+    double seconds = 0;
+    for (auto _ : state) {
+        for (int tick = 0; tick < kTicks; ++tick) {
+            for (auto& deck : decks)
+                deck.sweep(engine);
+            out.clear();
+            engine.renderManual(kTick, kDefaultDevice, &out);
+            benchmark::DoNotOptimize(out.data());
+        }
+        seconds += 1.0;
+        for (auto& deck : decks) {
+            if (engine.isActive(deck.channel) == Activity::Playing) continue;
+            state.PauseTiming();
+            engine.setPosition(deck.channel, 0);
+            engine.play(deck.channel);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["xrealtime_fx"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TwoDecksFx)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -227,6 +227,7 @@ bool MainWindow::startUp() {
     }
     loadLibraryAtStart(context);
     program::loadPositionPresets(context);
+    program::loadEqualiserPresets(context);
     loadCueListAtStart(context);
     refreshAll();
     context.clock.wait(2000);

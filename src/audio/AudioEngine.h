@@ -170,7 +170,10 @@ class AudioEngine {
     std::uint32_t level(Handle channel);
 
     // --- Effects --------------------------------------------------------------------------------
-    // Higher priority runs first; equal priorities run in the order they were set.
+    // Higher priority runs first; equal priorities run in the order they were set. On a channel
+    // that has already made audio, a callback or effect set fades in over a few milliseconds
+    // and a removed effect fades out likewise (DspChain), so switching never clicks; a removed
+    // callback never runs again once removeDsp returns, and the step it leaves is smoothed out.
     Handle setDsp(Handle channel, DspCallback callback, int priority);
     bool removeDsp(Handle channel, Handle dsp);
     Handle setFx(Handle channel, EffectType type, int priority);

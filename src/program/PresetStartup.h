@@ -1,5 +1,5 @@
 #pragma once
-// Reading every position preset once at start-up.
+// Reading every position preset and the equaliser presets once at start-up.
 
 namespace corvala::program {
 
@@ -9,5 +9,9 @@ struct Program;
 // file) starts with none and says nothing; a file that cannot be read is reported, and the
 // program goes on without presets.
 void loadPositionPresets(Program& program);
+
+// Fills the equaliser presets from "equaliz.edj" in the list folder; without the file the
+// built-in presets stay. The lines it had to skip are reported together in one message.
+void loadEqualiserPresets(Program& program);
 
 } // namespace corvala::program

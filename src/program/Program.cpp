@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include "fx/FxWiring.h"
 #include "points/Loop.h"
 #include "tempo/BpmDetection.h"
 
@@ -11,6 +12,7 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
     hooks.loop = points::checkLoop;
     library.adder.detectBpm = tempo::detectBpm;
     wireDeckWaves(*this);
+    fx::wireEffects(*this, effects);
 }
 
 Program::~Program() {

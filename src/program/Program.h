@@ -4,6 +4,7 @@
 // main window, the offline renderer and the tests each hold one.
 
 #include "automix/AutomixContext.h"
+#include "fx/FxState.h"
 #include "library/LibraryState.h"
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
@@ -22,6 +23,7 @@ struct Program : automix::AutomixContext {
     ~Program() override;
 
     library::LibraryState library;
+    fx::FxState effects; // the effects and equalisers of both decks, and the presets
 
     // Waveforms, meters and spectra: per deck (index = deck number - 1) and their switches.
     std::array<wave::DeckWave, 2> waves;

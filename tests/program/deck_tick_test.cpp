@@ -11,14 +11,14 @@
 #include <algorithm>
 
 using namespace corvala;
-namespace fx = corvala::testing;
+namespace fixtures = corvala::testing;
 
 namespace {
 
 // Play leaves the heartbeat to its 500 ms watchdog: the first ticks come after it.
 constexpr int kFirstTicksMs = 700;
 
-class DeckTick : public ::testing::Test, protected fx::WaveHarness {
+class DeckTick : public ::testing::Test, protected fixtures::WaveHarness {
   protected:
     bool spectrumDrawn(int number) {
         const auto& values = wave(number).spectrum.values;
@@ -27,9 +27,9 @@ class DeckTick : public ::testing::Test, protected fx::WaveHarness {
 };
 
 TEST_F(DeckTick, MetersLightWhilePlayingAndTheSpectrumWaitsForEveryScan) {
-    loadAndStartScan(1, fx::writeLoudThenSilent(dir, "loud.wav", 20.0, 0.0, 0.9));
+    loadAndStartScan(1, fixtures::writeLoudThenSilent(dir, "loud.wav", 20.0, 0.0, 0.9));
     finishScan(1);
-    loadAndStartScan(2, fx::writeLongTrack(dir, "long.wav"));
+    loadAndStartScan(2, fixtures::writeLongTrack(dir, "long.wav"));
     deck::playDeck(context, deck(1));
 
     clock.advance(kFirstTicksMs);
@@ -50,7 +50,7 @@ TEST_F(DeckTick, MetersLightWhilePlayingAndTheSpectrumWaitsForEveryScan) {
 
 TEST_F(DeckTick, BlankedOrSwitchedOffDisplaysAreNotRead) {
     context.waveSwitches.showWave = false;
-    load(1, fx::writeLoudThenSilent(dir, "loud.wav", 5.0, 0.0, 0.9));
+    load(1, fixtures::writeLoudThenSilent(dir, "loud.wav", 5.0, 0.0, 0.9));
     wave(1).meter.hidden = true;
     deck::playDeck(context, deck(1));
     clock.advance(kFirstTicksMs);
@@ -67,7 +67,7 @@ TEST_F(DeckTick, BlankedOrSwitchedOffDisplaysAreNotRead) {
 
 TEST_F(DeckTick, EachTickWritesTheRunningTimeIntoTheCueEdits) {
     context.waveSwitches.showWave = false;
-    load(1, fx::writeLoudThenSilent(dir, "loud.wav", 5.0, 0.0));
+    load(1, fixtures::writeLoudThenSilent(dir, "loud.wav", 5.0, 0.0));
     deck::playDeck(context, deck(1));
     clock.advance(1500);
     const auto& d = deck(1);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Program, ScrollFollow, ::testing::ValuesIn(kScrollCases
 
 TEST_F(DeckTick, TheStripFollowsThePlayingDeckUnlessTheUserHoldsIt) {
     context.waveSwitches.showWave = false;
-    load(1, fx::writeLoudThenSilent(dir, "song.wav", 4.0, 0.0));
+    load(1, fixtures::writeLoudThenSilent(dir, "song.wav", 4.0, 0.0));
     wave(1).view.viewZoom = 8;
     deck::playDeck(context, deck(1));
     deck(1).viewHeld = true;
@@ -133,7 +133,7 @@ TEST_F(DeckTick, TheStripFollowsThePlayingDeckUnlessTheUserHoldsIt) {
 
 TEST_F(DeckTick, TheLoopSwitchSetsTheHeartbeatsPeriod) {
     context.waveSwitches.showWave = false;
-    load(1, fx::writeLoudThenSilent(dir, "song.wav", 10.0, 0.0));
+    load(1, fixtures::writeLoudThenSilent(dir, "song.wav", 10.0, 0.0));
     deck::playDeck(context, deck(1));
     clock.advance(500);
     EXPECT_EQ(context.heartbeat.periodMs(), 40);

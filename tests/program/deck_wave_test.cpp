@@ -11,16 +11,16 @@
 #include <random>
 
 using namespace corvala;
-namespace fx = corvala::testing;
+namespace fixtures = corvala::testing;
 using corvala::wave::ScanState;
 
 namespace {
 
-class DeckWave : public ::testing::Test, protected fx::WaveHarness {};
+class DeckWave : public ::testing::Test, protected fixtures::WaveHarness {};
 
 TEST_F(DeckWave, AScanStartsASecondAfterTheLoadAndFillsTheStripAsItRuns) {
     // Long enough for a reading or more in every column, so no column is skipped.
-    const auto path = fx::writeLoudThenSilent(dir, "half.wav", 12.0, 12.0);
+    const auto path = fixtures::writeLoudThenSilent(dir, "half.wav", 12.0, 12.0);
     load(1, path);
     const unsigned loaded = wave(1).revision;
     clock.advance(program::kScanDelayMs - 1);
@@ -50,8 +50,8 @@ TEST_F(DeckWave, AScanStartsASecondAfterTheLoadAndFillsTheStripAsItRuns) {
 }
 
 TEST_F(DeckWave, ALoadBeforeTheWaitEndsWaitsAgainAndScansOnlyTheLastTrack) {
-    const auto first = fx::writeLoudThenSilent(dir, "first.wav", 1.0, 0.0);
-    const auto second = fx::writeLoudThenSilent(dir, "second.wav", 0.5, 0.5);
+    const auto first = fixtures::writeLoudThenSilent(dir, "first.wav", 1.0, 0.0);
+    const auto second = fixtures::writeLoudThenSilent(dir, "second.wav", 0.5, 0.5);
     load(1, first);
     clock.advance(600);
     load(1, second);
@@ -63,8 +63,8 @@ TEST_F(DeckWave, ALoadBeforeTheWaitEndsWaitsAgainAndScansOnlyTheLastTrack) {
 }
 
 TEST_F(DeckWave, ALoadDuringAScanStopsItAtOnceAndTheNextScanCoversTheNewTrack) {
-    const auto longPath = fx::writeLongTrack(dir, "long.wav");
-    const auto shortPath = fx::writeLoudThenSilent(dir, "short.wav", 1.0, 1.0);
+    const auto longPath = fixtures::writeLongTrack(dir, "long.wav");
+    const auto shortPath = fixtures::writeLoudThenSilent(dir, "short.wav", 1.0, 1.0);
     loadAndStartScan(1, longPath);
     const auto old = wave(1).scan;
     ASSERT_TRUE(old);
@@ -109,7 +109,7 @@ TEST_P(ScanTrim, FollowsThePeakOfTheScan) {
     mixer::DeckMixer& strip = context.mixer.deck(1);
     strip.normaliseOn = c.normalise;
     strip.trim.offset = 7; // left from the previous track
-    load(1, fx::writeLoudThenSilent(dir, "song.wav", 1.0, 1.0, c.amplitude));
+    load(1, fixtures::writeLoudThenSilent(dir, "song.wav", 1.0, 1.0, c.amplitude));
     EXPECT_EQ(strip.trim.offset, 0);
     EXPECT_EQ(deck(1).volumeMax, 1.0f);
     clock.advance(program::kScanDelayMs);
@@ -139,12 +139,12 @@ void cutInHalf(const std::string& path) {
 
 // Overwrites `kilobytes` from `at` (a share of the file) with noise, as a bad sector would.
 void noise(const std::string& path, double at, std::size_t kilobytes) {
-    std::string bytes = fx::readFile(path);
+    std::string bytes = fixtures::readFile(path);
     std::mt19937 random(7);
     const auto first = std::size_t(double(bytes.size()) * at);
     for (std::size_t i = first; i < std::min(bytes.size(), first + kilobytes * 1024); ++i)
         bytes[i] = static_cast<char>(random() & 0xff);
-    fx::writeFile(path, bytes);
+    fixtures::writeFile(path, bytes);
 }
 
 void noiseInTheMiddle(const std::string& path) {
@@ -158,17 +158,18 @@ void heavyNoiseAtAThird(const std::string& path) {
 
 struct DamageCase {
     const char* name;
-    fx::FixtureFormat format;
+    fixtures::FixtureFormat format;
     const char* file;
     void (*damage)(const std::string&);
     bool mustFail;
 };
 
 const DamageCase kDamageCases[] = {
-    {"FlacCutShort", fx::FixtureFormat::Flac, "song.flac", cutInHalf, true},
-    {"Mp3WithNoiseInTheMiddle", fx::FixtureFormat::Mp3, "song.mp3", noiseInTheMiddle, false},
-    {"Mp3HeavilyDamaged", fx::FixtureFormat::Mp3, "song.mp3", heavyNoiseAtAThird, true},
-    {"FlacWithNoiseInTheMiddle", fx::FixtureFormat::Flac, "song.flac", noiseInTheMiddle, false},
+    {"FlacCutShort", fixtures::FixtureFormat::Flac, "song.flac", cutInHalf, true},
+    {"Mp3WithNoiseInTheMiddle", fixtures::FixtureFormat::Mp3, "song.mp3", noiseInTheMiddle, false},
+    {"Mp3HeavilyDamaged", fixtures::FixtureFormat::Mp3, "song.mp3", heavyNoiseAtAThird, true},
+    {"FlacWithNoiseInTheMiddle", fixtures::FixtureFormat::Flac, "song.flac", noiseInTheMiddle,
+     false},
 };
 
 class DamagedFile : public DeckWave, public ::testing::WithParamInterface<DamageCase> {};
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Program, DamagedFile, ::testing::ValuesIn(kDamageCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeckWave, AFileGoneBeforeItsScanLeavesAnEmptyStrip) {
-    const auto path = fx::writeLoudThenSilent(dir, "gone.wav", 1.0, 0.0);
+    const auto path = fixtures::writeLoudThenSilent(dir, "gone.wav", 1.0, 0.0);
     context.mixer.deck(1).trim.offset = 7;
     load(1, path);
     std::filesystem::remove(path);
@@ -215,7 +216,7 @@ TEST_F(DeckWave, AFileGoneBeforeItsScanLeavesAnEmptyStrip) {
 
 TEST_F(DeckWave, WithWaveformsOffNoScanRuns) {
     context.waveSwitches.showWave = false;
-    loadAndStartScan(1, fx::writeLoudThenSilent(dir, "song.wav", 1.0, 0.0));
+    loadAndStartScan(1, fixtures::writeLoudThenSilent(dir, "song.wav", 1.0, 0.0));
     EXPECT_FALSE(wave(1).scan);
     EXPECT_FALSE(wave(1).scanArmed);
     EXPECT_FALSE(context.scanFollowing.follow->isActive());
@@ -224,8 +225,9 @@ TEST_F(DeckWave, WithWaveformsOffNoScanRuns) {
 TEST_F(DeckWave, ShuttingDownStopsARunningScan) {
     auto program = std::make_unique<program::Program>(engine, clock);
     program->waveSwitches.showWave = true;
-    deck::loadDeckEntry(*program, program->deck(2),
-                        fx::cueEntry(fx::writeLongTrack(dir, "long.wav"), "Long", "00:10.000"));
+    deck::loadDeckEntry(
+        *program, program->deck(2),
+        fixtures::cueEntry(fixtures::writeLongTrack(dir, "long.wav"), "Long", "00:10.000"));
     clock.advance(program::kScanDelayMs);
     const auto scan = program->waves[1].scan;
     ASSERT_TRUE(scan && scan->scanRunning());

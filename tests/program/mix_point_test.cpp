@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 using namespace corvala;
-namespace fx = corvala::testing;
+namespace fixtures = corvala::testing;
 
 namespace {
 
-class MixPoint : public ::testing::Test, protected fx::AutomixHarness {};
+class MixPoint : public ::testing::Test, protected fixtures::AutomixHarness {};
 
 TEST_F(MixPoint, TheAutomixStartsAtTheMixPointSetByHand) {
     makeCueList({20, 20});

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 using namespace corvala;
-namespace fx = corvala::testing;
+namespace fixtures = corvala::testing;
 
 namespace {
 
@@ -29,7 +29,7 @@ const WaveSettingsCase kWaveSettingsCases[] = {
 };
 
 class WaveSettingsRoundTrip : public ::testing::TestWithParam<WaveSettingsCase>,
-                              protected fx::AppHarness {};
+                              protected fixtures::AppHarness {};
 
 TEST_P(WaveSettingsRoundTrip, AppliesAtStartAndComesBackAtShutDown) {
     const WaveSettingsCase& c = GetParam();
@@ -69,16 +69,17 @@ TEST_P(WaveSettingsRoundTrip, AppliesAtStartAndComesBackAtShutDown) {
 INSTANTIATE_TEST_SUITE_P(Program, WaveSettingsRoundTrip, ::testing::ValuesIn(kWaveSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class PositionPresetStartup : public ::testing::Test, protected fx::AppHarness {
+class PositionPresetStartup : public ::testing::Test, protected fixtures::AppHarness {
   protected:
     std::filesystem::path presetFile() const { return dir.path() / "list" / "positions.pdj"; }
 };
 
 TEST_F(PositionPresetStartup, ReadsTheGoodLinesAndSkipsTheRest) {
-    fx::writeFile(presetFile(), "/music/a.mp3;Intro;00:12.500;03:40.000;01:00.000;01:08.250;\r\n"
-                                "garbage without fields\r\n"
-                                "\r\n"
-                                "/music/b.mp3;Drop;00:00.000;02:00.000;00:30.000;00:31.000;\r\n");
+    fixtures::writeFile(presetFile(),
+                        "/music/a.mp3;Intro;00:12.500;03:40.000;01:00.000;01:08.250;\r\n"
+                        "garbage without fields\r\n"
+                        "\r\n"
+                        "/music/b.mp3;Drop;00:00.000;02:00.000;00:30.000;00:31.000;\r\n");
     program::loadPositionPresets(context);
     ASSERT_EQ(context.positionPresets.size(), 2u);
     EXPECT_EQ(context.positionPresets[0].filePath, "/music/a.mp3");

@@ -41,17 +41,24 @@ bool ParamEqEffect::setParameters(const EffectParams& params) {
     params_.centerHz = std::min(clampParam(eq->centerHz, kMinCenterHz, kMaxCenterHz), highest);
     params_.bandwidth = clampParam(eq->bandwidth, 1, 36);
     params_.gainDb = clampParam(eq->gainDb, -15, 15);
+    if (processed_ && params_.gainDb != gainDb_) {
+        glideStepDb_ = (params_.gainDb - gainDb_) / kGlideSteps;
+        glideSteps_ = kGlideSteps;
+    } else if (!processed_) {
+        gainDb_ = params_.gainDb;
+        glideSteps_ = 0;
+    }
     updateCoefficients();
     return true;
 }
 
 void ParamEqEffect::updateCoefficients() {
     const bool wasBypassed = bypass_;
-    bypass_ = params_.gainDb == 0;
+    bypass_ = gainDb_ == 0 && glideSteps_ == 0;
     // History left over from before a bypass would play back as a click.
     if (wasBypassed && !bypass_) reset();
 
-    const double amplitude = std::pow(10.0, params_.gainDb / 40.0);
+    const double amplitude = std::pow(10.0, gainDb_ / 40.0);
     const double w0 = 2 * std::numbers::pi * params_.centerHz / sampleRate_;
     const double octaves = params_.bandwidth / 12.0;
     const double alpha =
@@ -160,6 +167,20 @@ void ParamEqEffect::processStereo(float* interleaved, int frames) {
 #endif
 
 void ParamEqEffect::process(float* interleaved, int frames) {
+    if (frames <= 0) return;
+    processed_ = true;
+    while (glideSteps_ > 0 && frames > 0) {
+        const int count = std::min(frames, kGlideFrames);
+        gainDb_ = --glideSteps_ == 0 ? params_.gainDb : gainDb_ + glideStepDb_;
+        updateCoefficients();
+        filter(interleaved, count);
+        interleaved += std::size_t(count) * std::size_t(channels_);
+        frames -= count;
+    }
+    filter(interleaved, frames);
+}
+
+void ParamEqEffect::filter(float* interleaved, int frames) {
     if (bypass_ || frames <= 0) return;
     if (channels_ == 2) {
         processStereo(interleaved, frames);

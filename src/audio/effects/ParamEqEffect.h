@@ -1,6 +1,8 @@
 #pragma once
 // One band of a parametric equaliser in the manner of the DirectX 8 ParamEq: a peaking
 // biquad (Audio EQ Cookbook) boosting or cutting around a centre frequency.
+// Once the band has processed audio, a new gain is not taken at once (a jump of many dB
+// would click) but glided to over kGlideSteps steps of kGlideFrames frames, about 12 ms.
 
 #include "audio/Effect.h"
 
@@ -21,6 +23,10 @@ class ParamEqEffect final : public Effect {
 
   private:
     static constexpr int kLookAhead = 4;
+    static constexpr int kGlideSteps = 128;
+    static constexpr int kGlideFrames = 4; // a multiple of kLookAhead
+
+    void filter(float* interleaved, int frames);
 
     void updateCoefficients();
     void processStereo(float* interleaved, int frames);
@@ -28,7 +34,11 @@ class ParamEqEffect final : public Effect {
 
     int sampleRate_;
     int channels_;
-    ParamEqParams params_;
+    ParamEqParams params_; // as set; the gain is where a glide ends
+    float gainDb_ = 0;     // the gain the coefficients are made for
+    float glideStepDb_ = 0;
+    int glideSteps_ = 0; // steps of a glide still to come
+    bool processed_ = false;
     bool bypass_ = true; // 0 dB is exactly transparent, so it is skipped altogether
 
     // The cookbook filter rewritten as the input plus a scaled resonance:

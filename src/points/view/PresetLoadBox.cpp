@@ -3,9 +3,8 @@
 #include "points/PresetPoints.h"
 #include "points/view/PresetBoxStyle.h"
 #include "program/Program.h"
+#include "ui/PresetGrid.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,27 +17,17 @@ PresetLoadBox::PresetLoadBox(program::Program& program, deck::DeckState& deck, Q
     styleBox(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    grid_ = new QTableWidget(0, 1, this);
+    const ui::PresetGrid parts =
+        ui::addPresetGrid(*this, *layout, {kPresetTitleRow}, kDeleteButton, kOkButton);
+    grid_ = parts.grid;
     grid_->setObjectName(QString("StringGridpos%1").arg(deck.id.number));
-    grid_->setHorizontalHeaderLabels({kPresetTitleRow});
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->hide();
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setStyleSheet("QTableWidget { background: #0d0f12; color: #d8dce3;"
                          " gridline-color: #2a2e36; border: 1px solid #2a2e36; }"
                          "QHeaderView::section { background: #23272f; color: #9aa1ad;"
                          " border: none; padding: 2px; }");
     grid_->setMinimumSize(200, 110);
-    layout->addWidget(grid_);
-    auto* buttons = new QHBoxLayout;
-    auto* remove = new QPushButton(kDeleteButton, this);
-    auto* ok = new QPushButton(kOkButton, this);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    QPushButton* remove = parts.left;
+    QPushButton* ok = parts.right;
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { apply(row); });
     connect(remove, &QPushButton::clicked, this, &PresetLoadBox::deleteSelected);
     connect(ok, &QPushButton::clicked, this, &QDialog::hide);
