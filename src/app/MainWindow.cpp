@@ -11,6 +11,7 @@
 #include "context/DataFolderLock.h"
 #include "deck/DeckTicker.h"
 #include "deck/view/DeckPanel.h"
+#include "fx/view/FxDrawer.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
 #include "points/view/PointsPanel.h"
@@ -152,8 +153,18 @@ QWidget* MainWindow::makeWaveBand() {
         row->addWidget(slot);
         row->addWidget(panel, 1);
         rows->addLayout(row);
+        waveRows_[static_cast<std::size_t>(deck - 1)] = row;
+        fx_[static_cast<std::size_t>(deck - 1)] =
+            new fx::view::FxDrawer(*context_, context_->deck(deck), this);
     }
     return waveBand_;
+}
+
+// A deck's effect panels open over its waveform row, taller when their sliders need it.
+void MainWindow::placeFxDrawer(std::size_t deck) {
+    QRect area = waveRows_[deck]->geometry().translated(waveBand_->pos());
+    area.setHeight(std::max(area.height(), fx_[deck]->sizeHint().height()));
+    fx_[deck]->setGeometry(area);
 }
 
 // A maximized waveform takes its height from the list area.
@@ -162,6 +173,11 @@ void MainWindow::refreshWaveBand() {
         panel->refresh();
     for (auto* panel : points_)
         panel->refresh();
+    for (std::size_t i = 0; i < fx_.size(); ++i)
+        if (fx_[i]->isVisible()) {
+            placeFxDrawer(i);
+            fx_[i]->refresh();
+        }
     const bool maximized = context_->waves[0].view.maximized || context_->waves[1].view.maximized;
     if (maximized == bandMaximized_) return;
     bandMaximized_ = maximized;
@@ -184,6 +200,11 @@ void MainWindow::connectUserInterface() {
     connect(title_, &ui::TitleStrip::minimiseRequested, this, &QWidget::showMinimized);
     connect(title_, &ui::TitleStrip::maximiseRequested, this,
             [this] { isMaximized() ? showNormal() : showMaximized(); });
+    for (std::size_t i = 0; i < decks_.size(); ++i)
+        connect(decks_[i], &deck::DeckPanel::fxRequested, this, [this, i] {
+            placeFxDrawer(i);
+            fx_[i]->toggle();
+        });
     connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
         log_->move(width() - log_->width() - 20, title_->height() + 6);
         log_->toggle();

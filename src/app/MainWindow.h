@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QHBoxLayout;
+
 #include <array>
 #include <memory>
 
@@ -28,6 +30,9 @@ namespace corvala::program {
 struct Program;
 class WaveControls;
 } // namespace corvala::program
+namespace corvala::fx::view {
+class FxDrawer;
+}
 namespace corvala::points::view {
 class PointsPanel;
 }
@@ -76,6 +81,7 @@ class MainWindow : public QWidget {
     QWidget* makeListArea();
     QWidget* makeWaveBand();
     void refreshWaveBand();
+    void placeFxDrawer(std::size_t deck);
     void connectUserInterface();
     void refreshAll();
     bool lockDataFolder();
@@ -95,6 +101,8 @@ class MainWindow : public QWidget {
     mixer::MixerPanel* mixer_ = nullptr;
     std::array<wave::WavePanel*, 2> waves_{};
     std::array<points::view::PointsPanel*, 2> points_{};
+    std::array<QHBoxLayout*, 2> waveRows_{};
+    std::array<fx::view::FxDrawer*, 2> fx_{}; // over the deck's waveform row while open
     QWidget* waveBand_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     bool bandMaximized_ = false;

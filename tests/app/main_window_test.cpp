@@ -3,6 +3,9 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "fx/Effects.h"
+#include "fx/view/EffectsPanel.h"
+#include "ui/ClickLabel.h"
 #include "program/Program.h"
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
@@ -12,6 +15,7 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 
 #include <cstdlib>
@@ -87,6 +91,28 @@ TEST_F(MainWindowRun, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     window.close();
     clock.advance(1000); // the fade-out, then shut-down
     expectShutDown();
+}
+
+// A deck's "FX" label opens its effect and equaliser panels over its waveform row; a switch
+// lights the label; the effect panel's "ok" closes them.
+TEST_F(MainWindowRun, TheFxLabelOpensTheDecksEffectPanels) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* label = window.findChild<QLabel*>("lfx1");
+    auto* drawer = window.findChild<QWidget*>("Panelfx1");
+    ASSERT_TRUE(label && drawer);
+    EXPECT_FALSE(drawer->isVisible());
+    corvala::testing::press(*label);
+    EXPECT_TRUE(drawer->isVisible());
+    EXPECT_GE(drawer->height(), drawer->sizeHint().height());
+    auto* effects = drawer->findChild<fx::view::EffectsPanel*>();
+    ASSERT_TRUE(effects);
+    const QString plain = label->styleSheet();
+    corvala::testing::press(*effects->switchLabel(int(fx::Switch::Rotate)));
+    clock.advance(100);
+    EXPECT_NE(label->styleSheet(), plain) << "an effect on lights the deck's FX label";
+    corvala::testing::press(*effects->okLabel());
+    EXPECT_FALSE(drawer->isVisible());
 }
 
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {

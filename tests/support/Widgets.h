@@ -2,6 +2,8 @@
 // Widget tests need a QApplication; logic tests never include this header.
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 namespace corvala::testing {
 
@@ -14,6 +16,17 @@ inline void ensureQApplication() {
     static char name[] = "corvala_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+// A left click in the middle of a widget, as the mouse gives it.
+inline void press(QWidget& widget) {
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &up);
 }
 
 } // namespace corvala::testing

@@ -4,6 +4,7 @@
 #include "deck/DeckOperations.h"
 #include "deck/DeckStreams.h"
 #include "deck/DeckTicker.h"
+#include "fx/FxState.h"
 #include "points/view/TimeFieldsGroup.h"
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
@@ -85,7 +86,8 @@ QWidget* DeckPanel::makeHeader() {
     title_ = title;
     bpm_ = makeLabel(QString("lbpm%1").arg(n), "color: #f0b35a; font-weight: bold;");
     grid->addWidget(badge, 0, 0);
-    grid->addWidget(title_, 0, 1, 1, 3);
+    grid->addWidget(title_, 0, 1, 1, 2);
+    grid->addWidget(makeFxLabel(), 0, 3, Qt::AlignRight);
     grid->addWidget(bpm_, 0, 4, Qt::AlignRight);
     const char* names[] = {"lartist", "lalbum", "lgenre", "lyear", "lcomment"};
     // Artist and album stand beside the meters, one per row so neither is cut short; genre and
@@ -104,6 +106,25 @@ QWidget* DeckPanel::makeHeader() {
     grid->setColumnStretch(2, 1);
     grid->setVerticalSpacing(1);
     return header;
+}
+
+QLabel* DeckPanel::makeFxLabel() {
+    auto* fx = new ui::ClickLabel("FX", this);
+    fx->setObjectName(QString("lfx%1").arg(deck_.id.number));
+    fx->setToolTip("Effects and equalizer");
+    fx->setCursor(Qt::PointingHandCursor);
+    fx->onClick = [this] { emit fxRequested(); };
+    fx_ = fx;
+    showFxIndicator(false);
+    return fx;
+}
+
+// Lit while any effect or the equaliser is on, plain green otherwise.
+void DeckPanel::showFxIndicator(bool lit) {
+    fxLit_ = lit;
+    fx_->setStyleSheet(QString("color: #0d0f12; background: %1; border-radius: 3px;"
+                               " font-weight: bold; padding: 0px 5px;")
+                           .arg(lit ? "#f0d04a" : "#3fae6a"));
 }
 
 QWidget* DeckPanel::makeMeters() {
@@ -246,6 +267,8 @@ void DeckPanel::refresh() {
     title_->setText(deck_.title.empty() ? QString("Deck %1").arg(deck_.id.number)
                                         : text(deck_.title));
     bpm_->setText(text(deck_.bpmText) + " BPM");
+    const bool fxLit = fx::anyEffectOn(context_.effects.deck(deck_.id.number));
+    if (fxLit != fxLit_) showFxIndicator(fxLit);
     const std::string prefixes[] = {"Artist: ", "Album: ", "Genre: ", "Year: ", "Comment: "};
     const std::string values[] = {deck_.artist, deck_.album, deck_.genre, deck_.year,
                                   deck_.comment};

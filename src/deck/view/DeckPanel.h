@@ -38,10 +38,16 @@ class DeckPanel : public QFrame {
     // Brings every control up to date with the deck.
     void refresh();
 
+  signals:
+    // The deck's "FX" label: shows or hides its effect panel.
+    void fxRequested();
+
   private:
     QLabel* makeLabel(const QString& name, const QString& style);
     QWidget* makeHeader();
     QWidget* makeMeters();
+    QLabel* makeFxLabel();
+    void showFxIndicator(bool lit);
     QWidget* makeDisplays();
     QWidget* makePositionBar();
     QWidget* makeTransport();
@@ -54,6 +60,8 @@ class DeckPanel : public QFrame {
     QColor accent_;
     QLabel* title_ = nullptr;
     QLabel* bpm_ = nullptr;
+    QLabel* fx_ = nullptr;
+    bool fxLit_ = false;
     std::array<QLabel*, 5> facts_{}; // artist, album, genre, year, comment
     QLabel* frequency_ = nullptr;
     ui::DigitDisplay* current_ = nullptr;

@@ -46,6 +46,7 @@ void EffectsPanel::press(int index) {
     else
         toggleSwitch(program_.engine, deck_, program_.effects.deck(deck_.id.number), which);
     refresh();
+    program_.refresh(); // the deck's FX indicator follows
 }
 
 void EffectsPanel::refresh() {

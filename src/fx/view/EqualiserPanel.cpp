@@ -44,6 +44,7 @@ EqualiserPanel::EqualiserPanel(program::Program& program, deck::DeckState& deck,
     connect(switch_, &QCheckBox::clicked, this, [this](bool on) {
         setEqualiserOn(program_.engine, deck_, fx(), on);
         refresh();
+        program_.refresh(); // the deck's FX indicator follows
     });
     connect(button("reset"), &QPushButton::clicked, this, [this] {
         resetEqualiser(program_.engine, deck_, fx());
