@@ -8,6 +8,7 @@
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
 #include "program/DeckWaveWiring.h"
+#include "tempo/BpmDetection.h"
 #include "wave/DeckWave.h"
 #include "wave/WaveScanner.h"
 
@@ -22,6 +23,8 @@ struct Program : automix::AutomixContext {
     ~Program() override;
 
     library::LibraryState library;
+    // After the library: its running detections end (their threads joined) before it goes.
+    tempo::TempoState tempoState;
 
     // Waveforms, meters and spectra: per deck (index = deck number - 1) and their switches.
     std::array<wave::DeckWave, 2> waves;
