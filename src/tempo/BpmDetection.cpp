@@ -127,7 +127,7 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
     tempo.nowJob = &job;
     while (!job.done()) {
         context.clock.processEvents();
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(2ms);
     }
     tempo.nowJob = nullptr;
     for (std::size_t i = 0; i < wasBusy.size(); ++i)
@@ -137,7 +137,16 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
 }
 
 void cancelBpmNow(TempoState& tempo) {
-    if (tempo.nowJob) tempo.nowJob->cancel();
+    if (BpmJob* job = tempo.nowJob.load()) job->cancel();
+}
+
+void stopBpmJobs(TempoState& tempo) {
+    cancelBpmNow(tempo);
+    for (DeckBpm& state : tempo.decks) {
+        if (state.poll) state.poll->stop();
+        state.bpmJob.reset();
+        state.toolBusy = false;
+    }
 }
 
 } // namespace corvala::tempo

@@ -9,6 +9,7 @@
 #include "tempo/Pitch.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,9 @@ struct TempoState {
     DeckBpm& of(const deck::DeckState& deck) { return decks[index(deck)]; }
     DeckPitch& pitchOf(const deck::DeckState& deck) { return pitches[index(deck)]; }
     static std::size_t index(const deck::DeckState& deck) { return deck.id.number == 2 ? 1 : 0; }
-    // The one-file detection running for the adder; cancelBpmNow stops its tool.
-    BpmJob* nowJob = nullptr;
+    // The one-file detection running for the adder; cancelBpmNow stops its tool (from any
+    // thread, or from an event handled while detectBpmNow waits).
+    std::atomic<BpmJob*> nowJob{nullptr};
 };
 
 // The temporary excerpt a deck's detection writes: "temp/rectmpi.wav" (deck 2 "rectmpi2.wav").
@@ -54,5 +56,9 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
 
 // Stops the running one-file detection's tool; detectBpmNow then gives 0.
 void cancelBpmNow(TempoState& tempo);
+
+// Shut-down: every detection stops, its tool killed and its thread ended, so none writes a
+// temporary file after the folder is cleared.
+void stopBpmJobs(TempoState& tempo);
 
 } // namespace corvala::tempo

@@ -172,8 +172,12 @@ TEST_F(BpmDetection, AHangingToolIsStoppedByCancelAndByShutDown) {
     clock.advance(200);
     EXPECT_TRUE(bpmOf(1).toolBusy);
     const auto stopping = std::chrono::steady_clock::now();
-    bpmOf(1).bpmJob.reset();
+    tempo::stopBpmJobs(context.tempoState);
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s);
+    EXPECT_FALSE(bpmOf(1).toolBusy);
+    EXPECT_TRUE(tempFolderEmpty());
+    clock.advance(200); // the poll is stopped with it
+    EXPECT_EQ(deck(1).transport, deck::Transport::Playing);
 }
 
 TEST_F(BpmDetection, TheRealToolFindsAClickTrackTempoAndTheListsKeepIt) {
