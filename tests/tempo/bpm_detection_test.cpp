@@ -139,6 +139,8 @@ TEST_F(BpmDetection, TheProgramRunsOnWhileTheToolWorksAndASecondFindWaits) {
                           printsBpm("40.0")));
     tempo::detectBpm(context, context.library, context.tempoState, deck(1));
     const float one = deck(1).timeSec, two = deck(2).timeSec;
+    // A playing deck's excerpt starts where it plays.
+    EXPECT_NEAR(bpmOf(1).excerptStartSec, one, 0.05);
     // The find again while the first runs: ignored, so no second tool writes the excerpt.
     tempo::detectBpm(context, context.library, context.tempoState, deck(1));
     clock.advance(400);
