@@ -111,10 +111,13 @@ void storeBpm(deck::DeckContext& context, library::LibraryState& library, const 
 
 float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::string& path) {
     using namespace std::chrono_literals;
-    // The decks' own detections write deck 1's excerpt too: this one waits for them.
-    for (auto& state : tempo.decks)
-        while (state.bpmJob && !state.bpmJob->done())
-            std::this_thread::sleep_for(10ms);
+    // Deck 1's own detection writes the same excerpt: this one waits for it, with the program
+    // running on meanwhile.
+    const DeckBpm& deckOne = tempo.decks[0];
+    while (deckOne.bpmJob && !deckOne.bpmJob->done()) {
+        context.clock.processEvents();
+        std::this_thread::sleep_for(2ms);
+    }
     const std::string caption = context.windowCaption;
     context.windowCaption = "Loading file ..." + caption;
     // The events let run meanwhile may press a deck's "find": it waits until this one is done.
