@@ -112,6 +112,7 @@ void shutDown(program::Program& context) {
     context::writeSettings(context.dataPath("list/corvala.ini"), context.settings);
     context.clock.processEvents();
     context.heartbeat.stop();
+    tempo::stopBpmJobs(context.tempoState);
     auto& engine = context.engine;
     for (deck::DeckState& deck : context.decks)
         deck.streams.stopAll();

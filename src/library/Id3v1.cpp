@@ -67,11 +67,15 @@ unsigned char TagBlock::genre() const {
     return bytes[kGenreAt];
 }
 
+bool hasId3v1(const std::optional<audio::Id3v1Block>& block) {
+    return block && beginsWithTag(*block);
+}
+
 TagBlock readId3v1(const std::optional<audio::Id3v1Block>& block) {
     TagBlock result;
     std::fill(result.bytes.begin(), result.bytes.begin() + kGenreAt, ' ');
     result.bytes[kGenreAt] = 0;
-    if (block && beginsWithTag(*block)) result.bytes = *block;
+    if (hasId3v1(block)) result.bytes = *block;
     return result;
 }
 

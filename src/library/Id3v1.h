@@ -21,6 +21,9 @@ struct TagBlock {
     unsigned char genre() const; // the last byte
 };
 
+// Whether the engine gave a block that begins with "TAG".
+bool hasId3v1(const std::optional<audio::Id3v1Block>& block);
+
 // The block the audio engine gave, or a blank block (127 blanks and genre 0) when it gave
 // none or the block does not begin with "TAG".
 TagBlock readId3v1(const std::optional<audio::Id3v1Block>& block);

@@ -3,6 +3,8 @@
 #include "text/TimeText.h"
 
 #include "audio/AudioEngine.h"
+#include "library/DecodeStream.h"
+#include "library/FileTags.h"
 #include "library/FolderScan.h"
 #include "library/Id3v1.h"
 #include "text/ListFile.h"
@@ -42,11 +44,29 @@ void applyTag(LibraryEntry& entry, const TagBlock& tag) {
     entry.genre = genreName(tag.genre());
 }
 
+void applyTag(LibraryEntry& entry, const FileTags& tags) {
+    const std::string title = text::fieldSafe(tags.title);
+    if (usableTitle(title)) entry.title = title;
+    entry.artist = text::fieldSafe(tags.artist);
+    entry.album = text::fieldSafe(tags.album);
+    entry.comment = text::fieldSafe(tags.comment);
+    entry.year = text::fieldSafe(tags.year);
+    entry.genre = text::fieldSafe(tags.genre);
+}
+
 namespace {
 
 float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
     const double seconds = engine.bytesToSeconds(stream, engine.length(stream));
     return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+}
+
+// An ID3v1 block wins; without one the file's other tags; without any, an MPEG name still
+// gets the blank block's fields, as it always has.
+void applyTags(LibraryEntry& entry, const std::optional<audio::Id3v1Block>& block) {
+    if (hasId3v1(block)) return applyTag(entry, readId3v1(block));
+    if (const auto tags = readFileTags(entry.path)) return applyTag(entry, *tags);
+    if (isMpegName(entry.path)) applyTag(entry, readId3v1(block));
 }
 
 std::string bpmFor(const LibraryEntry& entry, bool skipBpm, const BpmDetector& detectBpm) {
@@ -82,15 +102,13 @@ MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
     LibraryEntry& entry = measured.entry;
     entry.path = (std::filesystem::path(folder) / item).string();
     entry.title = item;
-    const audio::Handle stream = engine.streamCreateFile(entry.path, audio::kStreamDecode);
-    if (stream == 0) {
+    const DecodeStream stream(engine, entry.path);
+    if (stream.handle() == 0) {
         entry.duration = kFailedDuration;
     } else {
-        if (isMpegName(item)) applyTag(entry, readId3v1(engine.id3v1Tag(stream)));
-        measured.seconds = measuredSeconds(engine, stream);
+        applyTags(entry, isMpegName(item) ? engine.id3v1Tag(stream.handle()) : std::nullopt);
+        measured.seconds = measuredSeconds(engine, stream.handle());
         entry.duration = durationText(measured.seconds);
-        engine.stopChannel(stream);
-        engine.streamFree(stream);
     }
     entry.bpm = bpmFor(entry, skipBpm, detectBpm);
     return measured;

@@ -1,6 +1,7 @@
 #pragma once
 // Measuring one file for a library list: its duration through a decode-only stream of the
-// audio engine, its ID3v1 tag when the name says MPEG audio, and optionally its BPM.
+// audio engine, its ID3v1 tag when the name says MPEG audio (else its other tags), and
+// optionally its BPM.
 
 #include "library/LibraryModel.h"
 
@@ -25,6 +26,11 @@ struct TagBlock;
 // The entry's title (unless the tag has none a list can keep), artist, album, comment, year and
 // genre from an ID3v1 tag, each made safe for a list line.
 void applyTag(LibraryEntry& entry, const TagBlock& tag);
+
+struct FileTags;
+
+// The same from a file's other tags, when it has no ID3v1 block.
+void applyTag(LibraryEntry& entry, const FileTags& tags);
 
 // Names ending (in any case) with "MP3", "MP2", "MP" or "MP1" carry an ID3v1 tag.
 bool isMpegName(std::string_view name);

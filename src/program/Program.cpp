@@ -10,7 +10,12 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
     : automix::AutomixContext(engine, clock), scanners{wave::WaveScanner(engine),
                                                        wave::WaveScanner(engine)} {
     hooks.loop = points::checkLoop;
-    library.adder.detectBpm = tempo::detectBpm;
+    hooks.pitchReset = [this](deck::DeckState& deck) {
+        tempo::resetPitchAndTempo(tempoState.pitchOf(deck), deck);
+    };
+    library.adder.detectBpm = [this](const std::string& path) {
+        return tempo::detectBpmNow(*this, tempoState, path);
+    };
     wireDeckWaves(*this);
     fx::wireEffects(*this, effects);
 }

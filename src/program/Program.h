@@ -9,6 +9,7 @@
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
 #include "program/DeckWaveWiring.h"
+#include "tempo/BpmDetection.h"
 #include "wave/DeckWave.h"
 #include "wave/WaveScanner.h"
 
@@ -24,6 +25,8 @@ struct Program : automix::AutomixContext {
 
     library::LibraryState library;
     fx::FxState effects; // the effects and equalisers of both decks, and the presets
+    // After the library: its running detections end (their threads joined) before it goes.
+    tempo::TempoState tempoState;
 
     // Waveforms, meters and spectra: per deck (index = deck number - 1) and their switches.
     std::array<wave::DeckWave, 2> waves;

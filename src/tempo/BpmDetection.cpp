@@ -1,10 +1,155 @@
 #include "tempo/BpmDetection.h"
 
+#include "audio/AudioEngine.h"
+#include "library/TrackFacts.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 namespace corvala::tempo {
 
-// BPM detection through SoundStretch fills this in later.
-float detectBpm(const std::string&) {
-    return 0.0f;
+namespace {
+
+constexpr const char* kNoBpmTip = "No BPM finded...";
+constexpr const char* kRootText = "\ntempo root";
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+double startSecondsOf(deck::DeckContext& context, const deck::DeckState& deck) {
+    if (deck.transport == deck::Transport::Stopped) return 0;
+    const audio::Handle channel = deck.streams.channel();
+    const double seconds = context.engine.bytesToSeconds(channel, context.engine.position(channel));
+    return seconds > 0 ? seconds : 0;
+}
+
+void restoreCaption(context::AppContext& context) {
+    context.setStatus(context.statusLine);
+}
+
+void showNoBpm(deck::DeckState& deck, DeckBpm& state, const std::string& why) {
+    deck.bpmRoot = 0;
+    deck.bpmText = bpmLabel(0);
+    state.tempoTip = why.empty() ? kNoBpmTip : std::string(kNoBpmTip) + "\n" + why;
+    deck.tempoRootText = kRootText;
+}
+
+void showBpm(deck::DeckState& deck, DeckBpm& state, float bpm, const std::string& text) {
+    deck.bpmRoot = bpm;
+    deck.bpmText = bpmLabel(bpm);
+    state.tempoTip = "Root BPM: " + text;
+    deck.tempoRootText = deck.id.number == 2 ? text : kRootText;
+}
+
+// The result belongs to the file the job read: when the deck has loaded another one meanwhile,
+// the lists still get it but the deck's texts stay with the new track.
+void takeBpm(deck::DeckContext& context, library::LibraryState& library, DeckBpm& state,
+             deck::DeckState& deck) {
+    state.poll->stop();
+    const std::unique_ptr<BpmJob> job = std::move(state.bpmJob);
+    const BpmOutcome& outcome = job->outcome();
+    const bool sameFile = deck.filePath == job->source();
+    restoreCaption(context);
+    if (!fileExists(job->source()) || !outcome.found) {
+        if (sameFile) showNoBpm(deck, state, fileExists(job->source()) ? outcome.failure : "");
+    } else {
+        const float bpm = normaliseBpm(outcome.toolBpm, false);
+        const std::string text = library::bpmText(bpm);
+        if (sameFile) showBpm(deck, state, bpm, text);
+        context.windowCaption = "BPM detected : " + text;
+        storeBpm(context, library, job->source(), text);
+    }
+    state.toolBusy = false;
+    context.refresh();
+}
+
+} // namespace
+
+std::string bpmExcerptPath(const context::AppContext& context, int deckNumber) {
+    return context.dataPath(deckNumber == 2 ? "temp/rectmpi2.wav" : "temp/rectmpi.wav");
+}
+
+void detectBpm(deck::DeckContext& context, library::LibraryState& library, TempoState& tempo,
+               deck::DeckState& deck) {
+    DeckBpm& state = tempo.of(deck);
+    if (state.toolBusy || !fileExists(deck.filePath)) return;
+    state.toolBusy = true;
+    state.excerptStartSec = startSecondsOf(context, deck);
+    state.excerptSeconds = kBpmExcerptSeconds;
+    context.windowCaption = "Loading file ..." + context.windowCaption;
+    state.bpmJob = std::make_unique<BpmJob>(
+        context.engine,
+        TempWavRequest{deck.filePath, bpmExcerptPath(context, deck.id.number), deck.mono,
+                       WavMode::Excerpt, state.excerptStartSec, state.excerptSeconds});
+    if (!state.poll)
+        state.poll =
+            context.clock.makeTimer(kBpmPollMs, false, [&context, &library, &state, &deck] {
+                if (state.bpmJob && state.bpmJob->done()) takeBpm(context, library, state, deck);
+            });
+    state.poll->start();
+    context.refresh();
+}
+
+void storeBpm(deck::DeckContext& context, library::LibraryState& library, const std::string& path,
+              const std::string& bpmText) {
+    const std::string listFolder = context.dataPath("list");
+    bool cueChanged = false, listChanged = false;
+    for (auto& entry : context.cue.list.entries)
+        if (entry.path == path) entry.bpm = bpmText, cueChanged = true;
+    for (auto& entry : library.list.entries)
+        if (entry.path == path) entry.bpm = bpmText, listChanged = true;
+    // A save of a list rewrites its file and the catalog: only a list that changed is saved.
+    if (listChanged)
+        library::saveList(listFolder, library.list, library.catalog, library.selectedListRow);
+    if (cueChanged)
+        cue::saveCueList(listFolder, context.cue.list, context.cue.catalog,
+                         context.cue.selectedCueListRow);
+}
+
+float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::string& path) {
+    using namespace std::chrono_literals;
+    // Deck 1's own detection writes the same excerpt: this one waits for it, with the program
+    // running on meanwhile.
+    const DeckBpm& deckOne = tempo.decks[0];
+    while (deckOne.bpmJob && !deckOne.bpmJob->done()) {
+        context.clock.processEvents();
+        std::this_thread::sleep_for(2ms);
+    }
+    const std::string caption = context.windowCaption;
+    context.windowCaption = "Loading file ..." + caption;
+    // The events let run meanwhile may press a deck's "find": it waits until this one is done.
+    const std::array<bool, 2> wasBusy{tempo.decks[0].toolBusy, tempo.decks[1].toolBusy};
+    for (auto& state : tempo.decks)
+        state.toolBusy = true;
+    BpmJob job(context.engine,
+               TempWavRequest{path, bpmExcerptPath(context, 1), context.deck(1).mono,
+                              WavMode::Excerpt, 0, kBpmExcerptSeconds});
+    tempo.nowJob = &job;
+    while (!job.done()) {
+        context.clock.processEvents();
+        std::this_thread::sleep_for(2ms);
+    }
+    tempo.nowJob = nullptr;
+    for (std::size_t i = 0; i < wasBusy.size(); ++i)
+        tempo.decks[i].toolBusy = wasBusy[i];
+    context.windowCaption = caption;
+    return job.outcome().found ? normaliseBpm(job.outcome().toolBpm, true) : 0;
+}
+
+void cancelBpmNow(TempoState& tempo) {
+    if (BpmJob* job = tempo.nowJob.load()) job->cancel();
+}
+
+void stopBpmJobs(TempoState& tempo) {
+    cancelBpmNow(tempo);
+    for (DeckBpm& state : tempo.decks) {
+        if (state.poll) state.poll->stop();
+        state.bpmJob.reset();
+        state.toolBusy = false;
+    }
 }
 
 } // namespace corvala::tempo

@@ -1,12 +1,64 @@
 #pragma once
-// BPM detection of one audio file, run to the end before it returns (the library adder asks
-// it for each new file).
+// BPM detection through the stretch tool: a deck's "find" (in the background, polled every
+// 50 ms on the program's clock) and one file for the library adder (waited for). Both decode
+// and run the tool off the user-interface thread. User-interface thread only.
 
+#include "deck/DeckContext.h"
+#include "library/LibraryState.h"
+#include "tempo/BpmJob.h"
+#include "tempo/Pitch.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace corvala::tempo {
 
-// The file's tempo in beats per minute; 0 when none was found.
-float detectBpm(const std::string& path);
+inline constexpr int kBpmPollMs = 50;
+inline constexpr int kBpmExcerptSeconds = 30;
+
+struct DeckBpm {
+    bool toolBusy = false;
+    double excerptStartSec = 0;
+    int excerptSeconds = kBpmExcerptSeconds;
+    std::unique_ptr<BpmJob> bpmJob;
+    std::unique_ptr<context::Timer> poll;
+    std::string tempoTip; // the tempo control's tip: the root BPM or why there is none
+};
+
+struct TempoState {
+    std::array<DeckBpm, 2> decks;
+    std::array<DeckPitch, 2> pitches;
+    DeckBpm& of(const deck::DeckState& deck) { return decks[index(deck)]; }
+    DeckPitch& pitchOf(const deck::DeckState& deck) { return pitches[index(deck)]; }
+    static std::size_t index(const deck::DeckState& deck) { return deck.id.number == 2 ? 1 : 0; }
+    // The one-file detection running for the adder; cancelBpmNow stops its tool (from any
+    // thread, or from an event handled while detectBpmNow waits).
+    std::atomic<BpmJob*> nowJob{nullptr};
+};
+
+// The temporary excerpt a deck's detection writes: "temp/rectmpi.wav" (deck 2 "rectmpi2.wav").
+std::string bpmExcerptPath(const context::AppContext& context, int deckNumber);
+
+// The deck's "find": starts a detection of the deck's file from its play position (the start
+// when it is stopped). Ignored while the deck's tool is busy, so two tools never share a file.
+void detectBpm(deck::DeckContext& context, library::LibraryState& library, TempoState& tempo,
+               deck::DeckState& deck);
+
+// Puts the BPM text into every cue-list and open-list entry of `path` and saves what changed.
+void storeBpm(deck::DeckContext& context, library::LibraryState& library, const std::string& path,
+              const std::string& bpmText);
+
+// The tempo of one file, 0 when none was found; waits for the tool while letting pending
+// events run. Leaves the decks as they are.
+float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::string& path);
+
+// Stops the running one-file detection's tool; detectBpmNow then gives 0.
+void cancelBpmNow(TempoState& tempo);
+
+// Shut-down: every detection stops, its tool killed and its thread ended, so none writes a
+// temporary file after the folder is cleared.
+void stopBpmJobs(TempoState& tempo);
 
 } // namespace corvala::tempo

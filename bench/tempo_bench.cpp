@@ -1,0 +1,156 @@
+// The tempo jobs against what they cannot avoid, in the same run: `wav_vs_decode` is the whole
+// track's temporary WAV over a plain decode of the same file (1.0: writing costs nothing beyond
+// decoding); `bpm_vs_tool` is a file's BPM detection over the stretch tool alone on the
+// excerpt it reads (1.0: decoding the excerpt and the worker thread cost nothing). The files
+// are five minutes of 44.1 kHz stereo clicks under noise, written once per run.
+
+#include "audio/AudioEngine.h"
+#include "program/Program.h"
+#include "support/Fixtures.h"
+#include "tempo/BpmDetection.h"
+#include "tempo/TempWav.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fx = corvala::testing;
+using namespace corvala;
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr std::int64_t kFrames = 5 * 60 * kRate;
+
+std::vector<float> clicksUnderNoise() {
+    std::vector<float> samples(kFrames * kChannels);
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    const std::int64_t beatFrames = kRate / 2; // 120 BPM
+    for (std::int64_t i = 0; i < kFrames; ++i) {
+        const double sinceBeat = double(i % beatFrames) / kRate;
+        const double click = sinceBeat < 0.05 ? 0.6 * std::sin(2 * M_PI * 1000 * i / kRate) *
+                                                    std::exp(-sinceBeat * 40)
+                                              : 0.0;
+        for (int c = 0; c < kChannels; ++c)
+            samples[i * kChannels + c] = static_cast<float>(click) + noise(random);
+    }
+    return samples;
+}
+
+struct Bench {
+    fx::TempDir dir;
+    std::map<std::string, std::string> songs;
+    audio::AudioEngine engine{audio::EngineOptions{.manualClock = true}};
+    context::VirtualClock clock{&engine};
+    program::Program program{engine, clock};
+    std::map<std::string, double> referenceSeconds;
+
+    Bench() {
+        std::filesystem::create_directories(dir.path() / "temp");
+        engine.init(audio::kDefaultDevice);
+        program.dataRoot = dir.path().string();
+        const auto samples = clicksUnderNoise();
+        for (const auto& [kind, format] :
+             {std::pair{"mp3", fx::FixtureFormat::Mp3}, std::pair{"ogg", fx::FixtureFormat::Ogg}}) {
+            const auto path = dir.file(std::string("five-minutes.") + kind);
+            if (!fx::writeAudio(path, format, kRate, kChannels, samples))
+                throw std::runtime_error("libsndfile could not write " + path);
+            songs[kind] = path;
+        }
+    }
+    std::string temp(const std::string& name) const { return dir.file("temp/" + name); }
+};
+
+Bench& bench() {
+    static Bench instance;
+    return instance;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `job` for each iteration; returns wall seconds per iteration.
+template <typename Job> double timed(benchmark::State& state, Job job) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        job();
+    return secondsSince(start) / double(state.iterations());
+}
+
+void ratioTo(benchmark::State& state, const std::string& reference, double seconds,
+             const char* counter) {
+    const auto found = bench().referenceSeconds.find(reference);
+    if (found != bench().referenceSeconds.end() && found->second > 0)
+        state.counters[counter] = seconds / found->second;
+}
+
+void BM_Decode(benchmark::State& state, const std::string& kind) {
+    auto& engine = bench().engine;
+    const std::string& path = bench().songs.at(kind);
+    bench().referenceSeconds["decode/" + kind] = timed(state, [&] {
+        const audio::Handle stream = engine.streamCreateFile(path, audio::kStreamDecode);
+        std::vector<char> buffer(200000);
+        while (engine.getData(stream, buffer.data(), 200000) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        engine.streamFree(stream);
+    });
+}
+
+void BM_WholeWav(benchmark::State& state, const std::string& kind) {
+    const std::atomic<bool> never{false};
+    const tempo::TempWavRequest request{bench().songs.at(kind), bench().temp("recini.wav"), false,
+                                        tempo::WavMode::Whole};
+    const double seconds = timed(state, [&] {
+        if (!tempo::writeTempWav(bench().engine, request, never).ok)
+            throw std::runtime_error("the temporary WAV was not written");
+    });
+    ratioTo(state, "decode/" + kind, seconds, "wav_vs_decode");
+}
+
+void BM_ToolAlone(benchmark::State& state, const std::string& kind) {
+    const std::atomic<bool> never{false};
+    const std::string excerpt = bench().temp("excerpt.wav");
+    tempo::writeTempWav(bench().engine, {bench().songs.at(kind), excerpt}, never);
+    bench().referenceSeconds["tool/" + kind] = timed(state, [&] {
+        if (!tempo::readBpmOutput(tempo::runStretchTool({excerpt, "-bpm"}, never).output))
+            throw std::runtime_error("the stretch tool gave no BPM");
+    });
+}
+
+void BM_DetectBpmNow(benchmark::State& state, const std::string& kind) {
+    auto& program = bench().program;
+    const double seconds = timed(state, [&] {
+        if (!(tempo::detectBpmNow(program, program.tempoState, bench().songs.at(kind)) > 0))
+            throw std::runtime_error("no BPM detected");
+    });
+    ratioTo(state, "tool/" + kind, seconds, "bpm_vs_tool");
+}
+
+} // namespace
+
+// Each reference runs right before the job it measures, so both see the machine alike.
+#define CORVALA_TEMPO_BENCH(function, kind)                                                        \
+    BENCHMARK_CAPTURE(function, kind, #kind)                                                       \
+        ->Iterations(3)                                                                            \
+        ->UseRealTime()                                                                            \
+        ->Unit(benchmark::kMillisecond)
+CORVALA_TEMPO_BENCH(BM_Decode, mp3);
+CORVALA_TEMPO_BENCH(BM_WholeWav, mp3);
+CORVALA_TEMPO_BENCH(BM_ToolAlone, mp3);
+CORVALA_TEMPO_BENCH(BM_DetectBpmNow, mp3);
+CORVALA_TEMPO_BENCH(BM_Decode, ogg);
+CORVALA_TEMPO_BENCH(BM_WholeWav, ogg);
+CORVALA_TEMPO_BENCH(BM_ToolAlone, ogg);
+CORVALA_TEMPO_BENCH(BM_DetectBpmNow, ogg);
+
+BENCHMARK_MAIN();

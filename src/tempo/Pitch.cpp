@@ -1,0 +1,93 @@
+#include "tempo/Pitch.h"
+
+#include "audio/AudioEngine.h"
+
+#include <cmath>
+
+namespace corvala::tempo {
+
+namespace {
+
+constexpr double kSpanHz = 10000;
+constexpr double kHalfTravel = kPitchTravel / 2.0;
+constexpr int kCatch = 2; // pixels at either end that snap to it
+constexpr std::size_t kFreqTextLength = 20;
+constexpr double kTempoRoot = 109.0 * 2 / 3 - 12.0 / 2; // 66 2/3
+constexpr double kTempoBelowRoot = 109.0 / 3 - 12.0 / 2;
+
+int clampToTravel(int position, int travel) {
+    if (position < kCatch) return 0;
+    if (position > travel - kCatch) return travel;
+    return position;
+}
+
+std::string rootText(float freqRoot) {
+    return std::to_string(std::lround(freqRoot));
+}
+
+} // namespace
+
+PitchReading pitchAt(int pitchPos, float freqRoot) {
+    const double y = pitchPos;
+    if (kPitchCentre >= pitchPos) {
+        const double share = 1 - y / kHalfTravel;
+        return {static_cast<int>(std::lround(freqRoot + std::round(share * kSpanHz))),
+                static_cast<int>(std::lround(share * 100)), '+'};
+    }
+    const double share = (y - kHalfTravel) / kHalfTravel;
+    return {static_cast<int>(std::lround(freqRoot - std::round(share * kSpanHz))),
+            static_cast<int>(std::lround(share * 100)), '-'};
+}
+
+int tempoPercentAt(int tempoPos) {
+    const int root = static_cast<int>(std::lround(kTempoRoot));
+    if (tempoPos == root || tempoPos == root + 1) return 0;
+    if (tempoPos < kTempoRoot)
+        return 100 - static_cast<int>(std::lround(tempoPos / kTempoRoot * 100));
+    return -static_cast<int>(std::lround((tempoPos - kTempoRoot) * 50 / kTempoBelowRoot));
+}
+
+void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck) {
+    const PitchReading reading = pitchAt(pitch.pitchPos, deck.freqRoot);
+    const std::string sign(1, reading.sign);
+    pitch.pitchTip = std::to_string(reading.frequencyHz) + " Htz: " + sign +
+                     std::to_string(reading.percent) + " %";
+    deck.freqText = pitch.pitchTip.substr(0, kFreqTextLength);
+    pitch.pitchLabel = sign + std::to_string(reading.percent);
+    if (!deck::fileExists(deck.filePath)) return;
+    const auto hz = static_cast<float>(reading.frequencyHz);
+    deck.streams.setAttribute(audio::Attribute::Frequency, hz);
+    if (const audio::Handle reverse = deck.streams.reverseChannel())
+        context.engine.setAttribute(reverse, audio::Attribute::Frequency, hz);
+}
+
+void movePitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck, int pitchPos) {
+    pitch.pitchPos = clampToTravel(pitchPos, kPitchTravel);
+    pitch.pitchFromSlider = true;
+    applyPitch(context, pitch, deck);
+    pitch.platterPitch =
+        static_cast<int>(std::lround(pitch.pitchPos * double(kPlatterTravel) / kPitchTravel));
+}
+
+void resetPitch(deck::DeckContext&, DeckPitch& pitch, deck::DeckState& deck) {
+    pitch.platterPitch = kPlatterCentre;
+    pitch.pitchFromSlider = true;
+    pitch.pitchLabel = "000";
+    pitch.pitchTip = "Pich " + rootText(deck.freqRoot) + " Htz";
+    deck.freqText = pitch.pitchTip.substr(0, kFreqTextLength);
+    // 0 is the stream's own rate, whatever it was opened at.
+    deck.streams.setAttribute(audio::Attribute::Frequency, 0);
+    pitch.pitchPos = kPitchCentre;
+}
+
+void resetPitchAndTempo(DeckPitch& pitch, const deck::DeckState& deck) {
+    pitch.tempoPos = kTempoRootPos;
+    pitch.tempoPercent = 0;
+    pitch.pitchPos = kPitchCentre;
+    pitch.platterPitch = kPlatterCentre;
+    pitch.pitchFromSlider = true;
+    pitch.pitchTip = rootText(deck.freqRoot) + " Htz: 0%";
+    pitch.pitchLabel = "+0";
+}
+
+} // namespace corvala::tempo

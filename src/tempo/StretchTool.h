@@ -1,0 +1,41 @@
+#pragma once
+// The outside stretch tool (SoundStretch): where it is, how it is run and what its output says.
+// It is always started from an argument list, never through a shell, so no file name can
+// become a command.
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvala::tempo {
+
+// `$CORVALA_SOUNDSTRETCH` when set, else "soundstretch" next to the running program, else the
+// one on PATH; empty when there is none.
+std::string stretchToolProgram();
+
+struct ToolRun {
+    enum class End { Finished, NotStarted, Crashed, Cancelled };
+    End end = End::NotStarted;
+    int exitCode = 0;
+    std::string output; // standard output and error, merged
+};
+
+// Runs the tool to its end on the calling thread (any thread), checking `cancel` every 50 ms;
+// a cancelled tool is killed and waited for, so it never outlives the call.
+ToolRun runStretchTool(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel);
+
+// The BPM the tool printed: line index 9 of its output, the number from column 19.
+std::optional<float> readBpmOutput(const std::string& output);
+
+// Folds a tool reading into the range music is counted in. `detectNow` doubles what is still
+// slow, as the one-file detection does.
+float normaliseBpm(float bpm, bool detectNow);
+
+// What the deck's BPM label shows: the whole beats in three digits, "000" for none.
+std::string bpmLabel(float bpm);
+
+// Why a run gave no BPM, for the person in front of the program; empty when it gave one.
+std::string toolFailure(const ToolRun& run);
+
+} // namespace corvala::tempo

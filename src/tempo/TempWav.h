@@ -1,0 +1,37 @@
+#pragma once
+// The temporary WAV files the stretch tool reads: a deck's track decoded to PCM behind a
+// 44-byte header. Any thread may write one: it decodes through a stream of its own.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace corvala::audio {
+class AudioEngine;
+}
+
+namespace corvala::tempo {
+
+enum class WavMode { Excerpt, Whole };
+
+struct TempWavRequest {
+    std::string source; // the track
+    std::string target; // the temporary WAV
+    bool mono = false;
+    WavMode mode = WavMode::Excerpt;
+    double startSec = 0;     // excerpt only
+    int excerptSeconds = 30; // excerpt only
+};
+
+struct TempWavResult {
+    bool ok = false;
+    std::string error;          // why nothing was written
+    std::int64_t dataBytes = 0; // PCM bytes behind the header
+};
+
+// The file appears under its name only once it is complete: a failed or cancelled write leaves
+// no file that the tool could read half-written.
+TempWavResult writeTempWav(audio::AudioEngine& engine, const TempWavRequest& request,
+                           const std::atomic<bool>& cancel);
+
+} // namespace corvala::tempo

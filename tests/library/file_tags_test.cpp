@@ -1,0 +1,117 @@
+// A file's tags in its list entry: the ID3v1 block when there is one, else its other tags
+// (written here by TagLib itself), each kept to what a list field can hold.
+
+#include "audio/AudioEngine.h"
+#include "library/TrackFacts.h"
+#include "support/Fixtures.h"
+
+#include <fileref.h>
+#include <id3v1tag.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+#include <tag.h>
+
+#include <gtest/gtest.h>
+
+using namespace corvala;
+namespace fx = corvala::testing;
+
+namespace {
+
+struct Tagging {
+    const char* title;
+    const char* artist;
+    const char* genre;
+    unsigned year;
+};
+
+void tagWith(TagLib::Tag& tag, const Tagging& tagging) {
+    tag.setTitle(TagLib::String(tagging.title, TagLib::String::UTF8));
+    tag.setArtist(TagLib::String(tagging.artist, TagLib::String::UTF8));
+    tag.setAlbum("Album");
+    tag.setComment("Comment");
+    tag.setGenre(tagging.genre);
+    tag.setYear(tagging.year);
+}
+
+void tagFile(const std::string& path, const Tagging& tagging) {
+    // TagLib adds an ID3v1 block to an MP3 unless told otherwise: here it holds ID3v2 only.
+    if (path.ends_with(".mp3")) {
+        TagLib::MPEG::File file(path.c_str());
+        tagWith(*file.ID3v2Tag(true), tagging);
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2));
+        return;
+    }
+    TagLib::FileRef file(path.c_str());
+    ASSERT_FALSE(file.isNull());
+    tagWith(*file.tag(), tagging);
+    ASSERT_TRUE(file.save());
+}
+
+class FileTags : public ::testing::Test {
+  protected:
+    FileTags() { engine.init(audio::kDefaultDevice); }
+    std::string write(const std::string& name, fx::FixtureFormat format) {
+        return fx::writeSine(dir, name, format, 44100, 2, 44100);
+    }
+    library::LibraryEntry measure(const std::string& name) {
+        return library::measureFile(engine, dir.path().string(), name, true).entry;
+    }
+    fx::TempDir dir;
+    audio::AudioEngine engine{{.manualClock = true}};
+};
+
+} // namespace
+
+TEST_F(FileTags, OtherTagsFillTheEntryWhenThereIsNoId3v1Block) {
+    struct Case {
+        const char* name;
+        fx::FixtureFormat format;
+    };
+    const Case cases[] = {{"vorbis.ogg", fx::FixtureFormat::Ogg},
+                          {"flac.flac", fx::FixtureFormat::Flac},
+                          {"id3v2.mp3", fx::FixtureFormat::Mp3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagFile(write(c.name, c.format), {"Né;ver\nEnding", "Artist", "Jazz", 1999});
+        const library::LibraryEntry entry = measure(c.name);
+        EXPECT_EQ(entry.title, "Né,ver Ending");
+        EXPECT_EQ(entry.artist, "Artist");
+        EXPECT_EQ(entry.album, "Album");
+        EXPECT_EQ(entry.comment, "Comment");
+        EXPECT_EQ(entry.year, "1999");
+        EXPECT_EQ(entry.genre, "Jazz");
+        EXPECT_NE(entry.duration, library::kFailedDuration);
+    }
+}
+
+TEST_F(FileTags, Id3v1WinsAndUntaggedFilesKeepTheirNames) {
+    const std::string both = write("both.mp3", fx::FixtureFormat::Mp3);
+    {
+        TagLib::MPEG::File file(both.c_str());
+        tagWith(*file.ID3v2Tag(true), {"Two", "Artist Two", "Jazz", 2002});
+        tagWith(*file.ID3v1Tag(true), {"One", "Artist One", "Rock", 2001});
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::AllTags));
+    }
+    library::LibraryEntry entry = measure("both.mp3");
+    EXPECT_EQ(entry.title, "One");
+    EXPECT_EQ(entry.artist, "Artist One");
+    EXPECT_EQ(entry.year, "2001");
+    EXPECT_EQ(entry.genre, "Rock");
+
+    // A title a list would read as no entry keeps the file name, the other fields still count.
+    tagFile(write("unknown.ogg", fx::FixtureFormat::Ogg), {"Unknown Title", "Someone", "", 0});
+    entry = measure("unknown.ogg");
+    EXPECT_EQ(entry.title, "unknown.ogg");
+    EXPECT_EQ(entry.artist, "Someone");
+    EXPECT_EQ(entry.year, "");
+
+    write("plain.mp3", fx::FixtureFormat::Mp3);
+    entry = measure("plain.mp3");
+    EXPECT_EQ(entry.title, "plain.mp3");
+    EXPECT_EQ(entry.genre, "[notag]");
+    write("plain.wav", fx::FixtureFormat::Wav16);
+    entry = measure("plain.wav");
+    EXPECT_EQ(entry.title, "plain.wav");
+    EXPECT_EQ(entry.genre, "");
+}
