@@ -11,6 +11,8 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
     hooks.loop = points::checkLoop;
     library.adder.detectBpm = tempo::detectBpm;
     wireDeckWaves(*this);
+    record.timer = clock.makeTimer(record::kRecordTickMs, false,
+                                   [this] { record::tickRecording(recordDesk()); });
 }
 
 Program::~Program() {

@@ -4,10 +4,12 @@
 // main window, the offline renderer and the tests each hold one.
 
 #include "automix/AutomixContext.h"
+#include "jingles/JingleState.h"
 #include "library/LibraryState.h"
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
 #include "program/DeckWaveWiring.h"
+#include "record/Recording.h"
 #include "wave/DeckWave.h"
 #include "wave/WaveScanner.h"
 
@@ -22,6 +24,10 @@ struct Program : automix::AutomixContext {
     ~Program() override;
 
     library::LibraryState library;
+    record::RecordState record;
+    jingles::JingleState jingles;
+
+    record::RecordDesk recordDesk() { return {*this, library, record}; }
 
     // Waveforms, meters and spectra: per deck (index = deck number - 1) and their switches.
     std::array<wave::DeckWave, 2> waves;
