@@ -125,3 +125,21 @@ TEST_F(Jingles, SliderSurvivesTheSettingsFile) {
 }
 
 } // namespace
+
+namespace {
+
+// The sounds the build puts beside the program: each pad has one, it decodes, and it neither
+// clips nor whispers.
+TEST_F(Jingles, ShippedJinglesPlayOnEveryPad) {
+    jingles::initJingles(context.jingles, CORVALA_JINGLE_FOLDER "/../");
+    for (int pad = 1; pad <= jingles::kJinglePads; ++pad) {
+        SCOPED_TRACE(pad);
+        ASSERT_FALSE(context.jingles.pads[pad - 1].file.empty());
+        press(pad);
+        const float loudest = peak(kRate * 5 / 2); // every jingle is over by then
+        EXPECT_GT(loudest, 0.5f);
+        EXPECT_LT(loudest, 0.98f);
+    }
+}
+
+} // namespace
