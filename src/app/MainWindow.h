@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class QLayout;
 class QVBoxLayout;
 
 namespace corvala::audio {
@@ -33,6 +34,12 @@ class PointsPanel;
 }
 namespace corvala::wave {
 class WavePanel;
+}
+namespace corvala::record {
+class RecordPanel;
+}
+namespace corvala::jingles {
+class JinglePanel;
 }
 namespace corvala::context {
 class Clock;
@@ -75,6 +82,7 @@ class MainWindow : public QWidget {
     void buildLayout();
     QWidget* makeListArea();
     QWidget* makeWaveBand();
+    QLayout* makeRecordAndJingles();
     void refreshWaveBand();
     void connectUserInterface();
     void refreshAll();
@@ -93,6 +101,8 @@ class MainWindow : public QWidget {
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
     mixer::MixerPanel* mixer_ = nullptr;
+    record::RecordPanel* record_ = nullptr;
+    jingles::JinglePanel* jingles_ = nullptr;
     std::array<wave::WavePanel*, 2> waves_{};
     std::array<points::view::PointsPanel*, 2> points_{};
     QWidget* waveBand_ = nullptr;
