@@ -1,5 +1,9 @@
 // Engine throughput: two decks mixing with everything a DJ can switch on, rendered on the manual
-// clock as fast as one core allows. Reported as "xrealtime": seconds of audio per second of CPU.
+// clock as fast as one core allows. Reported as "xrealtime": seconds of audio per second of CPU;
+// "xrealtime_rec" is the same mix while it is recorded to a WAV file. On the manual clock the
+// recording's conversion and file writes (with the header's sync every second) run inside the
+// render call, where live they run on the "record" thread: the figure is what the whole
+// recording costs, of which the device callback's share is one block copy into a FIFO.
 // BM_TwoDecksFx runs the program's own effects ("xrealtime_fx"): rotate, reverb and flanger
 // callbacks, echo, chorus, the 15 equaliser bands away from flat, and the "false" rate sweep.
 
@@ -99,8 +103,9 @@ std::pair<std::string, std::string> writeTracks(const TempDir& dir) {
     return {write("one.wav", 440.0), write("two.wav", 523.0)};
 }
 
-// `quality`: the engine's ResampleQuality setting (1 band-limited, the default; 0 linear).
-void BM_TwoDecks(benchmark::State& state, int quality) {
+// `quality`: the engine's ResampleQuality setting (1 band-limited, the default; 0 linear);
+// `record`: the master output recorded to a file meanwhile.
+void BM_TwoDecks(benchmark::State& state, int quality, bool record) {
     TempDir dir;
     const auto [one, two] = writeTracks(dir);
     AudioEngine engine({.manualClock = true});
@@ -108,6 +113,10 @@ void BM_TwoDecks(benchmark::State& state, int quality) {
     engine.setConfig(ConfigOption::ResampleQuality, quality);
     Handle a = startDeck(engine, one, 44100 * 1.02f);
     Handle b = startDeck(engine, two, 44100 * 0.97f);
+    if (record) {
+        engine.recordInit();
+        engine.recordStartFile(dir.file("mix.wav"), 0);
+    }
     constexpr int kChunk = 44100; // one second of audio per iteration
     std::vector<float> out;
     out.reserve(kChunk * 2);
@@ -126,10 +135,14 @@ void BM_TwoDecks(benchmark::State& state, int quality) {
             state.ResumeTiming();
         }
     }
-    state.counters["xrealtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+    state.counters[record ? "xrealtime_rec" : "xrealtime"] =
+        benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_TwoDecks, band_limited, 1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK_CAPTURE(BM_TwoDecks, linear, 0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_TwoDecks, band_limited, 1, false)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_TwoDecks, band_limited_recording, 1, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_TwoDecks, linear, 0, false)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // One deck with every effect of its panel on, as the program installs them.
 struct FxDeck {

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "app/SplashWindow.h"
@@ -9,16 +10,16 @@
 #include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
+    if (auto answered = corvala::app::runConsoleOptions(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvala  by  Halvorn");
     // The main window closing does not end the program: only the shut-down routine does.
     QApplication::setQuitOnLastWindowClosed(false);
     corvala::ui::applyDarkTheme(app);
 
+    QApplication::setApplicationVersion(CORVALA_VERSION);
     QCommandLineParser parser;
-    QCommandLineOption screenshot("screenshot", "Save a picture of the window once started.",
-                                  "png");
-    parser.addOption(screenshot);
+    corvala::app::addOptions(parser);
     parser.process(app);
 
     corvala::app::SplashWindow splash(QCoreApplication::applicationDirPath() + "/");
@@ -31,7 +32,8 @@ int main(int argc, char* argv[]) {
     corvala::app::QuitSignals quitSignals([&window] { window.requestQuit(); });
     window.closeSplashWhenShown(&splash);
     window.hide();
-    if (parser.isSet(screenshot)) window.screenshotWhenSettled(parser.value(screenshot));
+    if (parser.isSet(corvala::app::kScreenshotOption))
+        window.screenshotWhenSettled(parser.value(corvala::app::kScreenshotOption));
     if (!window.startUp()) return 1;
     const int result = QApplication::exec();
     return result;

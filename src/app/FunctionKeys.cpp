@@ -2,6 +2,7 @@
 
 #include "automix/Automix.h"
 #include "deck/DeckButtons.h"
+#include "jingles/Jingles.h"
 #include "program/Program.h"
 
 #include <Qt>
@@ -23,7 +24,9 @@ bool handleFunctionKey(program::Program& context, int qtKey) {
         automix::pauseMix(context);
         return true; // ignored while requestBusy
     default:
-        return false;
+        if (qtKey < Qt::Key_F5 || qtKey > Qt::Key_F11) return false;
+        jingles::playJingle(context.engine, context.jingles, qtKey - Qt::Key_F5 + 1);
+        return true;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "deck/DeckTicker.h"
 #include "deck/view/DeckPanel.h"
 #include "fx/view/FxDrawer.h"
+#include "jingles/Jingles.h"
+#include "jingles/view/JinglePanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
 #include "points/view/PointsPanel.h"
@@ -19,6 +21,7 @@
 #include "program/Program.h"
 #include "program/WaveControls.h"
 #include "program/WaveSettings.h"
+#include "record/view/RecordPanel.h"
 #include "text/ListFile.h"
 #include "ui/TitleStrip.h"
 #include "wave/view/WavePanel.h"
@@ -105,6 +108,7 @@ void MainWindow::buildLayout() {
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
     body->addLayout(decks);
+    body->addLayout(makeRecordAndJingles());
     body->addWidget(makeWaveBand());
     body->addWidget(makeListArea(), 1);
     auto* layout = new QVBoxLayout(this);
@@ -131,6 +135,17 @@ void MainWindow::paintEvent(QPaintEvent*) {
 QWidget* MainWindow::makeListArea() {
     listView_ = new app::ListView(*context_, this);
     return listView_;
+}
+
+// One compact row under the decks: the record button, then the jingle pads.
+QLayout* MainWindow::makeRecordAndJingles() {
+    auto* row = new QHBoxLayout;
+    record_ = new record::RecordPanel(*context_, this);
+    jingles_ = new jingles::JinglePanel(*context_, this);
+    row->addWidget(record_, 0, Qt::AlignTop);
+    row->addStretch(1);
+    row->addWidget(jingles_);
+    return row;
 }
 
 // Per deck a row: the slot the points panel goes into, then the deck's waveform.
@@ -215,6 +230,8 @@ void MainWindow::refreshAll() {
     for (auto* panel : decks_)
         panel->refresh();
     mixer_->refresh();
+    record_->refresh();
+    jingles_->refresh();
     refreshWaveBand();
     title_->setStatus(text(context_->statusLine));
     title_->setLoad(context_->loadText.empty() ? QString()
@@ -239,6 +256,9 @@ bool MainWindow::startUp() {
     createDataFolders(context);
     context.clock.processEvents();
     context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
+    jingles::initJingles(context.jingles, context.exeFolder);
+    jingles::restoreJingleSlider(context.engine, context.jingles, context.settings.jingleSliderTop);
+    jingles::playWelcomeJingle(context.engine, context.jingles);
     context.clock.processEvents();
     program::applyWaveSettings(context, context.settings);
     applyWindowPlan();
@@ -361,6 +381,7 @@ void MainWindow::collectSettings() {
     collectGridWidths(*this, settings);
     program::collectWaveSettings(*context_, settings);
     settings.masterSliderTop = context_->mixer.master.offset;
+    settings.jingleSliderTop = context_->jingles.sliderTop;
     settings.customMixText = context_->automix.customText;
     settings.cueListNamesRow = context_->cue.selectedCueListRow;
     settings.cueRow = context_->cue.selectedCueRow;

@@ -11,6 +11,7 @@ class QHBoxLayout;
 #include <array>
 #include <memory>
 
+class QLayout;
 class QVBoxLayout;
 
 namespace corvala::audio {
@@ -38,6 +39,12 @@ class PointsPanel;
 }
 namespace corvala::wave {
 class WavePanel;
+}
+namespace corvala::record {
+class RecordPanel;
+}
+namespace corvala::jingles {
+class JinglePanel;
 }
 namespace corvala::context {
 class Clock;
@@ -80,6 +87,7 @@ class MainWindow : public QWidget {
     void buildLayout();
     QWidget* makeListArea();
     QWidget* makeWaveBand();
+    QLayout* makeRecordAndJingles();
     void refreshWaveBand();
     void placeFxDrawer(std::size_t deck);
     void connectUserInterface();
@@ -99,6 +107,8 @@ class MainWindow : public QWidget {
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
     mixer::MixerPanel* mixer_ = nullptr;
+    record::RecordPanel* record_ = nullptr;
+    jingles::JinglePanel* jingles_ = nullptr;
     std::array<wave::WavePanel*, 2> waves_{};
     std::array<points::view::PointsPanel*, 2> points_{};
     std::array<QHBoxLayout*, 2> waveRows_{};

@@ -116,6 +116,7 @@ void shutDown(program::Program& context) {
     auto& engine = context.engine;
     for (deck::DeckState& deck : context.decks)
         deck.streams.stopAll();
+    record::finishRecordingAtShutDown(context.recordDesk());
     engine.recordFree();
     for (deck::DeckState& deck : context.decks)
         deck.streams.freeChannel();

@@ -14,6 +14,7 @@ namespace {
 constexpr std::uint32_t kRate = 44100;
 constexpr std::uint32_t kFrameBytes = 4; // 16-bit stereo
 constexpr std::int64_t kHeaderBytes = 44;
+constexpr std::int64_t kHeaderEveryBytes = kRate * kFrameBytes; // one second of audio
 // A RIFF header counts at most 4 GiB: a recording stops there, after six and a half hours.
 constexpr std::int64_t kMaxDataBytes = (0xFFFFFFFFll - kHeaderBytes) / kFrameBytes * kFrameBytes;
 
@@ -78,7 +79,17 @@ bool RecordFile::write(const std::int16_t* samples, int frames) {
     const std::int64_t done = writeAll(fd_, bytes, size, off_t(kHeaderBytes + dataBytes_));
     dataBytes_ += done;
     failed_ = done != wanted;
+    if (!failed_ && dataBytes_ - headerCounts_ >= kHeaderEveryBytes) failed_ = !updateHeader();
     return !failed_;
+}
+
+// Synced to the disk as well, so that the second of audio the header now counts survives a
+// power cut as it survives a killed process.
+bool RecordFile::updateHeader() {
+    const Header header = headerFor(std::uint32_t(dataBytes_));
+    if (writeAll(fd_, header.data(), kHeaderBytes, 0) != kHeaderBytes) return false;
+    headerCounts_ = dataBytes_;
+    return ::fdatasync(fd_) == 0 || errno == EINVAL; // some file systems cannot sync
 }
 
 EngineError RecordFile::finish() {

@@ -2,6 +2,8 @@
 // A recording on disk: a 16-bit stereo 44100 Hz PCM WAV file, written by the recording thread.
 // A write that fails (a full disk, a file size limit) ends the file where it broke off; its
 // header then counts the whole frames on disk, so what was recorded stays a playable WAV.
+// The header's sizes are also rewritten after every second of audio, so a program killed in
+// the middle of a long mix leaves a WAV that players read to within about a second of the end.
 
 #include "audio/EngineTypes.h"
 
@@ -27,8 +29,11 @@ class RecordFile {
   private:
     explicit RecordFile(int fd) : fd_(fd) {}
 
+    bool updateHeader();
+
     int fd_;
     std::int64_t dataBytes_ = 0;
+    std::int64_t headerCounts_ = 0; // the data bytes the header on disk counts
     bool failed_ = false;
 };
 

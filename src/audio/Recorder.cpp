@@ -22,8 +22,10 @@ int inputCallback(const void* input, void*, unsigned long frames, const PaStream
     return paContinue;
 }
 
+// Rounded half away from zero, written so that the compiler vectorises the whole block.
 std::int16_t toPcm(float sample) {
-    return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+    const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
 }
 } // namespace
 

@@ -18,6 +18,8 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
     };
     wireDeckWaves(*this);
     fx::wireEffects(*this, effects);
+    record.timer = clock.makeTimer(record::kRecordTickMs, false,
+                                   [this] { record::tickRecording(recordDesk()); });
 }
 
 Program::~Program() {

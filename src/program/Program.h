@@ -5,10 +5,12 @@
 
 #include "automix/AutomixContext.h"
 #include "fx/FxState.h"
+#include "jingles/JingleState.h"
 #include "library/LibraryState.h"
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
 #include "program/DeckWaveWiring.h"
+#include "record/Recording.h"
 #include "tempo/BpmDetection.h"
 #include "wave/DeckWave.h"
 #include "wave/WaveScanner.h"
@@ -27,6 +29,10 @@ struct Program : automix::AutomixContext {
     fx::FxState effects; // the effects and equalisers of both decks, and the presets
     // After the library: its running detections end (their threads joined) before it goes.
     tempo::TempoState tempoState;
+    record::RecordState record;
+    jingles::JingleState jingles;
+
+    record::RecordDesk recordDesk() { return {*this, library, record}; }
 
     // Waveforms, meters and spectra: per deck (index = deck number - 1) and their switches.
     std::array<wave::DeckWave, 2> waves;

@@ -6,6 +6,7 @@
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
 #include "support/AppHarness.h"
+#include "support/OutputLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +36,7 @@ struct MixerHarness : AppHarness {
     }
     float volumeOf(const deck::DeckState& deck) { return heard(deck, audio::Attribute::Volume); }
     // The loudest sample of the master output over the next `frames` frames.
-    float outputPeak(int frames) {
-        std::vector<float> out;
-        engine.renderManual(frames, audio::kDefaultDevice, &out);
-        float peak = 0;
-        for (float sample : out)
-            peak = std::max(peak, std::abs(sample));
-        return peak;
-    }
+    float outputPeak(int frames) { return testing::outputPeak(engine, frames); }
 };
 
 } // namespace corvala::testing

@@ -1,0 +1,23 @@
+#pragma once
+// The command line: --help, --version and --list-devices answer on standard output and end the
+// program before any window or sound starts; --screenshot is for the window itself.
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <optional>
+
+namespace corvala::app {
+
+inline const QCommandLineOption
+    kScreenshotOption("screenshot", "Save a picture of the window once started, then close.",
+                      "png");
+
+// Every option the program knows, for the help text and the window's start alike.
+void addOptions(QCommandLineParser& parser);
+
+// Runs an option that answers without a window; the exit code, or nothing when the window is
+// wanted. Needs no display and no sound card.
+std::optional<int> runConsoleOptions(int argc, char* argv[]);
+
+} // namespace corvala::app

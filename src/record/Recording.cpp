@@ -1,0 +1,110 @@
+#include "record/Recording.h"
+
+#include "audio/AudioEngine.h"
+#include "record/RecordList.h"
+#include "record/RecordName.h"
+
+#include <filesystem>
+
+namespace corvala::record {
+
+namespace {
+
+// The recording device stays initialised between recordings: the microphone input shares it.
+bool recordingSystemReady(audio::AudioEngine& engine) {
+    return engine.recordInit(audio::kDefaultDevice) ||
+           engine.lastError() == audio::EngineError::Already;
+}
+
+bool openRecordFile(RecordDesk desk) {
+    context::AppContext& app = desk.app;
+    RecordState& record = desk.record;
+    app.windowCaption = "Recording...    " + app.infoBar;
+    std::error_code ignored; // an unwritable folder shows as the file failing below
+    std::filesystem::create_directories(app.dataPath("record"), ignored);
+    record.recordFileName = recordFilePath(app.dataRoot, localNow());
+    record.recordChannel = app.engine.recordStartFile(record.recordFileName, 0);
+    return record.recordChannel != 0;
+}
+
+// Stops the engine's recording and lists the file; false when the file was cut short.
+bool closeRecording(RecordDesk desk) {
+    RecordState& record = desk.record;
+    audio::AudioEngine& engine = desk.app.engine;
+    engine.stopChannel(record.recordChannel);
+    const bool whole = engine.recordError() == audio::EngineError::Ok;
+    record.recordChannel = 0;
+    record.recording = false;
+    record.timer->stop();
+    record.label = kStartAgainLabel;
+    std::string error;
+    addToRecordList(
+        engine, desk.app.dataPath("list"), desk.library,
+        {record.recordFileName, desk.app.infoBar, std::to_string(localNow().tm_year + 1900)},
+        error);
+    return whole;
+}
+
+} // namespace
+
+void toggleRecording(RecordDesk desk) {
+    if (desk.record.recording)
+        stopRecording(desk);
+    else
+        startRecording(desk);
+}
+
+void startRecording(RecordDesk desk) {
+    RecordState& record = desk.record;
+    if (record.recording) return;
+    if (!recordingSystemReady(desk.app.engine)) {
+        desk.app.warn(kCannotInitialize);
+        return;
+    }
+    // Without a file there is nothing to count: the label stays as it was.
+    if (!openRecordFile(desk)) {
+        desk.app.warn(kCannotRecord);
+        return;
+    }
+    record.recording = true;
+    record.recordStartMs = desk.app.clock.nowMs();
+    record.label = elapsedLabel(0);
+    record.timer->start();
+    desk.app.refresh();
+}
+
+void stopRecording(RecordDesk desk) {
+    if (!desk.record.recording) return;
+    desk.app.windowCaption = "Stop Recording...    " + desk.app.infoBar;
+    const bool whole = closeRecording(desk);
+    const std::string& name = desk.record.recordFileName;
+    if (whole)
+        desk.app.inform("Record saved as:\r\n" + name +
+                        "\r\n\r\nand added in Record library...\r\n\r\nYou can use [Record "
+                        "manager] in [Setup] to delete or copy rec files.");
+    else
+        desk.app.warn(diskFailureText(name));
+    desk.app.refresh();
+}
+
+void tickRecording(RecordDesk desk) {
+    RecordState& record = desk.record;
+    if (!record.recording) return;
+    if (desk.app.engine.recordError() != audio::EngineError::Ok) {
+        stopRecording(desk);
+        return;
+    }
+    record.label = elapsedLabel(desk.app.clock.nowMs() - record.recordStartMs);
+}
+
+void finishRecordingAtShutDown(RecordDesk desk) {
+    if (desk.record.recording) closeRecording(desk);
+}
+
+std::string diskFailureText(const std::string& recordFileName) {
+    return "The recording stopped: its file could not be written (the disk may be full).\r\n"
+           "What was recorded until then is kept in:\r\n" +
+           recordFileName + "\r\n\r\nand added in Record library...";
+}
+
+} // namespace corvala::record

@@ -1,0 +1,37 @@
+#pragma once
+// Recording the mix: the record label's press starts or stops it, the record timer shows the
+// elapsed time and watches the disk, and shut-down finishes a recording still running.
+//
+// The engine writes the file on its "record" thread; these operations run on the user-interface
+// thread and only start, poll and stop it.
+
+#include "context/AppContext.h"
+#include "library/LibraryState.h"
+#include "record/RecordState.h"
+
+namespace corvala::record {
+
+inline constexpr const char* kCannotInitialize = "Cannot initialize recording system";
+inline constexpr const char* kCannotRecord = "Error : cant record";
+
+// The parts of the program a recording touches.
+struct RecordDesk {
+    context::AppContext& app;
+    library::LibraryState& library;
+    RecordState& record;
+};
+
+// The record label's press: stops a running recording, else starts one.
+void toggleRecording(RecordDesk desk);
+void startRecording(RecordDesk desk);
+// Completes the file, adds it to the Record list and says where it was saved.
+void stopRecording(RecordDesk desk);
+// The record timer's tick: the elapsed time, or a stop with its reason when the disk failed.
+void tickRecording(RecordDesk desk);
+// At shut-down: the file is completed and listed without a message box.
+void finishRecordingAtShutDown(RecordDesk desk);
+
+// What the user is told when a recording had to stop because its file could not be written.
+std::string diskFailureText(const std::string& recordFileName);
+
+} // namespace corvala::record
