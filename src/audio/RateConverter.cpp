@@ -16,7 +16,7 @@ namespace {
 // playing faster must end its transition below the output's half rate and still pass 16 kHz;
 // one for playing slower may centre it on the source's half rate, above 20 kHz.
 constexpr unsigned kAudibleHalfLength = 32;
-constexpr unsigned kFasterHalfLength = 16;
+constexpr unsigned kFasterHalfLength = 14;
 constexpr unsigned kSlowerHalfLength = 12;
 constexpr int kAudibleHalfRateHz = 20000;
 // Where the filter's response is down by half, as a share of the half rate it keeps. Playing
@@ -48,7 +48,7 @@ void RateConverter::setUp(Filter& filter, double designRatio, bool audibleHalfRa
     const unsigned halfLength = audibleHalfRate ? kAudibleHalfLength
                                 : slower        ? kSlowerHalfLength
                                                 : kFasterHalfLength;
-    const double cutoff = slower ? kSlowerCutoff : 1.0 - 2.6 / halfLength;
+    const double cutoff = slower ? kSlowerCutoff : 1.0 - 2.2 / halfLength;
     filter.designRatio = designRatio;
     filter.ready = filter.resampler.setup(designRatio, static_cast<unsigned>(channels_), halfLength,
                                           cutoff) == 0;
