@@ -29,11 +29,7 @@ class Panels : public ::testing::Test, protected testing::FxHarness {
     bool applicationMade = (testing::ensureQApplication(), true);
 };
 
-void press(ui::ClickLabel& label) {
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&label, &event);
-}
+using testing::press;
 
 TEST_F(Panels, ASwitchLabelTogglesItsEffectAndLights) {
     auto& deck = playingSine(1, 1000);

@@ -51,15 +51,7 @@ class PanelTest : public ::testing::Test, protected corvala::testing::AppHarness
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    static void press(QWidget* widget) {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &up);
-    }
+    static void press(QWidget* widget) { corvala::testing::press(*widget); }
     // Keys go where the focus is, as they would from the keyboard.
     static void key(int code, const QString& text = {}) {
         QWidget* focus = QApplication::focusWidget();
