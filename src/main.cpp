@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     if (auto answered = corvala::app::runConsoleOptions(argc, argv)) return *answered;
@@ -16,6 +17,10 @@ int main(int argc, char* argv[]) {
     // The main window closing does not end the program: only the shut-down routine does.
     QApplication::setQuitOnLastWindowClosed(false);
     corvala::ui::applyDarkTheme(app);
+    // The installed theme's icon, else the one drawn beside the program.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        "corvala", QIcon(QCoreApplication::applicationDirPath() + "/corvala.png")));
+    QGuiApplication::setDesktopFileName("corvala");
 
     QApplication::setApplicationVersion(CORVALA_VERSION);
     QCommandLineParser parser;
@@ -34,7 +39,7 @@ int main(int argc, char* argv[]) {
     window.hide();
     if (parser.isSet(corvala::app::kScreenshotOption))
         window.screenshotWhenSettled(parser.value(corvala::app::kScreenshotOption));
-    if (!window.startUp()) return 1;
+    if (!window.startUp(corvala::app::openedFiles(parser))) return 1;
     const int result = QApplication::exec();
     return result;
 }

@@ -46,6 +46,15 @@ void addOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
     parser.addOption(kListDevicesOption);
     parser.addOption(kScreenshotOption);
+    parser.addPositionalArgument("files", "Audio files for the cue list \"Command line\".",
+                                 "[files...]");
+}
+
+std::vector<std::string> openedFiles(const QCommandLineParser& parser) {
+    std::vector<std::string> files;
+    for (const QString& file : parser.positionalArguments())
+        files.push_back(file.toStdString());
+    return files;
 }
 
 std::optional<int> runConsoleOptions(int argc, char* argv[]) {

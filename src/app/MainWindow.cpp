@@ -241,7 +241,7 @@ void MainWindow::refreshAll() {
     if (listView_) listView_->refresh();
 }
 
-bool MainWindow::startUp() {
+bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     program::Program& context = *context_;
     context.clock.processEvents();
     context.settings = context::Settings{};
@@ -269,6 +269,7 @@ bool MainWindow::startUp() {
     loadLibraryAtStart(context);
     program::loadPositionPresets(context);
     program::loadEqualiserPresets(context);
+    openFilesAtStart(context, openedFiles);
     loadCueListAtStart(context);
     refreshAll();
     context.clock.wait(2000);

@@ -10,6 +10,8 @@ class QHBoxLayout;
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QLayout;
 class QVBoxLayout;
@@ -67,8 +69,9 @@ class MainWindow : public QWidget {
     ~MainWindow() override;
 
     program::Program& context() { return *context_; }
-    // The window-creation steps; false when the program must end (no audio).
-    bool startUp();
+    // The window-creation steps; false when the program must end (no audio). `openedFiles`
+    // (from the command line) make up the cue list the decks start with.
+    bool startUp(const std::vector<std::string>& openedFiles = {});
     // Saves a picture of the window to `path` once start-up has settled, then closes.
     void screenshotWhenSettled(const QString& path);
     // The splash closes as this window shows: kept on top, it would cover the program.

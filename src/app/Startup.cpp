@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "audio/AudioEngine.h"
+#include "cue/OpenedFiles.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
 #include "program/Program.h"
@@ -151,6 +152,24 @@ void loadLibraryAtStart(program::Program& context) {
     library.selectedListRow =
         library::startupListRow(context.settings.libraryNamesRow, true, library.catalog);
     library::openList(listFolder, library.catalog, library.selectedListRow, library.list);
+}
+
+void openFilesAtStart(program::Program& context, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    cue::OpenedFiles opened = cue::cueListFromFiles(context.engine, files);
+    if (!opened.skipped.empty()) context.warn(cue::skippedFilesMessage(opened.skipped));
+    if (opened.list.entries.empty()) return;
+    const fs::path listFolder = context.dataPath("list");
+    cue::CueCatalog catalog;
+    cue::readCueCatalog(listFolder, catalog);
+    const cue::CreateCueOutcome stored = cue::storeOpenedFiles(listFolder, catalog, opened.list);
+    if (!stored.save.ok) {
+        context.warn("Cannot save the cue list " + std::string(cue::kOpenedFilesListName) + ": " +
+                     stored.save.error);
+        return;
+    }
+    context.settings.cueListNamesRow = stored.listRow;
+    context.settings.cueRow = 1;
 }
 
 void loadCueListAtStart(program::Program& context) {

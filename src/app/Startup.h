@@ -3,6 +3,7 @@
 // size for the desktop, the first deck loads from the cue list, and the shut-down routine.
 
 #include <string>
+#include <vector>
 
 namespace corvala::program {
 struct Program;
@@ -51,6 +52,11 @@ WindowPlan planWindow(int desktopWidth, int desktopHeight, int savedWidth, int s
 // Reads the library catalog and opens the saved library list. Errors are passed over: the
 // program starts with what could be read.
 void loadLibraryAtStart(program::Program& context);
+
+// Files given when the program is started become the cue list "Command line", which then opens
+// in place of the saved one; files that cannot be played are named in a warning. Runs before
+// loadCueListAtStart.
+void openFilesAtStart(program::Program& context, const std::vector<std::string>& files);
 
 // Reads the cue catalog, opens the saved cue list and loads its entries into the decks.
 void loadCueListAtStart(program::Program& context);

@@ -16,6 +16,7 @@
 using namespace corvala;
 using corvala::testing::AppHarness;
 using corvala::testing::FixtureFormat;
+using corvala::testing::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,6 +152,48 @@ TEST_F(StartUp, AMissingTrackIsReportedAndTheOtherDeckStillLoads) {
     EXPECT_EQ(messages[0], dir.file("gone.wav") + " does not exist or driver not mounted...");
     EXPECT_TRUE(context.deck(1).title.empty());
     EXPECT_EQ(context.deck(2).title, "Here");
+}
+
+TEST_F(StartUp, FilesGivenAtStartBecomeTheCommandLineCueListAndLoadTheDecks) {
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\nCommand line\r\nPeak\r\n");
+    writeList("list/Set.cdj",
+              "Path of titles;From List;1 Cue Songs.;\r\n" + cueLine(track("set.wav"), "Set song"));
+    const std::string first = track("first.wav"), second = track("second.wav");
+    const std::string unlistable = track("a;b.wav"); // ";" would split its list line
+    writeFile(dir.path() / "notes.mp3", "not audio at all");
+    context.settings.cueListNamesRow = 2;
+    context.settings.cueRow = 1;
+
+    // A file manager passes absolute paths, a shell often relative ones.
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(dir.path());
+    app::openFilesAtStart(context, {first, "gone.wav", unlistable, "notes.mp3", "second.wav"});
+    fs::current_path(workingFolder);
+    app::loadCueListAtStart(context);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "Files skipped, they cannot be played:\ngone.wav\n" + unlistable + "\nnotes.mp3");
+    // The list of an earlier start is replaced where it stands, never listed twice.
+    EXPECT_EQ(context.cue.catalog.names, (std::vector<std::string>{"Set", "Command line", "Peak"}));
+    EXPECT_EQ(context.cue.selectedCueListRow, 2);
+    ASSERT_EQ(context.cue.list.entries.size(), 2u);
+    EXPECT_EQ(context.cue.list.entries[0].fromList, "Command line");
+    EXPECT_EQ(context.deck(1).filePath, first);
+    EXPECT_EQ(context.deck(2).filePath, second);
+    EXPECT_EQ(context.deck(1).title, "first.wav");
+}
+
+TEST_F(StartUp, NoPlayableFileGivenKeepsTheSavedCueList) {
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
+    writeList("list/Set.cdj",
+              "Path of titles;From List;1 Cue Songs.;\r\n" + cueLine(track("set.wav"), "Set song"));
+    context.settings.cueListNamesRow = 1;
+    app::openFilesAtStart(context, {dir.path().string(), dir.file("gone.flac")});
+    app::loadCueListAtStart(context);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(context.cue.catalog.names, std::vector<std::string>{"Set"});
+    EXPECT_EQ(context.deck(1).title, "Set song");
 }
 
 TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck) {
