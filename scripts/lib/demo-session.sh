@@ -17,7 +17,7 @@ start_demo_session() {
   display=:$((90 + RANDOM % 100))
   trap 'kill "${corvala:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
   scripts/demo-data "$work/data" "$1"
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null &
+  Xvfb "$display" -screen 0 "${SCREEN_SIZE:-1920x1080}x24" -nolisten tcp 2>/dev/null &
   xvfb=$!
   sleep 1
   DISPLAY=$display CORVALA_DATA="$work/data" ./build/corvala 2>/dev/null &
