@@ -1,0 +1,74 @@
+#include "app/WindowFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvala::app {
+
+namespace {
+
+// Room for the title strip, an edge on each side and a little of the decks.
+constexpr int kSmallestFrameWidth = 200;
+constexpr int kSmallestFrameHeight = 120;
+
+// The default rounding mode rounds halves to the even neighbour.
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+} // namespace
+
+int afterFadeFor(View view) {
+    return static_cast<int>(view) + 1;
+}
+
+bool mayOpenView(View current, View wanted, const ViewGate& gate) {
+    if (gate.mixInProgress || gate.scanRunning) return false;
+    if (!gate.layoutSettled || !gate.startupComplete) return false;
+    if (wanted == current) return false;
+    return !(wanted == View::WaveformView && gate.waveformOff);
+}
+
+ListFont listFontFor(int windowWidth) {
+    const double scale = static_cast<double>(windowWidth) / kLayoutWidth;
+    return {roundHalfEven(scale * 13), roundHalfEven(scale * 26)};
+}
+
+Rect dragEdge(const Rect& start, Edge edge, int dx, int dy) {
+    Rect moved = start;
+    switch (edge) {
+    case Edge::Top:
+        dy = std::min(dy, start.height - kSmallestFrameHeight);
+        moved.top += dy;
+        moved.height -= dy;
+        break;
+    case Edge::Bottom:
+        moved.height = std::max(kSmallestFrameHeight, start.height + dy);
+        break;
+    case Edge::Left:
+        dx = std::min(dx, start.width - kSmallestFrameWidth);
+        moved.left += dx;
+        moved.width -= dx;
+        break;
+    case Edge::Right:
+        moved.width = std::max(kSmallestFrameWidth, start.width + dx);
+        break;
+    }
+    return moved;
+}
+
+bool windowScrolls(int width, int height) {
+    return width < kLayoutWidth || height < kLayoutHeight;
+}
+
+CompactPlan compactWindow(int windowWidth, int windowHeight, int screenWidth, int screenHeight,
+                          int desktopWidth, int desktopHeight) {
+    if (screenHeight < 651) {
+        if (screenWidth < kLayoutWidth) return {true, kLayoutWidth, desktopHeight};
+        return {true, 0, 0};
+    }
+    return {false, windowWidth > kLayoutWidth ? kLayoutWidth : desktopWidth - 16,
+            windowHeight > kLayoutHeight ? kLayoutHeight : desktopHeight - 60};
+}
+
+} // namespace corvala::app
