@@ -1,7 +1,8 @@
 #include "app/WindowFrame.h"
 
+#include "library/CatalogTotals.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace corvala::app {
 
@@ -10,11 +11,6 @@ namespace {
 // Room for the title strip, an edge on each side and a little of the decks.
 constexpr int kSmallestFrameWidth = 200;
 constexpr int kSmallestFrameHeight = 120;
-
-// The default rounding mode rounds halves to the even neighbour.
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 } // namespace
 
@@ -31,7 +27,8 @@ bool mayOpenView(View current, View wanted, const ViewGate& gate) {
 
 ListFont listFontFor(int windowWidth) {
     const double scale = static_cast<double>(windowWidth) / kLayoutWidth;
-    return {roundHalfEven(scale * 13), roundHalfEven(scale * 26)};
+    return {static_cast<int>(library::roundHalfEven(scale * 13)),
+            static_cast<int>(library::roundHalfEven(scale * 26))};
 }
 
 Rect dragEdge(const Rect& start, Edge edge, int dx, int dy) {
