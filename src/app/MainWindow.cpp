@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutPanel.h"
 #include "app/FunctionKeys.h"
 #include "app/GridWidths.h"
 #include "app/ListView.h"
@@ -117,6 +118,7 @@ void MainWindow::buildLayout() {
     layout->addWidget(title_);
     layout->addLayout(body, 1);
     log_ = new SessionLogPanel(*context_, this);
+    about_ = new AboutPanel(context_->is64Bit, this);
     // The ground and the frame's line are painted here, not by a style sheet: a sheet on the
     // window would send every widget inside it through the slower style-sheet painting.
     QPalette ground = palette();
@@ -220,6 +222,7 @@ void MainWindow::connectUserInterface() {
             placeFxDrawer(i);
             fx_[i]->toggle();
         });
+    connect(title_, &ui::TitleStrip::aboutRequested, about_, &AboutPanel::showCentred);
     connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
         log_->move(width() - log_->width() - 20, title_->height() + 6);
         log_->toggle();

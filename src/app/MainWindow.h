@@ -57,6 +57,7 @@ class Timer;
 namespace corvala::app {
 
 class ListView;
+class AboutPanel;
 class SessionLogPanel;
 class WindowLoss;
 using context::Clock;
@@ -121,6 +122,7 @@ class MainWindow : public QWidget {
     bool bandMaximized_ = false;
     ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
+    AboutPanel* about_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;
     QString screenshotPath_;

@@ -35,13 +35,19 @@ TitleStrip::TitleStrip(QWidget* parent)
     auto* log = iconButton("ilog", "log");
     connect(log, &QToolButton::clicked, this, &TitleStrip::logRequested);
     layout->addWidget(log);
+    auto* about = iconButton("iabout", "i");
     auto* minimise = iconButton("iminimize", QString::fromUtf8("\u2013"));
     auto* maximise = iconButton("imaximize", QString::fromUtf8("\u25a1"));
     auto* close = iconButton("iclose", QString::fromUtf8("\u2715"));
+    about->setToolTip("About Corvala");
+    minimise->setToolTip("Minimize Corvala");
+    maximise->setToolTip("Maximize Corvala");
+    close->setToolTip("Close Corvala");
+    connect(about, &QToolButton::clicked, this, &TitleStrip::aboutRequested);
     connect(minimise, &QToolButton::clicked, this, &TitleStrip::minimiseRequested);
     connect(maximise, &QToolButton::clicked, this, &TitleStrip::maximiseRequested);
     connect(close, &QToolButton::clicked, this, &TitleStrip::closeRequested);
-    for (auto* icon : {minimise, maximise, close}) {
+    for (auto* icon : {about, minimise, maximise, close}) {
         icons_ << icon;
         layout->addWidget(icon);
         icon->hide();

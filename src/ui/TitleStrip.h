@@ -24,6 +24,7 @@ class TitleStrip : public QWidget {
     void minimiseRequested();
     void maximiseRequested();
     void logRequested();
+    void aboutRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QScreen>
 
 #include <cstdlib>
@@ -113,6 +116,24 @@ TEST_F(MainWindowRun, TheFxLabelOpensTheDecksEffectPanels) {
     EXPECT_NE(label->styleSheet(), plain) << "an effect on lights the deck's FX label";
     corvala::testing::press(*effects->okLabel());
     EXPECT_FALSE(drawer->isVisible());
+}
+
+TEST_F(MainWindowRun, TheAboutIconShowsTheVersionCentredUntilClosed) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* icon = window.findChild<QToolButton*>("iabout");
+    auto* panel = window.findChild<QWidget*>("panelabout");
+    ASSERT_TRUE(icon && panel);
+    EXPECT_EQ(icon->toolTip(), "About Corvala");
+    icon->click();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_NEAR(panel->geometry().center().x(), window.rect().center().x(), 1);
+    const auto texts = panel->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QLabel* label) {
+        return label->text() == "Corvala version 6.120701 64 bits";
+    }));
+    corvala::testing::press(*panel->findChild<QLabel*>("lcloseabout"));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
