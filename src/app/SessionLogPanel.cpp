@@ -3,6 +3,7 @@
 #include "deck/DeckTicker.h"
 #include "program/Program.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,12 +22,16 @@ namespace corvala::app {
 
 namespace {
 
-// Each cell: a vertical gradient from black to the colour of its column and content.
+// With grid colours on, each cell is a vertical gradient from black to the colour of its column
+// and content; otherwise the list is plain.
 class LogCellDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    LogCellDelegate(const context::Settings& settings, QObject* parent)
+        : QStyledItemDelegate(parent), settings_(settings) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        if (!context::gridColoursOn(settings_))
+            return QStyledItemDelegate::paint(painter, option, index);
         const QString text = index.data().toString();
         QLinearGradient gradient(option.rect.topLeft(), option.rect.bottomLeft());
         gradient.setColorAt(0, Qt::black);
@@ -38,6 +43,8 @@ class LogCellDelegate : public QStyledItemDelegate {
     }
 
   private:
+    const context::Settings& settings_;
+
     static QColor cellColour(int column, const QString& text) {
         switch (column) {
         case 0:
@@ -82,7 +89,7 @@ SessionLogPanel::SessionLogPanel(program::Program& context, QWidget* parent)
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setDefaultSectionSize(context::kLogRowHeight);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setItemDelegate(new LogCellDelegate(list_));
+    list_->setItemDelegate(new LogCellDelegate(context_.settings, list_));
     connect(list_->horizontalHeader(), &QHeaderView::sectionPressed, this,
             &SessionLogPanel::sortByColumn);
 
@@ -98,8 +105,13 @@ SessionLogPanel::SessionLogPanel(program::Program& context, QWidget* parent)
         context_.log.panelVisible = false;
         hide();
     });
+    auto* loggingOn = new QCheckBox("log on", this);
+    loggingOn->setObjectName("cblogon");
+    loggingOn->setChecked(context_.log.loggingOn);
+    connect(loggingOn, &QCheckBox::toggled, this, [this](bool on) { context_.log.loggingOn = on; });
     auto* top = new QHBoxLayout;
     top->addWidget(caption_, 1);
+    top->addWidget(loggingOn);
     top->addWidget(clear);
     top->addWidget(close);
     auto* layout = new QVBoxLayout(this);

@@ -49,6 +49,11 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
+// The lists and the session log are painted in colour.
+inline bool gridColoursOn(const Settings& settings) {
+    return settings.gridColours == 1 || settings.gridColours == 2;
+}
+
 // The text the custom crossfade edit shows for a number of seconds: at least two digits.
 std::string customMixDisplayText(int seconds);
 
