@@ -15,6 +15,7 @@
 #include "fx/view/FxDrawer.h"
 #include "jingles/Jingles.h"
 #include "jingles/view/JinglePanel.h"
+#include "library/view/LibraryPanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
 #include "points/view/PointsPanel.h"
@@ -328,6 +329,7 @@ void MainWindow::secondStage() {
         listView_->startNewList();
     }
     mixer::restoreMaster(context, context.settings.masterSliderTop);
+    if (listView_) listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
     restoreGridWidths(*this, context.settings);
     move(pos().x(), 0);
     context.loadText = "0.00";
@@ -390,6 +392,7 @@ void MainWindow::collectSettings() {
     settings.cueListNamesRow = context_->cue.selectedCueListRow;
     settings.cueRow = context_->cue.selectedCueRow;
     settings.libraryNamesRow = context_->library.selectedListRow;
+    if (listView_) settings.libraryRow = listView_->libraryPanel().selectedSongRow();
 }
 
 void MainWindow::finishShutDown() {

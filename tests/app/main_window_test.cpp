@@ -5,10 +5,11 @@
 #include "app/Startup.h"
 #include "fx/Effects.h"
 #include "fx/view/EffectsPanel.h"
-#include "ui/ClickLabel.h"
+#include "library/LibraryModel.h"
 #include "program/Program.h"
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
+#include "ui/ClickLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QScreen>
+#include <QTableView>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +136,28 @@ TEST_F(MainWindowRun, TheAboutIconShowsTheVersionCentredUntilClosed) {
     }));
     corvala::testing::press(*panel->findChild<QLabel*>("lcloseabout"));
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The library song selected at shut-down is selected again at the next start.
+TEST_F(MainWindowRun, TheSelectedLibrarySongIsRestoredAndSaved) {
+    library::LibraryList list{"Crate", library::ListKind::Library, "", {}};
+    for (const char* title : {"One", "Two", "Three"})
+        list.entries.push_back(
+            {std::string("/m/") + title + ".mp3", title, "", "", "", "", "", "00:03.000", "000.0"});
+    library::ListCatalog catalog;
+    catalog.entries.push_back({"Crate", ".ldj", "3", "9", ""});
+    ASSERT_TRUE(library::saveList(dir.path() / "list", list, catalog, 1).ok);
+    corvala::testing::writeFile(dir.path() / "list/corvala.ini", "0;1;1;1;2;\r\n");
+
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* songs = window.findChild<QTableView*>("StringGridlib");
+    ASSERT_TRUE(songs);
+    EXPECT_EQ(songs->currentIndex().row(), 1);
+    songs->selectRow(2);
+    window.close();
+    clock.advance(1000);
+    EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).libraryRow, 3);
 }
 
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {

@@ -233,6 +233,16 @@ void LibraryPanel::sortList(int column) {
     if (current > 0) list_->selectRow(current - 1);
 }
 
+int LibraryPanel::selectedSongRow() const {
+    return list_->currentEntryRow();
+}
+
+void LibraryPanel::selectSongRow(int row) {
+    if (row < 1 || row > listModel_->rowCount()) return;
+    list_->selectRow(row - 1);
+    list_->scrollTo(listModel_->index(row - 1, 0), QAbstractItemView::PositionAtCenter);
+}
+
 std::vector<LibraryEntry> LibraryPanel::selectedEntries() const {
     const auto& entries = context_.library.list.entries;
     std::vector<LibraryEntry> selected;

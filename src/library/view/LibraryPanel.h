@@ -57,6 +57,11 @@ class LibraryPanel : public QWidget {
     // Where "new" and "add" get their folder; a folder dialog unless a test says otherwise.
     std::function<QString()> chooseFolder;
 
+    // The selected song of the open list, counted from 1; 0 = none.
+    int selectedSongRow() const;
+    // Selects and shows a song row of the open list; a row the list does not have is ignored.
+    void selectSongRow(int row);
+
     LibraryGrid& listGrid() { return *list_; }
     ui::NamesGrid& namesGrid() { return *names_; }
 
