@@ -10,6 +10,8 @@
 #include "audio/AudioEngine.h"
 #include "automix/SlideTime.h"
 #include "context/DataFolderLock.h"
+#include "cue/view/CueGrid.h"
+#include "cue/view/CuePanel.h"
 #include "deck/DeckTicker.h"
 #include "deck/view/DeckPanel.h"
 #include "fx/view/FxDrawer.h"
@@ -430,6 +432,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && handleFunctionKey(*context_, key->key())) {
+            const bool deckKey = key->key() == Qt::Key_F1 || key->key() == Qt::Key_F2;
+            // After starting or pausing a deck the DJ's next keys are for the cue list.
+            if (deckKey && listView_ && listView_->cuePanel().isVisible())
+                listView_->cuePanel().cueGrid().setFocus();
             refreshAll();
             return true;
         }

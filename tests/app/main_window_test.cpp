@@ -87,10 +87,14 @@ TEST_F(MainWindowRun, StartsUpLoadsTheDecksPlaysAndShutsDown) {
                               : std::vector<std::string>{});
 
     QApplication::setActiveWindow(&window);
+    window.findChild<QWidget*>("StringGridlib")->setFocus();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&window, &f1);
     clock.advance(1000);
     EXPECT_EQ(context.deck(1).transport, deck::Transport::Playing);
+    ASSERT_TRUE(window.findChild<QWidget*>("StringGridcue"));
+    EXPECT_EQ(QApplication::focusWidget(), window.findChild<QWidget*>("StringGridcue"))
+        << "the cue list takes the keys after a deck key";
     EXPECT_NEAR(context.deck(1).timeSec, 1.0, 0.05);
 
     window.close();
