@@ -226,6 +226,7 @@ void MainWindow::connectUserInterface() {
             fx_[i]->toggle();
         });
     connect(title_, &ui::TitleStrip::aboutRequested, about_, &AboutPanel::showCentred);
+    connectSetup();
     connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
         log_->move(width() - log_->width() - 20, title_->height() + 6);
         log_->toggle();
@@ -268,6 +269,7 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     context.clock.processEvents();
     program::applyWaveSettings(context, context.settings);
     applyWindowPlan();
+    adjustListFont();
     if (context.settings.customMixSeconds >= 0) {
         context.automix.customText = context.settings.customMixText;
         automix::chooseCustomMix(context);
@@ -429,6 +431,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (hintSuppressed(event)) return true;
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && handleFunctionKey(*context_, key->key())) {

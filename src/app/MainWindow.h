@@ -58,6 +58,7 @@ namespace corvala::app {
 
 class ListView;
 class AboutPanel;
+class SetupPanel;
 class SessionLogPanel;
 class WindowLoss;
 using context::Clock;
@@ -82,6 +83,7 @@ class MainWindow : public QWidget {
     void requestQuit();
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -95,6 +97,12 @@ class MainWindow : public QWidget {
     void refreshWaveBand();
     void placeFxDrawer(std::size_t deck);
     void connectUserInterface();
+    void connectSetup();
+    void askHints();
+    bool hintSuppressed(const QEvent* event) const;
+    void chooseListFont();
+    QFont listFont() const;
+    void adjustListFont();
     void refreshAll();
     bool lockDataFolder();
     void applyWindowPlan();
@@ -123,6 +131,7 @@ class MainWindow : public QWidget {
     ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     AboutPanel* about_ = nullptr;
+    SetupPanel* setup_ = nullptr;
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;
     QString screenshotPath_;

@@ -21,6 +21,9 @@ TitleStrip::TitleStrip(QWidget* parent)
     status_->setObjectName("lstatus");
     status_->setStyleSheet("color: #d8dce3;");
     load_->setObjectName("lcpu");
+    load_->setToolTip("% of Processor used by Corvala audio");
+    load_->setText("99.99");
+    load_->installEventFilter(this);
     load_->setStyleSheet("color: #6f7783;");
     // A fixed size keeps the new figure of every heartbeat from laying the strip out again.
     load_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -35,7 +38,13 @@ TitleStrip::TitleStrip(QWidget* parent)
     auto* log = iconButton("ilog", "log");
     connect(log, &QToolButton::clicked, this, &TitleStrip::logRequested);
     layout->addWidget(log);
+    setup_ = iconButton("isetup", QString::fromUtf8("\u2699"));
+    auto* hints = iconButton("ihelp", "?");
     auto* about = iconButton("iabout", "i");
+    setup_->setToolTip("Setup");
+    hints->setToolTip("Show the hints");
+    connect(setup_, &QToolButton::clicked, this, &TitleStrip::setupRequested);
+    connect(hints, &QToolButton::clicked, this, &TitleStrip::hintsRequested);
     auto* minimise = iconButton("iminimize", QString::fromUtf8("\u2013"));
     auto* maximise = iconButton("imaximize", QString::fromUtf8("\u25a1"));
     auto* close = iconButton("iclose", QString::fromUtf8("\u2715"));
@@ -47,7 +56,7 @@ TitleStrip::TitleStrip(QWidget* parent)
     connect(minimise, &QToolButton::clicked, this, &TitleStrip::minimiseRequested);
     connect(maximise, &QToolButton::clicked, this, &TitleStrip::maximiseRequested);
     connect(close, &QToolButton::clicked, this, &TitleStrip::closeRequested);
-    for (auto* icon : {about, minimise, maximise, close}) {
+    for (auto* icon : {setup_, hints, about, minimise, maximise, close}) {
         icons_ << icon;
         layout->addWidget(icon);
         icon->hide();
@@ -76,6 +85,15 @@ void TitleStrip::setLoad(const QString& load) {
 void TitleStrip::setIconsVisible(bool visible) {
     for (auto* icon : icons_)
         icon->setVisible(visible);
+}
+
+QWidget* TitleStrip::setupIcon() const {
+    return setup_;
+}
+
+bool TitleStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == load_ && event->type() == QEvent::MouseButtonPress) emit loadRequested();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TitleStrip::paintEvent(QPaintEvent*) {

@@ -18,6 +18,8 @@ class TitleStrip : public QWidget {
     void setLoad(const QString& load);
     // The frame icons appear once start-up has completed.
     void setIconsVisible(bool visible);
+    // The setup icon, for the panel that drops down from it.
+    QWidget* setupIcon() const;
 
   signals:
     void closeRequested();
@@ -25,8 +27,12 @@ class TitleStrip : public QWidget {
     void maximiseRequested();
     void logRequested();
     void aboutRequested();
+    void setupRequested();
+    void hintsRequested();
+    void loadRequested(); // a click on the processor load
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -37,6 +43,7 @@ class TitleStrip : public QWidget {
     QLabel* status_;
     QLabel* load_;
     QList<QToolButton*> icons_;
+    QToolButton* setup_ = nullptr;
     QPoint grab_;
 };
 

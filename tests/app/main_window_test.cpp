@@ -17,11 +17,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +164,50 @@ TEST_F(MainWindowRun, TheSelectedLibrarySongIsRestoredAndSaved) {
     window.close();
     clock.advance(1000);
     EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).libraryRow, 3);
+}
+
+// The setup icon drops the panel down; its switches act and show their state; the hint icon's
+// "No" silences every hint.
+TEST_F(MainWindowRun, TheSetupPanelSwitchesAndTheHintsQuestion) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* panel = window.findChild<QWidget*>("Panelconfig");
+    ASSERT_TRUE(panel);
+    window.findChild<QToolButton*>("isetup")->click();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->y(), 60);
+
+    auto* grids = panel->findChild<QLabel*>("lgridcolor");
+    EXPECT_EQ(grids->toolTip(), "Grids with colors...");
+    const int before = context.settings.gridColours;
+    context.automix.mixInProgress = true;
+    corvala::testing::press(*grids);
+    EXPECT_EQ(context.settings.gridColours, before) << "refused during a crossfade";
+    context.automix.mixInProgress = false;
+    corvala::testing::press(*grids);
+    EXPECT_EQ(context.settings.gridColours, 0);
+    corvala::testing::press(*panel->findChild<QLabel*>("lcurline"));
+    EXPECT_FALSE(context.waveSwitches.showLineWave);
+    corvala::testing::press(*panel->findChild<QLabel*>("lconfig"));
+    EXPECT_FALSE(panel->isVisible());
+
+    context.ui.ask = [this](const std::string& question) {
+        messages.push_back(question);
+        return false;
+    };
+    window.findChild<QToolButton*>("ihelp")->click();
+    EXPECT_EQ(messages.back(), "Do you want to see the hints to help you ?");
+    const auto hintShows = [grids] {
+        QToolTip::hideText();
+        QHelpEvent hint(QEvent::ToolTip, {2, 2}, grids->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(grids, &hint);
+        return QToolTip::isVisible();
+    };
+    EXPECT_FALSE(hintShows());
+    EXPECT_EQ(context.settings.hintsOn, 0);
+    context.ui.ask = [](const std::string&) { return true; };
+    window.findChild<QToolButton*>("ihelp")->click();
+    EXPECT_TRUE(hintShows());
 }
 
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
