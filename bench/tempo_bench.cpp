@@ -1,14 +1,19 @@
 // The tempo jobs against what they cannot avoid, in the same run: `wav_vs_decode` is the whole
 // track's temporary WAV over a plain decode of the same file (1.0: writing costs nothing beyond
 // decoding); `bpm_vs_tool` is a file's BPM detection over the stretch tool alone on the
-// excerpt it reads (1.0: decoding the excerpt and the worker thread cost nothing). The files
-// are five minutes of 44.1 kHz stereo clicks under noise, written once per run.
+// excerpt it reads (1.0: decoding the excerpt and the worker thread cost nothing);
+// `tempo_vs_tool` is a whole +8 % tempo change of a playing deck, from the release of the cursor
+// to the deck playing the stretched file, over the stretch tool alone on the already-written
+// WAV of the same track (1.0: decoding, the excerpt played meanwhile and the swap cost nothing).
+// The files are five minutes of 44.1 kHz stereo clicks under noise, written once per run.
 
 #include "audio/AudioEngine.h"
+#include "deck/DeckOperations.h"
 #include "program/Program.h"
 #include "support/Fixtures.h"
 #include "tempo/BpmDetection.h"
 #include "tempo/TempWav.h"
+#include "tempo/TempoChange.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +24,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +64,8 @@ struct Bench {
         std::filesystem::create_directories(dir.path() / "temp");
         engine.init(audio::kDefaultDevice);
         program.dataRoot = dir.path().string();
+        program.outputDevice = engine.currentDevice();
+        program.layoutSettled = program.startupComplete = true;
         const auto samples = clicksUnderNoise();
         for (const auto& [kind, format] :
              {std::pair{"mp3", fx::FixtureFormat::Mp3}, std::pair{"ogg", fx::FixtureFormat::Ogg}}) {
@@ -136,6 +144,49 @@ void BM_DetectBpmNow(benchmark::State& state, const std::string& kind) {
     ratioTo(state, "tool/" + kind, seconds, "bpm_vs_tool");
 }
 
+constexpr int kTempoPercent = 8;
+
+void BM_StretchToolAlone(benchmark::State& state, const std::string& kind) {
+    const std::atomic<bool> never{false};
+    const std::string whole = bench().temp("whole.wav");
+    tempo::writeTempWav(bench().engine,
+                        {bench().songs.at(kind), whole, false, tempo::WavMode::Whole}, never);
+    const std::string tempo = "-tempo=" + std::to_string(kTempoPercent);
+    bench().referenceSeconds["stretch/" + kind] = timed(state, [&] {
+        const auto run =
+            tempo::runStretchTool({whole, bench().temp("whole-out.wav"), tempo}, never);
+        if (!tempo::toolRunFailure(run).empty()) throw std::runtime_error("the tool failed");
+    });
+}
+
+// From the release of the tempo cursor to the deck playing the stretched file, with the program's
+// clock polled as the program's timers would be.
+void BM_TempoChange(benchmark::State& state, const std::string& kind) {
+    auto& program = bench().program;
+    deck::DeckState& deck = program.deck(1);
+    cue::CueEntry entry;
+    entry.path = bench().songs.at(kind);
+    entry.title = "Five minutes";
+    entry.duration = "05:00.000";
+    deck::loadDeckEntry(program, deck, entry);
+    const double seconds = timed(state, [&] {
+        state.PauseTiming();
+        deck::playDeck(program, deck);
+        bench().clock.advance(1000);
+        program.tempoState.pitchOf(deck).tempoPercent = kTempoPercent;
+        state.ResumeTiming();
+        tempo::applyTempo(program, program.tempoState, deck);
+        while (program.tempoState.of(deck).toolBusy) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            bench().clock.advance(tempo::kStretchPollMs);
+        }
+        if (program.tempoState.stretchOf(deck).appliedTempoPercent != kTempoPercent)
+            throw std::runtime_error("the tempo change failed");
+    });
+    deck::stopDeck(program, deck);
+    ratioTo(state, "stretch/" + kind, seconds, "tempo_vs_tool");
+}
+
 } // namespace
 
 // Each reference runs right before the job it measures, so both see the machine alike.
@@ -152,5 +203,9 @@ CORVALA_TEMPO_BENCH(BM_Decode, ogg);
 CORVALA_TEMPO_BENCH(BM_WholeWav, ogg);
 CORVALA_TEMPO_BENCH(BM_ToolAlone, ogg);
 CORVALA_TEMPO_BENCH(BM_DetectBpmNow, ogg);
+CORVALA_TEMPO_BENCH(BM_StretchToolAlone, mp3);
+CORVALA_TEMPO_BENCH(BM_TempoChange, mp3);
+CORVALA_TEMPO_BENCH(BM_StretchToolAlone, ogg);
+CORVALA_TEMPO_BENCH(BM_TempoChange, ogg);
 
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 #include "program/WaveControls.h"
 #include "program/WaveSettings.h"
 #include "record/view/RecordPanel.h"
+#include "tempo/view/TempoColumn.h"
 #include "text/ListFile.h"
 #include "ui/TitleStrip.h"
 #include "wave/view/WavePanel.h"
@@ -107,6 +108,10 @@ void MainWindow::buildLayout() {
     decks->addWidget(decks_[0], 1);
     decks->addWidget(mixer_, 0, Qt::AlignTop);
     decks->addWidget(decks_[1], 1);
+    for (int i = 0; i < 2; ++i)
+        tempo_[i] = new tempo::view::TempoColumn(*context_, i + 1, this);
+    decks->insertWidget(0, tempo_[0], 0, Qt::AlignTop);
+    decks->addWidget(tempo_[1], 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     body_ = body;
     body->setContentsMargins(10, 10, 10, 10);
@@ -236,6 +241,8 @@ void MainWindow::connectUserInterface() {
 void MainWindow::refreshAll() {
     for (auto* panel : decks_)
         panel->refresh();
+    for (auto* column : tempo_)
+        column->refresh();
     mixer_->refresh();
     record_->refresh();
     jingles_->refresh();

@@ -36,6 +36,9 @@ class WaveControls;
 namespace corvala::fx::view {
 class FxDrawer;
 }
+namespace corvala::tempo::view {
+class TempoColumn;
+}
 namespace corvala::points::view {
 class PointsPanel;
 }
@@ -118,6 +121,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<program::WaveControls> waveControls_;
     ui::TitleStrip* title_ = nullptr;
     std::array<deck::DeckPanel*, 2> decks_{};
+    std::array<tempo::view::TempoColumn*, 2> tempo_{}; // beside each deck, on its outer side
     mixer::MixerPanel* mixer_ = nullptr;
     record::RecordPanel* record_ = nullptr;
     jingles::JinglePanel* jingles_ = nullptr;

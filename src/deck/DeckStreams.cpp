@@ -79,6 +79,39 @@ void DeckStreams::openChannel(const std::string& path, bool mono, std::uint32_t 
     channel_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono) | extraFlags);
 }
 
+bool DeckStreams::replaceChannel(const std::string& path, bool mono, std::uint32_t extraFlags,
+                                 double seconds, bool play, int monitorDevice, int outputDevice) {
+    const audio::Handle oldChannel = channel_, oldMonitor = monitor_;
+    engine_.setDevice(outputDevice);
+    openChannel(path, mono, extraFlags);
+    if (!channel_) {
+        channel_ = oldChannel;
+        return false;
+    }
+    monitor_ = 0;
+    if (monitoring_) openMonitor(path, mono, monitorDevice, outputDevice);
+    takeOver(oldChannel, channel_, seconds);
+    takeOver(oldMonitor, monitor_, seconds);
+    if (play) {
+        if (monitor_) engine_.setLink(channel_, monitor_);
+        engine_.play(channel_);
+    }
+    // Freed only once the new ones sound: no block of the mix falls between them.
+    for (audio::Handle handle : {oldChannel, oldMonitor}) {
+        audio::Handle doomed = handle;
+        free(doomed);
+    }
+    return true;
+}
+
+void DeckStreams::takeOver(audio::Handle from, audio::Handle to, double seconds) {
+    if (!to) return;
+    engine_.setPosition(to, engine_.secondsToBytes(to, seconds));
+    for (const auto attribute : {audio::Attribute::Volume, audio::Attribute::Frequency})
+        if (const auto value = from ? engine_.attribute(from, attribute) : std::nullopt)
+            engine_.setAttribute(to, attribute, *value);
+}
+
 void DeckStreams::openMonitor(const std::string& path, bool mono, int monitorDevice,
                               int outputDevice) {
     engine_.setDevice(monitorDevice);

@@ -69,6 +69,12 @@ class DeckStreams {
     void openMonitor(const std::string& path, bool mono, int monitorDevice, int outputDevice);
     // Decode-only, to measure the file.
     void openProbe(const std::string& path, bool mono);
+    // The main channel (and its monitor twin while monitoring) swapped for `path` at `seconds`,
+    // taking the old one's volume and frequency and, when `play`, sounding before the old one
+    // stops, so nothing is heard between them. A file that cannot be opened keeps the old one:
+    // false.
+    bool replaceChannel(const std::string& path, bool mono, std::uint32_t extraFlags,
+                        double seconds, bool play, int monitorDevice, int outputDevice);
     void freeChannel() { free(channel_); }
     void freeMonitor() { free(monitor_); }
     void freeProbe() { free(probe_); }
@@ -80,6 +86,7 @@ class DeckStreams {
   private:
     void free(audio::Handle& handle);
     void loopOne(audio::Handle handle, std::optional<LoopSeconds> loop);
+    void takeOver(audio::Handle from, audio::Handle to, double seconds);
 
     audio::AudioEngine& engine_;
     const bool& monitoring_;

@@ -53,6 +53,14 @@ bool followDeck(Program& program, deck::DeckState& deck) {
     return f.following[i] = running;
 }
 
+void scanFile(Program& program, deck::DeckState& deck, const std::string& path) {
+    const std::size_t i = Program::deckIndex(deck);
+    const bool normalise = program.mixer.deck(deck.id.number).normaliseOn;
+    program.waves[i].scan =
+        program.scanners[i].startWaveScan({path, kStripWidth, deck.mono, normalise});
+    startFollowing(program, i);
+}
+
 } // namespace
 
 void wireDeckWaves(Program& program) {
@@ -100,10 +108,17 @@ void startDeckScan(Program& program, deck::DeckState& deck) {
     wave.scanArmed = false;
     ++wave.revision;
     if (!program.waveSwitches.showWave || deck.waveLoading) return;
-    const bool normalise = program.mixer.deck(deck.id.number).normaliseOn;
-    wave.scan =
-        program.scanners[i].startWaveScan({deck.filePath, kStripWidth, deck.mono, normalise});
-    startFollowing(program, i);
+    scanFile(program, deck, deck.filePath);
+}
+
+void showSwappedFile(Program& program, deck::DeckState& deck, const std::string& path) {
+    const std::size_t i = Program::deckIndex(deck);
+    program.scanners[i].stop();
+    program.scanFollowing.following[i] = false;
+    wave::DeckWave& wave = program.waves[i];
+    wave.scan.reset();
+    ++wave.revision;
+    if (program.waveSwitches.showWave) scanFile(program, deck, path);
 }
 
 void followScans(Program& program) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace corvala::deck {
 struct DeckState;
@@ -37,6 +38,9 @@ void wireDeckWaves(Program& program);
 void resetDeckWave(Program& program, deck::DeckState& deck);
 // The wait after a load is over.
 void startDeckScan(Program& program, deck::DeckState& deck);
+// The deck's channel plays another file of the same track (a stretched copy, or the source
+// again): the strip is scanned anew from it.
+void showSwappedFile(Program& program, deck::DeckState& deck, const std::string& path);
 // One look at the running scans.
 void followScans(Program& program);
 

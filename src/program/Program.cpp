@@ -3,6 +3,7 @@
 #include "fx/FxWiring.h"
 #include "points/Loop.h"
 #include "tempo/BpmDetection.h"
+#include "tempo/TempoChange.h"
 
 namespace corvala::program {
 
@@ -11,13 +12,21 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
                                                        wave::WaveScanner(engine)} {
     hooks.loop = points::checkLoop;
     hooks.pitchReset = [this](deck::DeckState& deck) {
+        tempo::abortTempoChange(*this, tempoState, deck);
         tempo::resetPitchAndTempo(tempoState.pitchOf(deck), deck);
+    };
+    tempoState.fileSwapped = [this](deck::DeckState& deck, const std::string& path) {
+        showSwappedFile(*this, deck, path);
     };
     library.adder.detectBpm = [this](const std::string& path) {
         return tempo::detectBpmNow(*this, tempoState, path);
     };
     wireDeckWaves(*this);
     fx::wireEffects(*this, effects);
+    hooks.trackLoading = [this, loading = std::move(hooks.trackLoading)](deck::DeckState& deck) {
+        deck::call(loading, deck);
+        tempo::abortTempoChange(*this, tempoState, deck);
+    };
     record.timer = clock.makeTimer(record::kRecordTickMs, false,
                                    [this] { record::tickRecording(recordDesk()); });
 }

@@ -111,10 +111,16 @@ void storeBpm(deck::DeckContext& context, library::LibraryState& library, const 
 
 float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::string& path) {
     using namespace std::chrono_literals;
-    // Deck 1's own detection writes the same excerpt: this one waits for it, with the program
-    // running on meanwhile.
+    // Deck 1's own detection and tempo change write the same excerpt: this one waits for them, with
+    // the program running on meanwhile.
     const DeckBpm& deckOne = tempo.decks[0];
-    while (deckOne.bpmJob && !deckOne.bpmJob->done()) {
+    const DeckStretch& stretchOne = tempo.stretches[0];
+    const auto excerptBusy = [&] {
+        const StretchJob* job = stretchOne.job.get();
+        return (deckOne.bpmJob && !deckOne.bpmJob->done()) ||
+               (job && job->request().excerpt && !job->excerptDone());
+    };
+    while (excerptBusy()) {
         context.clock.processEvents();
         std::this_thread::sleep_for(2ms);
     }
@@ -149,6 +155,10 @@ void stopBpmJobs(TempoState& tempo) {
         if (state.poll) state.poll->stop();
         state.bpmJob.reset();
         state.toolBusy = false;
+    }
+    for (DeckStretch& stretch : tempo.stretches) {
+        if (stretch.poll) stretch.poll->stop();
+        stretch.job.reset();
     }
 }
 

@@ -6,10 +6,12 @@
 #include "deck/DeckContext.h"
 #include "library/LibraryState.h"
 #include "tempo/BpmJob.h"
+#include "tempo/DeckStretch.h"
 #include "tempo/Pitch.h"
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +32,12 @@ struct DeckBpm {
 struct TempoState {
     std::array<DeckBpm, 2> decks;
     std::array<DeckPitch, 2> pitches;
+    std::array<DeckStretch, 2> stretches;
     DeckBpm& of(const deck::DeckState& deck) { return decks[index(deck)]; }
     DeckPitch& pitchOf(const deck::DeckState& deck) { return pitches[index(deck)]; }
+    DeckStretch& stretchOf(const deck::DeckState& deck) { return stretches[index(deck)]; }
+    // The deck's channel now plays `path`: the waveform shows that file. Filled by the program.
+    std::function<void(deck::DeckState&, const std::string& path)> fileSwapped;
     static std::size_t index(const deck::DeckState& deck) { return deck.id.number == 2 ? 1 : 0; }
     // The one-file detection running for the adder; cancelBpmNow stops its tool (from any
     // thread, or from an event handled while detectBpmNow waits).
@@ -57,8 +63,8 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
 // Stops the running one-file detection's tool; detectBpmNow then gives 0.
 void cancelBpmNow(TempoState& tempo);
 
-// Shut-down: every detection stops, its tool killed and its thread ended, so none writes a
-// temporary file after the folder is cleared.
+// Shut-down: every detection and tempo change stops, its tool killed and its thread ended, so none
+// writes a temporary file after the folder is cleared.
 void stopBpmJobs(TempoState& tempo);
 
 } // namespace corvala::tempo

@@ -15,17 +15,17 @@ constexpr std::size_t kFreqTextLength = 20;
 constexpr double kTempoRoot = 109.0 * 2 / 3 - 12.0 / 2; // 66 2/3
 constexpr double kTempoBelowRoot = 109.0 / 3 - 12.0 / 2;
 
-int clampToTravel(int position, int travel) {
-    if (position < kCatch) return 0;
-    if (position > travel - kCatch) return travel;
-    return position;
-}
-
 std::string rootText(float freqRoot) {
     return std::to_string(std::lround(freqRoot));
 }
 
 } // namespace
+
+int clampToTravel(int position, int travel) {
+    if (position < kCatch) return 0;
+    if (position > travel - kCatch) return travel;
+    return position;
+}
 
 PitchReading pitchAt(int pitchPos, float freqRoot) {
     const double y = pitchPos;
@@ -83,6 +83,7 @@ void resetPitch(deck::DeckContext&, DeckPitch& pitch, deck::DeckState& deck) {
 void resetPitchAndTempo(DeckPitch& pitch, const deck::DeckState& deck) {
     pitch.tempoPos = kTempoRootPos;
     pitch.tempoPercent = 0;
+    pitch.tempoLabel.clear();
     pitch.pitchPos = kPitchCentre;
     pitch.platterPitch = kPlatterCentre;
     pitch.pitchFromSlider = true;

@@ -25,6 +25,7 @@ struct DeckPitch {
     std::string pitchLabel = "+0"; // under the slider
     int tempoPos = kTempoRootPos;
     int tempoPercent = 0;
+    std::string tempoLabel; // over the tempo slider while it moves; empty: the deck's BPM label
 };
 
 struct PitchReading {
@@ -34,6 +35,9 @@ struct PitchReading {
 };
 
 PitchReading pitchAt(int pitchPos, float freqRoot);
+
+// A cursor dragged to `position`: within 0 … `travel`, the last 2 pixels at either end catching it.
+int clampToTravel(int position, int travel);
 
 // The tempo change the tempo cursor's position stands for: +100 at the top, -50 at the bottom.
 int tempoPercentAt(int tempoPos);

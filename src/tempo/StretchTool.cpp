@@ -60,6 +60,17 @@ ToolRun finish(QProcess& process, ToolRun::End end) {
     return run;
 }
 
+// Hands bytes to the tool's input as fast as it reads them; false once it stopped reading.
+bool pipeInto(QProcess& process, const char* data, std::size_t size,
+              const std::atomic<bool>& cancel) {
+    if (process.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) return false;
+    while (process.bytesToWrite() > 0) {
+        if (cancel.load() || process.state() == QProcess::NotRunning) return false;
+        process.waitForBytesWritten(kPollMs);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string stretchToolProgram() {
@@ -69,12 +80,23 @@ std::string stretchToolProgram() {
 }
 
 ToolRun runStretchTool(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel) {
+    return runStretchToolFed(arguments, {}, cancel);
+}
+
+ToolRun runStretchToolFed(const std::vector<std::string>& arguments, const ToolFeed& feed,
+                          const std::atomic<bool>& cancel) {
     const std::string program = stretchToolProgram();
     if (program.empty()) return {};
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QString::fromStdString(program), qtArguments(arguments));
     if (!process.waitForStarted(kStartMs)) return {};
+    if (feed) {
+        feed([&](const char* data, std::size_t size) {
+            return pipeInto(process, data, size, cancel);
+        });
+        process.closeWriteChannel();
+    }
     while (!process.waitForFinished(kPollMs)) {
         if (process.state() == QProcess::NotRunning) break;
         if (cancel.load()) {
@@ -121,19 +143,25 @@ std::string bpmLabel(float bpm) {
     return text;
 }
 
-std::string toolFailure(const ToolRun& run) {
+std::string toolRunFailure(const ToolRun& run) {
     switch (run.end) {
     case ToolRun::End::NotStarted:
         return "The stretch tool (soundstretch) cannot be started";
     case ToolRun::End::Crashed:
         return "The stretch tool stopped abnormally";
     case ToolRun::End::Cancelled:
-        return "BPM detection cancelled";
+        return "The stretch tool was stopped";
     case ToolRun::End::Finished:
         break;
     }
     if (run.exitCode != 0)
         return "The stretch tool failed (exit code " + std::to_string(run.exitCode) + ")";
+    return {};
+}
+
+std::string toolFailure(const ToolRun& run) {
+    if (run.end == ToolRun::End::Cancelled) return "BPM detection cancelled";
+    if (std::string failure = toolRunFailure(run); !failure.empty()) return failure;
     if (!readBpmOutput(run.output)) return "The stretch tool gave no BPM";
     return {};
 }

@@ -4,6 +4,8 @@
 // become a command.
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,16 @@ struct ToolRun {
 // a cancelled tool is killed and waited for, so it never outlives the call.
 ToolRun runStretchTool(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel);
 
+// Hands bytes to the running tool's standard input; false once it no longer reads.
+using ToolInput = std::function<bool(const char* data, std::size_t size)>;
+// Writes the tool's whole input through the ToolInput it is given.
+using ToolFeed = std::function<void(const ToolInput& input)>;
+
+// The same, for a tool that reads "stdin": `feed` writes its input while it runs, and the input
+// is closed when `feed` returns.
+ToolRun runStretchToolFed(const std::vector<std::string>& arguments, const ToolFeed& feed,
+                          const std::atomic<bool>& cancel);
+
 // The BPM the tool printed: line index 9 of its output, the number from column 19.
 std::optional<float> readBpmOutput(const std::string& output);
 
@@ -37,5 +49,9 @@ std::string bpmLabel(float bpm);
 
 // Why a run gave no BPM, for the person in front of the program; empty when it gave one.
 std::string toolFailure(const ToolRun& run);
+
+// Why a run did not end well (not started, crashed, cancelled, a non-zero exit); empty when it
+// did. What it wrote is still to be checked.
+std::string toolRunFailure(const ToolRun& run);
 
 } // namespace corvala::tempo

@@ -3,9 +3,11 @@
 #include "audio/AudioEngine.h"
 #include "library/DecodeStream.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace corvala::tempo {
@@ -67,8 +69,11 @@ WavFormat formatOf(audio::AudioEngine& engine, audio::Handle stream) {
 
 // Decodes from the stream's current position until `endBytes` (or the end) into `out`.
 bool copyPcm(audio::AudioEngine& engine, audio::Handle stream, std::int64_t endBytes,
-             std::ofstream& out, const std::atomic<bool>& cancel, std::int64_t& written) {
+             std::ofstream& out, const std::atomic<bool>& cancel, std::int64_t& written,
+             const TempWavRequest& request, std::int64_t feedLeft) {
     std::vector<char> chunk(kChunkBytes);
+    const std::int64_t total = engine.length(stream);
+    std::atomic<int>* progress = request.mode == WavMode::Whole ? request.progressPercent : nullptr;
     while (engine.isActive(stream) != audio::Activity::Stopped) {
         if (cancel.load()) return false;
         const std::int64_t position = engine.position(stream);
@@ -76,9 +81,25 @@ bool copyPcm(audio::AudioEngine& engine, audio::Handle stream, std::int64_t endB
         const std::int64_t got = engine.getData(stream, chunk.data(), kChunkBytes);
         if (got <= 0) break;
         out.write(chunk.data(), got);
+        // The reader was told the sizes: it gets no byte beyond them, which it would not read.
+        const std::int64_t fed = std::min(got, feedLeft);
+        if (request.feed && fed > 0 && !request.feed(chunk.data(), static_cast<std::size_t>(fed)))
+            return false;
+        feedLeft -= fed;
         written += got;
+        if (progress && total > 0)
+            progress->store(static_cast<int>(engine.position(stream) * 100 / total));
     }
     return static_cast<bool>(out);
+}
+
+// What the decoder should give from where it stands: a reader told the sizes up front.
+std::uint32_t expectedBytes(audio::AudioEngine& engine, audio::Handle stream,
+                            std::int64_t endBytes) {
+    const std::int64_t total = engine.length(stream);
+    if (total < 0) return std::numeric_limits<std::uint32_t>::max() - kHeaderBytes;
+    const std::int64_t end = endBytes >= 0 ? std::min(endBytes, total) : total;
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(end - engine.position(stream), 0));
 }
 
 // Excerpts start at their second; the whole track from its start.
@@ -100,8 +121,13 @@ TempWavResult writeInto(audio::AudioEngine& engine, const TempWavRequest& reques
     const auto blank = wavHeader(format, 0);
     out.write(blank.data(), blank.size());
     const std::int64_t endBytes = seekExcerpt(engine, stream.handle(), request);
+    const std::uint32_t toldBytes = expectedBytes(engine, stream.handle(), endBytes);
+    if (request.feed) {
+        const auto told = wavHeader(format, toldBytes);
+        if (!request.feed(told.data(), told.size())) return {false, "The reader stopped", 0};
+    }
     std::int64_t written = 0;
-    if (!copyPcm(engine, stream.handle(), endBytes, out, cancel, written))
+    if (!copyPcm(engine, stream.handle(), endBytes, out, cancel, written, request, toldBytes))
         return {false, cancel.load() ? "Cancelled" : "Cannot write " + partPath, 0};
     const auto header = wavHeader(format, static_cast<std::uint32_t>(written));
     out.seekp(0);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace corvala::audio {
@@ -21,6 +22,12 @@ struct TempWavRequest {
     WavMode mode = WavMode::Excerpt;
     double startSec = 0;     // excerpt only
     int excerptSeconds = 30; // excerpt only
+    // Whole only, when set: the share decoded so far in percent, for the caption.
+    std::atomic<int>* progressPercent = nullptr;
+    // When set, also handed every byte of the file as it is written, the header first with the
+    // sizes the decoder expects: a reader on a pipe starts before the file is complete. False
+    // from it stops the write.
+    std::function<bool(const char* data, std::size_t size)> feed{};
 };
 
 struct TempWavResult {

@@ -1,0 +1,73 @@
+#pragma once
+// One tempo change on threads of its own: the whole track (and, for a playing deck, a short
+// excerpt to play meanwhile) decoded to temporary WAVs and stretched by the outside tool. The
+// excerpt and the whole track run side by side, so the excerpt is ready early and the whole
+// track takes no longer than alone. Each output is checked before it takes its name: a tool that
+// fails, crashes or writes too little leaves no file the deck could open half-written. The
+// user-interface thread starts it, polls it and takes the outcome.
+
+#include "tempo/StretchTool.h"
+#include "tempo/TempWav.h"
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace corvala::tempo {
+
+// One file to stretch: the track decoded into `wav.target`, then stretched into `output`.
+struct StretchFile {
+    TempWavRequest wav;
+    std::string output;
+};
+
+struct StretchRequest {
+    int tempoPercent = 0;
+    std::optional<StretchFile> excerpt; // only for a deck that plays
+    StretchFile whole;
+};
+
+struct StretchOutcome {
+    bool ok = false;
+    std::string failure; // why the file was not stretched
+};
+
+// How far the whole track has come, for the caption.
+enum class WholeStep { Decoding, Stretching, Done };
+
+// Decodes and stretches one file on the calling thread; the output appears only when checked.
+// `step`, when given, turns to Stretching once the WAV is written.
+StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
+                           const std::atomic<bool>& cancel, std::atomic<WholeStep>* step = nullptr);
+
+class StretchJob {
+  public:
+    StretchJob(audio::AudioEngine& engine, StretchRequest request);
+    // Cancels and waits: the tools are killed, so no job outlives its owner or its files.
+    ~StretchJob();
+    StretchJob(const StretchJob&) = delete;
+    StretchJob& operator=(const StretchJob&) = delete;
+
+    const StretchRequest& request() const { return request_; }
+    bool excerptDone() const { return excerptDone_.load(std::memory_order_acquire); }
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    WholeStep wholeStep() const { return wholeStep_.load(); }
+    int decodedPercent() const { return decodedPercent_.load(); }
+    void cancel() { cancel_.store(true); }
+    // Once excerptDone() / done() hold.
+    const StretchOutcome& excerptOutcome() const { return excerptOutcome_; }
+    const StretchOutcome& outcome() const { return outcome_; }
+
+  private:
+    StretchRequest request_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> excerptDone_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<WholeStep> wholeStep_{WholeStep::Decoding};
+    std::atomic<int> decodedPercent_{0};
+    StretchOutcome excerptOutcome_, outcome_;
+    std::thread excerptThread_, wholeThread_;
+};
+
+} // namespace corvala::tempo
