@@ -39,8 +39,9 @@ TEST_P(SetupSwitches, FlipAndFlipBackButNotDuringACrossfade) {
     EXPECT_TRUE(c.toggle(context));
     EXPECT_EQ(c.isOn(context), before);
     EXPECT_TRUE(context.heartbeat.watchdogArmed()) << "the watchdog restarts the heartbeat";
-    if (c.toggle == program::toggleCurrentLine)
+    if (c.toggle == program::toggleCurrentLine) {
         EXPECT_EQ(context.waves[0].revision, revision + 2) << "the strips are drawn again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
