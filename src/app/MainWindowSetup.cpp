@@ -12,6 +12,7 @@
 #include "text/TimeText.h"
 #include "ui/TitleStrip.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDialog>
 #include <QResizeEvent>
@@ -22,8 +23,8 @@ void MainWindow::connectSetup() {
     setup_ = new SetupPanel(*context_, *waveControls_, this);
     setup_->chooseListFont = [this] { chooseListFont(); };
     setup_->gridsChanged = [this] {
-        if (listView_) listView_->update();
-        log_->update();
+        for (auto* grid : findChildren<QAbstractItemView*>())
+            grid->viewport()->update();
     };
     connect(title_, &ui::TitleStrip::setupRequested, this,
             [this] { setup_->openAt(title_->setupIcon()->mapTo(this, QPoint(0, 0)).x()); });

@@ -18,6 +18,7 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -184,8 +185,20 @@ TEST_F(MainWindowRun, TheSetupPanelSwitchesAndTheHintsQuestion) {
     corvala::testing::press(*grids);
     EXPECT_EQ(context.settings.gridColours, before) << "refused during a crossfade";
     context.automix.mixInProgress = false;
+    auto* cueList = window.findChild<QTableView*>("StringGridcue");
+    const auto firstRowColour = [cueList] {
+        const QRect cell = cueList->visualRect(cueList->model()->index(0, 2));
+        const QImage picture = cueList->viewport()->grab().toImage();
+        return picture.pixelColor(cell.left() + 2, cell.bottom() - 1);
+    };
+    const QColor coloured = firstRowColour();
     corvala::testing::press(*grids);
     EXPECT_EQ(context.settings.gridColours, 0);
+    const QColor plain = firstRowColour();
+    EXPECT_GT(std::abs(coloured.red() - plain.red()) + std::abs(coloured.green() - plain.green()) +
+                  std::abs(coloured.blue() - plain.blue()),
+              60)
+        << "the coloured rows fade to their column's colour";
     corvala::testing::press(*panel->findChild<QLabel*>("lcurline"));
     EXPECT_FALSE(context.waveSwitches.showLineWave);
     corvala::testing::press(*panel->findChild<QLabel*>("lconfig"));

@@ -4,6 +4,7 @@
 #include "cue/view/CueActions.h"
 #include "cue/view/CueGrid.h"
 #include "program/Program.h"
+#include "ui/ColouredRows.h"
 #include "ui/GridStyle.h"
 #include "ui/NamesGrid.h"
 
@@ -54,6 +55,8 @@ CuePanel::CuePanel(program::Program& context, QWidget* parent)
     names_ = new ui::NamesGrid(this);
     setUpGrid();
     setUpNames();
+    for (QTableView* grid : {static_cast<QTableView*>(grid_), static_cast<QTableView*>(names_)})
+        ui::colourRows(*grid, [&context] { return context::gridColoursOn(context.settings); });
     grids->addWidget(grid_, 1);
     grids->addWidget(names_);
     layout->addLayout(grids, 1);

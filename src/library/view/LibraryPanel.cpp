@@ -7,6 +7,7 @@
 #include "library/view/LibraryGrid.h"
 #include "library/view/SearchPanel.h"
 #include "program/Program.h"
+#include "ui/ColouredRows.h"
 #include "ui/GridStyle.h"
 #include "ui/NamesGrid.h"
 
@@ -54,6 +55,8 @@ LibraryPanel::LibraryPanel(program::Program& context, QWidget* parent)
     list_ = new LibraryGrid(grids);
     setUpNames();
     setUpList();
+    for (QTableView* grid : {static_cast<QTableView*>(names_), static_cast<QTableView*>(list_)})
+        ui::colourRows(*grid, [&context] { return context::gridColoursOn(context.settings); });
     grids->addWidget(names_);
     grids->addWidget(list_);
     grids->setStretchFactor(1, 1);
