@@ -3,6 +3,7 @@
 #include "fx/FxWiring.h"
 #include "points/Loop.h"
 #include "tempo/BpmDetection.h"
+#include "vinyl/VinylWiring.h"
 
 namespace corvala::program {
 
@@ -18,6 +19,8 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
     };
     wireDeckWaves(*this);
     fx::wireEffects(*this, effects);
+    vinyl.mixRunning = [this] { return automix.mixInProgress; };
+    vinyl::wireVinyl(*this, vinyl, [this](deck::DeckState& deck) { return turntableOf(deck); });
     record.timer = clock.makeTimer(record::kRecordTickMs, false,
                                    [this] { record::tickRecording(recordDesk()); });
 }
