@@ -161,6 +161,10 @@ QWidget* MainWindow::makeWaveBand() {
     vinylToggle->setObjectName("bvinyl");
     vinylToggle->setCheckable(true);
     vinylToggle->setFocusPolicy(Qt::NoFocus);
+    vinylToggle->setStyleSheet(
+        "QPushButton { background: #1d2127; color: #d5dae0; border: 1px solid "
+        "#39404a; border-radius: 4px; padding: 2px 10px; }"
+        "QPushButton:checked { background: #2c4a3a; border-color: #3ddc84; }");
     connect(vinylToggle, &QPushButton::toggled, this, &MainWindow::showPlatters);
     rows->addWidget(vinylToggle, 0, Qt::AlignRight);
     for (int deck : {1, 2}) {

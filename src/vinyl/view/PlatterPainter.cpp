@@ -17,12 +17,19 @@ QPointF at(QPointF origin, double degrees, double distance) {
     return {origin.x() + distance * std::sin(a), origin.y() + distance * std::cos(a)};
 }
 
+// One device pixel wide at any scale: crisp, and the raster engine's fast path for lines.
+QPen line(QColor colour) {
+    QPen pen(colour, 0);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 QColor deckColour(int deckNumber, QColor one, QColor two) {
     return deckNumber == 2 ? two : one;
 }
 
 void ellipse(QPainter& p, QRectF box, QColor pen, QColor fill) {
-    p.setPen(QPen(pen, 1));
+    p.setPen(line(pen));
     p.setBrush(fill);
     p.drawEllipse(box);
 }
@@ -31,14 +38,13 @@ QRectF around(double centre, double from, double to) {
     return QRectF(QPointF(centre + from, centre + from), QPointF(centre + to, centre + to));
 }
 
-// A ring as the chain of 10-degree chords the record is made of, from `start` degrees.
-void ring(QPainter& p, int radius, double start, QColor colour, double width = 1) {
+// A ring as the closed chain of 10-degree chords the record is made of, from `start` degrees.
+void ring(QPainter& p, int radius, double start, QColor colour) {
     QPolygonF chain;
-    for (double a = start; a < 361; a += 10)
+    for (double a = start; a < start + 360; a += 10)
         chain << at({kCentre, kCentre}, a, radius);
-    chain << at({kCentre, kCentre}, chain.size() * 10 + start, radius);
-    p.setPen(QPen(colour, width));
-    p.drawPolyline(chain);
+    p.setPen(line(colour));
+    p.drawPolygon(chain);
 }
 
 QColor grooveColour(int radius, int deckNumber) {
@@ -85,15 +91,14 @@ void record(QPainter& p, int deckNumber, float strobeOffset, int strobePhase, bo
         ring(p, r, r == 164 ? strobeOffset : -strobePhase, grooveColour(r, deckNumber));
 }
 
-// At least one device pixel wide, so that a point stays visible on a small platter.
-void pointRings(QPainter& p, const PlatterPicture& picture, double scale) {
+void pointRings(QPainter& p, const PlatterPicture& picture) {
     const std::array<QColor, 4> colours{
         QColor(255, 0, 0), deckColour(picture.deckNumber, QColor(0, 255, 0), QColor(0, 255, 255)),
         QColor(255, 255, 0), QColor(255, 0, 255)};
     p.setBrush(Qt::NoBrush);
     for (std::size_t i = 0; i < colours.size(); ++i)
         if (const int r = pointRing(picture.fractions[i]))
-            ring(p, r, -picture.strobePhase, colours[i], std::max(1.0, 1.0 / scale));
+            ring(p, r, -picture.strobePhase, colours[i]);
 }
 
 QPolygonF armPolygon(double t, std::initializer_list<std::pair<double, double>> corners) {
@@ -105,7 +110,7 @@ QPolygonF armPolygon(double t, std::initializer_list<std::pair<double, double>> 
 
 void toneArm(QPainter& p, float armAngle) {
     const double t = armAngle - 4;
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(line(Qt::black));
     p.setBrush(QColor(192, 192, 192));
     p.drawPolygon(armPolygon(t, {{184, 78},
                                  {-5, 56},
@@ -115,12 +120,12 @@ void toneArm(QPainter& p, float armAngle) {
                                  {10, 158},
                                  {5, 53},
                                  {176.5, 78}}));
-    p.setPen(QPen(Qt::white, 1));
+    p.setPen(line(Qt::white));
     p.drawLine(kArmPivot, at(kArmPivot, t, 55));
     p.drawLine(kArmPivot, at(kArmPivot, t + 180, 78));
     p.drawLine(at(kArmPivot, t, 55), at(kArmPivot, t + 8, 155));
     p.drawLine(at(kArmPivot, t + 8, 155), at(kArmPivot, t - 7.5, 247));
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(line(Qt::black));
     p.setBrush(QColor(192, 192, 192));
     p.drawPolygon(armPolygon(t, {{195, 70}, {207, 40}, {153, 40}, {165, 70}}));
     p.setBrush(QColor(128, 128, 128));
@@ -130,7 +135,7 @@ void toneArm(QPainter& p, float armAngle) {
             QColor(61, 61, 61));
     ellipse(p, QRectF(QPointF(360, 72), QPointF(390, 102)), QColor(192, 192, 192),
             QColor(128, 128, 128));
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(line(Qt::black));
     p.setBrush(QColor(61, 61, 61));
     p.drawPolygon(QPolygonF({{348, 57}, {398, 97}, {393, 105}, {338, 72}}));
     ellipse(p, QRectF(QPointF(370, 82), QPointF(380, 92)), Qt::white, QColor(128, 128, 128));
@@ -203,7 +208,7 @@ void PlatterPainter::paint(QPainter& painter, const PlatterPicture& picture, QSi
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     fit(painter, target);
-    if (picture.recordShown) pointRings(painter, picture, scaleFor(target) * ratio);
+    if (picture.recordShown) pointRings(painter, picture);
     toneArm(painter, picture.armAngle);
     ellipse(painter, around(kCentre, -3, 3), QColor(192, 192, 192), Qt::white);
     if (picture.recordShown && !picture.label.isEmpty()) {

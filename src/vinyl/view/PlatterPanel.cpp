@@ -36,6 +36,11 @@ QString lampStyle(bool lit) {
 PlatterPanel::PlatterPanel(program::Program& program, QWidget* parent)
     : QWidget(parent), program_(program) {
     setObjectName("platterPanel");
+    setStyleSheet("QPushButton { background: #1d2127; color: #d5dae0; border: 1px solid #39404a;"
+                  " border-radius: 4px; padding: 3px 2px; }"
+                  "QPushButton:hover { border-color: #5a6472; }"
+                  "QPushButton:disabled { color: #6d7580; }"
+                  "QLabel { color: #8d96a1; }");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -58,7 +63,7 @@ QWidget* PlatterPanel::makeDeck(int deckNumber) {
 
 QWidget* PlatterPanel::makeControls(int deckNumber, DeckControls& c) {
     auto* column = new QWidget(this);
-    column->setFixedWidth(92);
+    column->setFixedWidth(108);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
