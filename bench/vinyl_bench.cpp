@@ -3,6 +3,7 @@
 // cost nothing beyond decoding). The files are five minutes of 44.1 kHz stereo noise under a
 // tone, written once per run as MP3 and Ogg.
 
+#include "JobTiming.h"
 #include "audio/AudioEngine.h"
 #include "support/Fixtures.h"
 #include "vinyl/ReverseCopy.h"
@@ -21,6 +22,8 @@ namespace {
 
 namespace fx = corvala::testing;
 using namespace corvala;
+using timing::decodeWhole;
+using timing::timed;
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
@@ -60,25 +63,10 @@ Bench& bench() {
     return instance;
 }
 
-// Runs `job` for each iteration; returns wall seconds per iteration.
-template <typename Job> double timed(benchmark::State& state, Job job) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        job();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           double(state.iterations());
-}
-
 void BM_Decode(benchmark::State& state, const std::string& kind) {
     auto& engine = bench().engine;
     const std::string& path = bench().songs.at(kind);
-    bench().decodeSeconds[kind] = timed(state, [&] {
-        const audio::Handle stream = engine.streamCreateFile(path, audio::kStreamDecode);
-        std::vector<char> buffer(1 << 20);
-        while (engine.getData(stream, buffer.data(), 1 << 20) > 0)
-            benchmark::DoNotOptimize(buffer.data());
-        engine.streamFree(stream);
-    });
+    bench().decodeSeconds[kind] = timed(state, [&] { decodeWhole(engine, path, 1 << 20); });
 }
 
 void BM_ReversedCopy(benchmark::State& state, const std::string& kind) {
