@@ -1,6 +1,7 @@
 #include "vinyl/Platter.h"
 
 #include "audio/AudioEngine.h"
+#include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
 #include "points/PointSetting.h"
 #include "tempo/Pitch.h"
@@ -181,6 +182,21 @@ bool needleDrop(const VinylDeck& d, int radius, NeedleButton button) {
     d.context.heartbeat.enableWatchdog();
     d.context.refresh();
     return true;
+}
+
+void transportKey(const VinylDeck& d) {
+    const deck::Transport transport = d.deck.transport;
+    const int state = transport == deck::Transport::Paused    ? 3
+                      : transport == deck::Transport::Playing ? 1
+                                                              : 0;
+    const auto setState = [&] {
+        d.vinyl.platterState = state;
+        if (d.state.platterShown) showPlatterState(d, state);
+    };
+    const bool first = d.deck.id.platterBeforeTransport && transport != deck::Transport::Playing;
+    if (first) setState();
+    deck::toggleTransport(d.context, d.deck);
+    if (!first) setState();
 }
 
 void platterLoading(const VinylDeck& d) {

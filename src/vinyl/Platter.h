@@ -30,6 +30,9 @@ void flipStrobe(DeckVinyl& v, float offset);
 bool needleDrop(const VinylDeck& d, int radius, NeedleButton button);
 // The arm over the groove of the play position.
 void followPosition(DeckVinyl& v, float positionFraction);
+// The deck's function key: play, pause or resume with the platter's state to match (3 after a
+// resume, 1 after a pause, 0 after a play), shown when the platters show.
+void transportKey(const VinylDeck& d);
 // Loading a track: the record lifted off (state 5); loaded: back on, arm at rest (state 4).
 void platterLoading(const VinylDeck& d);
 void platterLoaded(const VinylDeck& d);

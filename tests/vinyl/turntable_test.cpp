@@ -252,6 +252,29 @@ TEST_F(Turntable, LoadingAbandonsACopyBeingWritten) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "temp" / "reverse.wav.part"));
 }
 
+TEST_F(Turntable, TheFunctionKeyGivesThePlatterTheStateOfWhatItDid) {
+    deck::loadDeckEntry(context, context.deck(2), fixtures::cueEntry(song, "Two", "03:20.000"));
+    context.vinyl.platterShown = true;
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        deck::DeckState& one = context.deck(number);
+        vinyl::DeckVinyl& v = context.vinyl.of(one);
+        const auto key = [&] { vinyl::transportKey(context.turntableOf(one)); };
+        key(); // stopped: plays, the record turns
+        EXPECT_EQ(one.transport, deck::Transport::Playing);
+        EXPECT_EQ(v.platterState, 0);
+        EXPECT_EQ(v.startCaption, "pause");
+        key(); // playing: pauses
+        EXPECT_EQ(one.transport, deck::Transport::Paused);
+        EXPECT_EQ(v.platterState, 1);
+        EXPECT_EQ(v.startCaption, "start");
+        key(); // paused: resumes, turning again
+        EXPECT_EQ(one.transport, deck::Transport::Playing);
+        EXPECT_EQ(v.platterState, 3);
+        EXPECT_EQ(v.startCaption, "pause");
+    }
+}
+
 TEST_F(Turntable, AFullDiskSaysSoAndLeavesScratchOff) {
     play();
     rlimit saved{};
