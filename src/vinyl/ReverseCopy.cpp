@@ -1,6 +1,7 @@
 #include "vinyl/ReverseCopy.h"
 
 #include "audio/AudioEngine.h"
+#include "audio/ThreadName.h"
 #include "library/DecodeStream.h"
 #include "tempo/TempWav.h"
 
@@ -175,7 +176,9 @@ ReverseJob::ReverseJob(audio::AudioEngine& engine, ReverseRequest request)
     : thread_([this, &engine, request = std::move(request)] {
           outcome_ = writeReversedCopy(engine, request, cancel_, percent_);
           done_.store(true, std::memory_order_release);
-      }) {}
+      }) {
+    audio::nameThread(thread_, "reverse-copy");
+}
 
 ReverseJob::~ReverseJob() {
     cancel_.store(true);
