@@ -7,6 +7,7 @@
 // WAV of the same track (1.0: decoding, the excerpt played meanwhile and the swap cost nothing).
 // The files are five minutes of 44.1 kHz stereo clicks under noise, written once per run.
 
+#include "JobTiming.h"
 #include "audio/AudioEngine.h"
 #include "deck/DeckOperations.h"
 #include "program/Program.h"
@@ -31,6 +32,8 @@ namespace {
 
 namespace fx = corvala::testing;
 using namespace corvala;
+using timing::decodeWhole;
+using timing::timed;
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
@@ -83,18 +86,6 @@ Bench& bench() {
     return instance;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs `job` for each iteration; returns wall seconds per iteration.
-template <typename Job> double timed(benchmark::State& state, Job job) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        job();
-    return secondsSince(start) / double(state.iterations());
-}
-
 void ratioTo(benchmark::State& state, const std::string& reference, double seconds,
              const char* counter) {
     const auto found = bench().referenceSeconds.find(reference);
@@ -105,13 +96,8 @@ void ratioTo(benchmark::State& state, const std::string& reference, double secon
 void BM_Decode(benchmark::State& state, const std::string& kind) {
     auto& engine = bench().engine;
     const std::string& path = bench().songs.at(kind);
-    bench().referenceSeconds["decode/" + kind] = timed(state, [&] {
-        const audio::Handle stream = engine.streamCreateFile(path, audio::kStreamDecode);
-        std::vector<char> buffer(200000);
-        while (engine.getData(stream, buffer.data(), 200000) > 0)
-            benchmark::DoNotOptimize(buffer.data());
-        engine.streamFree(stream);
-    });
+    bench().referenceSeconds["decode/" + kind] =
+        timed(state, [&] { decodeWhole(engine, path, 200000); });
 }
 
 void BM_WholeWav(benchmark::State& state, const std::string& kind) {

@@ -7,7 +7,10 @@
 // five-minute tones on the manual clock, both scanned for their waveforms; the window has the
 // 1300 x 1000 size it takes on a large desktop.
 //
-// `bench_ui --shot=picture.png` saves the window as the benchmarks see it and ends;
+// `platter_frame_ms` is one heartbeat's paint of the platter view with both records turning.
+//
+// `bench_ui --shot=picture.png` saves the window as the benchmarks see it and ends
+// (`--platter-shot=picture.png` with the platter view shown);
 // `bench_ui --paints` lists which widgets paint over 100 heartbeats, most often first.
 
 #include "app/ListView.h"
@@ -20,18 +23,21 @@
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
 #include "ui/TitleStrip.h"
+#include "vinyl/view/PlatterPanel.h"
+#include "vinyl/view/PlatterView.h"
 #include "wave/view/WavePanel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -231,9 +237,40 @@ void BM_RenderWave1(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWave1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// "--shot=path": the path, taken out of the arguments the benchmark library reads.
-QString takeShotPath(int& argc, char** argv) {
-    const std::string flag = "--shot=";
+// The platter view in place of the waveforms, both records turning, or back to the waveforms.
+vinyl::view::PlatterPanel& showPlatters(Bench& b, bool shown) {
+    auto* toggle = b.window->findChild<QPushButton*>("bvinyl");
+    auto* panel = b.window->findChild<vinyl::view::PlatterPanel*>("platterPanel");
+    if (!toggle || !panel) std::abort();
+    toggle->setChecked(shown);
+    b.clock.advance(500); // the rotation timers start on the next heartbeat
+    QApplication::processEvents();
+    return *panel;
+}
+
+// One heartbeat's paint of both platters while they turn: the strobe and the arm move on
+// every rotation tick, the static layers come from the cache.
+void BM_PlatterFrame(benchmark::State& state) {
+    Bench& b = bench();
+    vinyl::view::PlatterPanel& panel = showPlatters(b, true);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        b.clock.advance(kHeartbeatMs);
+        const auto start = std::chrono::steady_clock::now();
+        panel.platter(1)->repaint();
+        panel.platter(2)->repaint();
+        const auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        QApplication::processEvents();
+    }
+    state.counters["platter_frame_ms"] = median(ms);
+    showPlatters(b, false);
+}
+BENCHMARK(BM_PlatterFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// "--shot=path" (or another flag): the path, taken out of the arguments the benchmark library
+// reads.
+QString takeShotPath(int& argc, char** argv, const std::string& flag = "--shot=") {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind(flag, 0) != 0) continue;
@@ -258,8 +295,7 @@ class PaintCounter : public QObject {
     }
     std::map<QString, int> counts;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++counts[name(watched)];
+        if (event->type() == QEvent::Paint) ++counts[name(watched)];
         return false;
     }
 };
@@ -286,6 +322,11 @@ int listPaints() {
 int main(int argc, char** argv) {
     // Before any QApplication: the benchmark needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString platterShot = takeShotPath(argc, argv, "--platter-shot=");
+    if (!platterShot.isEmpty()) {
+        showPlatters(bench(), true);
+        return bench().window->grab().save(platterShot) ? 0 : 1;
+    }
     const QString shot = takeShotPath(argc, argv);
     if (!shot.isEmpty()) {
         bench().clock.advance(kHeartbeatMs);

@@ -4,6 +4,7 @@
 #include "deck/DeckButtons.h"
 #include "jingles/Jingles.h"
 #include "program/Program.h"
+#include "vinyl/Platter.h"
 
 #include <Qt>
 
@@ -12,10 +13,8 @@ namespace corvala::app {
 bool handleFunctionKey(program::Program& context, int qtKey) {
     switch (qtKey) {
     case Qt::Key_F1:
-        deck::toggleTransport(context, context.deck(1));
-        return true;
     case Qt::Key_F2:
-        deck::toggleTransport(context, context.deck(2));
+        vinyl::transportKey(context.turntableOf(context.deck(qtKey == Qt::Key_F1 ? 1 : 2)));
         return true;
     case Qt::Key_F3:
         automix::requestMix(context);

@@ -29,6 +29,7 @@
 #include "tempo/view/TempoColumn.h"
 #include "text/ListFile.h"
 #include "ui/TitleStrip.h"
+#include "vinyl/view/PlatterPanel.h"
 #include "wave/view/WavePanel.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -165,6 +167,16 @@ QWidget* MainWindow::makeWaveBand() {
     auto* rows = new QVBoxLayout(waveBand_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
+    auto* vinylToggle = new QPushButton("Vinyl", waveBand_);
+    vinylToggle->setObjectName("bvinyl");
+    vinylToggle->setCheckable(true);
+    vinylToggle->setFocusPolicy(Qt::NoFocus);
+    vinylToggle->setStyleSheet(
+        "QPushButton { background: #1d2127; color: #d5dae0; border: 1px solid "
+        "#39404a; border-radius: 4px; padding: 2px 10px; }"
+        "QPushButton:checked { background: #2c4a3a; border-color: #3ddc84; }");
+    connect(vinylToggle, &QPushButton::toggled, this, &MainWindow::showPlatters);
+    rows->addWidget(vinylToggle, 0, Qt::AlignRight);
     for (int deck : {1, 2}) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
@@ -182,7 +194,22 @@ QWidget* MainWindow::makeWaveBand() {
         fx_[static_cast<std::size_t>(deck - 1)] =
             new fx::view::FxDrawer(*context_, context_->deck(deck), this);
     }
+    platters_ = new vinyl::view::PlatterPanel(*context_, waveBand_);
+    platters_->hide();
+    rows->addWidget(platters_, 1);
     return waveBand_;
+}
+
+// The turntables take the place of the waveform rows.
+void MainWindow::showPlatters(bool shown) {
+    context_->vinyl.platterShown = shown;
+    for (auto* panel : waves_)
+        panel->setVisible(!shown);
+    for (auto* panel : points_)
+        panel->setVisible(!shown);
+    platters_->setVisible(shown);
+    body_->setStretchFactor(waveBand_, shown ? 2 : (bandMaximized_ ? 2 : 0));
+    refreshAll();
 }
 
 // A deck's effect panels open over its waveform row, taller when their sliders need it.
@@ -194,6 +221,7 @@ void MainWindow::placeFxDrawer(std::size_t deck) {
 
 // A maximized waveform takes its height from the list area.
 void MainWindow::refreshWaveBand() {
+    if (platters_->isVisible()) platters_->refresh();
     for (auto* panel : waves_)
         panel->refresh();
     for (auto* panel : points_)

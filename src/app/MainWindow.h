@@ -48,6 +48,9 @@ class WavePanel;
 namespace corvala::record {
 class RecordPanel;
 }
+namespace corvala::vinyl::view {
+class PlatterPanel;
+}
 namespace corvala::jingles {
 class JinglePanel;
 }
@@ -98,6 +101,7 @@ class MainWindow : public QWidget {
     QWidget* makeWaveBand();
     QLayout* makeRecordAndJingles();
     void refreshWaveBand();
+    void showPlatters(bool shown);
     void placeFxDrawer(std::size_t deck);
     void connectUserInterface();
     void connectSetup();
@@ -130,6 +134,7 @@ class MainWindow : public QWidget {
     std::array<QHBoxLayout*, 2> waveRows_{};
     std::array<fx::view::FxDrawer*, 2> fx_{}; // over the deck's waveform row while open
     QWidget* waveBand_ = nullptr;
+    vinyl::view::PlatterPanel* platters_ = nullptr; // in place of the waveform rows when shown
     QVBoxLayout* body_ = nullptr;
     bool bandMaximized_ = false;
     ListView* listView_ = nullptr;

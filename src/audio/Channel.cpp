@@ -87,39 +87,48 @@ int Channel::freshBlocks() const {
 bool Channel::produce(double deviceRate, int leadBlocks) {
     // Only `leadBlocks` ahead of what is heard: a new frequency or effect is heard that soon.
     while (!sourceEnded_ && !ring_.full() && freshBlocks() < leadBlocks) {
-        const double ratio = nextRatio(deviceRate);
+        // A channel that has made audio since its last seek glides to a new rate across the
+        // block instead of stepping, so a hand on the record moves the pitch like a record.
+        rateHz.beginBlock(rateFollowed_);
         Block& block = ring_.next();
         block.sourceStart = cursor_;
-        block.sourceStep = 1.0 / ratio;
         block.wrapAt = -1;
         block.wraps = 0;
-        const int frames = fillBlock(block, ratio, deviceRate);
+        const int frames = fillBlock(block, deviceRate);
+        block.sourceStep = frames > 0 ? (cursor_ - block.sourceStart) / frames : 1.0;
+        if (block.wraps > 0 || frames == 0) block.sourceStep = 1.0 / nextRatio(deviceRate, 0);
+        rateHz.endBlock();
         chain_.process(block.samples, frames, channels);
         block.frames = frames;
         block.generation = generation_.load(std::memory_order_relaxed);
         block.last = frames < kBlockFrames;
         sourceEnded_ = block.last;
+        rateFollowed_ = true;
         ring_.publish();
     }
     return !sourceEnded_;
 }
 
-// The ratio of the next block: a slide's value at the block's start, then on by a block.
-double Channel::nextRatio(double deviceRate) {
-    rateHz.beginBlock(false);
-    const double hz = std::clamp(double(rateHz.current()), 100.0, 100000.0);
-    rateHz.advance(kBlockFrames);
-    rateHz.endBlock();
+// The ratio of the next `frames` output frames: the rate halfway through them, then the rate
+// moves on by that many frames.
+double Channel::nextRatio(double deviceRate, int frames) {
+    const double start = rateHz.current();
+    rateHz.advance(frames);
+    const double hz = std::clamp((start + double(rateHz.current())) / 2, 100.0, 100000.0);
     return deviceRate / hz;
 }
 
-// Converts a block, wrapping back to the loop begin wherever the loop end falls inside it.
-int Channel::fillBlock(Block& block, double ratio, double deviceRate) {
-    const double step = 1.0 / ratio;
+// Converts a block a few frames at a time, each step at the rate of its moment, wrapping back
+// to the loop begin wherever the loop end falls inside it.
+int Channel::fillBlock(Block& block, double deviceRate) {
     int done = 0;
     while (done < kBlockFrames) {
+        const int span =
+            rateHz.steady() ? kBlockFrames - done : std::min(kRateStepFrames, kBlockFrames - done);
+        const double ratio = nextRatio(deviceRate, span);
+        const double step = 1.0 / ratio;
         const int toEnd = framesToLoopEnd(step);
-        const int wanted = std::min(kBlockFrames - done, toEnd);
+        const int wanted = std::min(span, toEnd);
         float* at = block.samples + done * channels;
         const int got = converter_.produce(at, wanted, ratio, pullFn_);
         seam_.blend(at, got);
@@ -185,6 +194,7 @@ bool Channel::seek(std::int64_t frame) {
     sourceEnded_ = false;
     chain_.reset();
     seam_.clear();
+    rateFollowed_ = false;
     seekTarget_.store(frame, std::memory_order_relaxed);
     freshFrom_ = ring_.published();
     generation_.fetch_add(1, std::memory_order_acq_rel);

@@ -111,11 +111,11 @@ class Channel {
 
   private:
     std::int64_t pull(float* out, std::int64_t frames);
-    int fillBlock(Block& block, double ratio, double deviceRate);
+    int fillBlock(Block& block, double deviceRate);
     int framesToLoopEnd(double step) const;
     bool wrapToLoopBegin(double ratio, double deviceRate);
     bool seekSource(std::int64_t frame);
-    double nextRatio(double deviceRate);
+    double nextRatio(double deviceRate, int frames);
     void popBlock();
     void noteHeard(const Block& block);
     int freshBlocks() const;
@@ -128,7 +128,11 @@ class Channel {
     RateConverter::Pull pullFn_;
     DspChain chain_;
     std::vector<float> scratch_;
+    // Output frames converted at one ratio while the rate glides: short enough that a scratch
+    // is heard as a curve, long enough for the converter to work on whole runs.
+    static constexpr int kRateStepFrames = 16;
     std::int64_t decodeFrame_ = 0; // next source frame the decoder reads
+    bool rateFollowed_ = false;    // audio made since the last seek: a new rate glides
     double cursor_ = 0;            // source frame of the next produced output frame
     bool sourceEnded_ = false;
     std::optional<LoopFrames> loop_;

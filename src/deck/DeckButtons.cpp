@@ -19,6 +19,10 @@ bool paused(const DeckState& deck) {
 
 void pressBigPlay(DeckContext& context, DeckState& deck) {
     if (!context.startupComplete) return;
+    if (!paused(deck) && context.hooks.playReversed && context.hooks.playReversed(deck)) {
+        context.heartbeat.enableWatchdog();
+        return;
+    }
     if (fileExists(deck)) {
         if (!paused(deck)) {
             playDeck(context, deck);

@@ -39,6 +39,10 @@ struct DeckHooks {
     // follows the play position and the meters read the stream.
     std::function<void(DeckState&)> positionTicked;
 
+    // The big play button on a deck that is not paused: the turntable plays its reversed copy
+    // when it shows the reverse control, and says so.
+    std::function<bool(DeckState&)> playReversed;
+
     // The deck's level meters redraw; the automix spreads this over the ticks of its ramps.
     std::function<void(DeckState&)> drawMeters;
 };

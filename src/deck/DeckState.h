@@ -27,6 +27,8 @@ struct DeckIdentity {
     const char* loadedText;    // after the title when a deck loads and none plays
     std::uint32_t streamFlags; // added to the output stream's flags
     int logPlay, logStop, logResume, logPause;
+    // Its function key shows the platter's new state before it plays or resumes, not after.
+    bool platterBeforeTransport;
 };
 
 const DeckIdentity& deckIdentity(int number);

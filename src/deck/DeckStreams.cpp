@@ -120,6 +120,17 @@ void DeckStreams::openMonitor(const std::string& path, bool mono, int monitorDev
     engine_.setDevice(outputDevice);
 }
 
+void DeckStreams::openReverse(const std::string& copyPath, bool mono, int monitorDevice,
+                              int outputDevice) {
+    const std::uint32_t flags = audio::kSampleFloat | monoFlag(mono);
+    reverse_ = engine_.streamCreateFile(copyPath, flags);
+    if (!reverse_ || !monitoring_) return;
+    engine_.setDevice(monitorDevice);
+    reverseMonitor_ = engine_.streamCreateFile(copyPath, flags);
+    if (reverseMonitor_) engine_.setChannelDevice(reverseMonitor_, monitorDevice);
+    engine_.setDevice(outputDevice);
+}
+
 void DeckStreams::openProbe(const std::string& path, bool mono) {
     probe_ = engine_.streamCreateFile(path, audio::kStreamDecode | monoFlag(mono));
     if (!probe_) probe_ = engine_.musicLoad(path, kModuleFlags);

@@ -78,6 +78,13 @@ class DeckStreams {
     void freeChannel() { free(channel_); }
     void freeMonitor() { free(monitor_); }
     void freeProbe() { free(probe_); }
+    // The reversed copy of the track as a float stream, and its monitor twin while monitoring
+    // (on `monitorDevice`; the engine's current device goes back to `outputDevice`).
+    void openReverse(const std::string& copyPath, bool mono, int monitorDevice, int outputDevice);
+    void freeReverse() {
+        free(reverse_);
+        free(reverseMonitor_);
+    }
     // Every stream the deck plays on: main, monitor and the reversed pair.
     void freePlaying();
     // Stops every stream of the deck without freeing it.

@@ -16,6 +16,14 @@ double positionSeconds(DeckContext& context, audio::Handle channel) {
     return context.engine.bytesToSeconds(channel, context.engine.position(channel));
 }
 
+// While the reversed copy sounds, the forward position is what remains of the copy.
+double heardSeconds(DeckContext& context, const DeckState& deck) {
+    const audio::Handle reverse = deck.streams.reverseChannel();
+    if (!deck.reversePlaying || !reverse) return positionSeconds(context, deck.streams.channel());
+    auto& engine = context.engine;
+    return engine.bytesToSeconds(reverse, engine.length(reverse) - engine.position(reverse));
+}
+
 // The time the display shows: elapsed, or what remains of the track.
 double shownSeconds(const DeckState& deck, double positionSec) {
     return deck.showRemaining ? deck.lengthMs / 1000.0 - positionSec : positionSec;
@@ -76,7 +84,7 @@ void tickDeck(DeckContext& context, DeckState& deck) {
         return;
     }
     context.heartbeat.pause();
-    const double position = positionSeconds(context, channel);
+    const double position = heardSeconds(context, deck);
     if (position <= 0) return;
     deck.timeSec = static_cast<float>(position);
     deck.positionFraction = static_cast<float>(position * 1000.0 / deck.lengthMs);

@@ -4,6 +4,7 @@
 #include "points/Loop.h"
 #include "tempo/BpmDetection.h"
 #include "tempo/TempoChange.h"
+#include "vinyl/VinylWiring.h"
 
 namespace corvala::program {
 
@@ -27,6 +28,8 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
         deck::call(loading, deck);
         tempo::abortTempoChange(*this, tempoState, deck);
     };
+    vinyl.mixRunning = [this] { return automix.mixInProgress; };
+    vinyl::wireVinyl(*this, vinyl, [this](deck::DeckState& deck) { return turntableOf(deck); });
     record.timer = clock.makeTimer(record::kRecordTickMs, false,
                                    [this] { record::tickRecording(recordDesk()); });
 }

@@ -12,6 +12,7 @@
 #include "program/DeckWaveWiring.h"
 #include "record/Recording.h"
 #include "tempo/BpmDetection.h"
+#include "vinyl/VinylState.h"
 #include "wave/DeckWave.h"
 #include "wave/WaveScanner.h"
 
@@ -46,6 +47,11 @@ struct Program : automix::AutomixContext {
     wave::DeckWave& waveOf(const deck::DeckState& deck) { return waves[deckIndex(deck)]; }
     static std::size_t deckIndex(const deck::DeckState& deck) {
         return deck.id.number == 2 ? 1 : 0;
+    }
+
+    vinyl::VinylState vinyl; // both turntables
+    vinyl::VinylDeck turntableOf(deck::DeckState& deck) {
+        return {*this, deck, vinyl.of(deck), tempoState.pitchOf(deck), vinyl};
     }
 
     points::LoopTiming loopTiming;

@@ -15,13 +15,6 @@ namespace corvala::tempo {
 namespace {
 
 constexpr std::uint32_t kChunkBytes = 200000;
-constexpr std::uint32_t kHeaderBytes = 44;
-
-struct WavFormat {
-    int channels = 2;
-    int sampleRate = 44100;
-    int bitsPerSample = 16;
-};
 
 void put32(std::array<char, kHeaderBytes>& header, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -31,40 +24,6 @@ void put32(std::array<char, kHeaderBytes>& header, std::size_t at, std::uint32_t
 void put16(std::array<char, kHeaderBytes>& header, std::size_t at, std::uint16_t value) {
     header[at] = static_cast<char>(value & 0xff);
     header[at + 1] = static_cast<char>(value >> 8);
-}
-
-std::array<char, kHeaderBytes> wavHeader(const WavFormat& format, std::uint32_t dataBytes) {
-    std::array<char, kHeaderBytes> header{};
-    const auto text = [&](std::size_t at, const char* four) {
-        for (int i = 0; i < 4; ++i)
-            header[at + i] = four[i];
-    };
-    const auto blockAlign = static_cast<std::uint16_t>(format.bitsPerSample * format.channels / 8);
-    text(0, "RIFF");
-    put32(header, 4, dataBytes + kHeaderBytes - 8);
-    text(8, "WAVE");
-    text(12, "fmt ");
-    put32(header, 16, 16);
-    put16(header, 20, 1);
-    put16(header, 22, static_cast<std::uint16_t>(format.channels));
-    put32(header, 24, static_cast<std::uint32_t>(format.sampleRate));
-    put32(header, 28, static_cast<std::uint32_t>(format.sampleRate) * blockAlign);
-    put16(header, 32, blockAlign);
-    put16(header, 34, static_cast<std::uint16_t>(format.bitsPerSample));
-    text(36, "data");
-    put32(header, 40, dataBytes);
-    return header;
-}
-
-WavFormat formatOf(audio::AudioEngine& engine, audio::Handle stream) {
-    WavFormat format;
-    if (const auto info = engine.channelInfo(stream)) {
-        format.channels = info->channels;
-        format.bitsPerSample = (info->flags & audio::kSample8Bits) ? 8 : 16;
-    }
-    if (const auto rate = engine.attribute(stream, audio::Attribute::Frequency))
-        format.sampleRate = static_cast<int>(*rate);
-    return format;
 }
 
 // Decodes from the stream's current position until `endBytes` (or the end) into `out`.
@@ -115,7 +74,7 @@ TempWavResult writeInto(audio::AudioEngine& engine, const TempWavRequest& reques
     const std::uint32_t flags = request.mono ? audio::kSampleMono : 0;
     const library::DecodeStream stream(engine, request.source, flags);
     if (stream.handle() == 0) return {false, "Cannot open " + request.source, 0};
-    const WavFormat format = formatOf(engine, stream.handle());
+    const WavFormat format = wavFormatOf(engine, stream.handle());
     std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
     if (!out) return {false, "Cannot write " + partPath, 0};
     const auto blank = wavHeader(format, 0);
@@ -138,6 +97,40 @@ TempWavResult writeInto(audio::AudioEngine& engine, const TempWavRequest& reques
 }
 
 } // namespace
+
+std::array<char, kHeaderBytes> wavHeader(const WavFormat& format, std::uint32_t dataBytes) {
+    std::array<char, kHeaderBytes> header{};
+    const auto text = [&](std::size_t at, const char* four) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = four[i];
+    };
+    const auto blockAlign = static_cast<std::uint16_t>(format.bitsPerSample * format.channels / 8);
+    text(0, "RIFF");
+    put32(header, 4, dataBytes + kHeaderBytes - 8);
+    text(8, "WAVE");
+    text(12, "fmt ");
+    put32(header, 16, 16);
+    put16(header, 20, 1);
+    put16(header, 22, static_cast<std::uint16_t>(format.channels));
+    put32(header, 24, static_cast<std::uint32_t>(format.sampleRate));
+    put32(header, 28, static_cast<std::uint32_t>(format.sampleRate) * blockAlign);
+    put16(header, 32, blockAlign);
+    put16(header, 34, static_cast<std::uint16_t>(format.bitsPerSample));
+    text(36, "data");
+    put32(header, 40, dataBytes);
+    return header;
+}
+
+WavFormat wavFormatOf(audio::AudioEngine& engine, audio::Handle stream) {
+    WavFormat format;
+    if (const auto info = engine.channelInfo(stream)) {
+        format.channels = info->channels;
+        format.bitsPerSample = (info->flags & audio::kSample8Bits) ? 8 : 16;
+    }
+    if (const auto rate = engine.attribute(stream, audio::Attribute::Frequency))
+        format.sampleRate = static_cast<int>(*rate);
+    return format;
+}
 
 TempWavResult writeTempWav(audio::AudioEngine& engine, const TempWavRequest& request,
                            const std::atomic<bool>& cancel) {

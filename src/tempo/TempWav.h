@@ -2,6 +2,9 @@
 // The temporary WAV files the stretch tool reads: a deck's track decoded to PCM behind a
 // 44-byte header. Any thread may write one: it decodes through a stream of its own.
 
+#include "audio/EngineTypes.h"
+
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,6 +15,19 @@ class AudioEngine;
 }
 
 namespace corvala::tempo {
+
+inline constexpr std::uint32_t kHeaderBytes = 44;
+
+struct WavFormat {
+    int channels = 2;
+    int sampleRate = 44100;
+    int bitsPerSample = 16;
+};
+
+// The 44-byte PCM header for `dataBytes` of samples.
+std::array<char, kHeaderBytes> wavHeader(const WavFormat& format, std::uint32_t dataBytes);
+// The format a decode stream delivers its samples in.
+WavFormat wavFormatOf(audio::AudioEngine& engine, audio::Handle stream);
 
 enum class WavMode { Excerpt, Whole };
 

@@ -1,0 +1,211 @@
+#include "vinyl/Platter.h"
+
+#include "audio/AudioEngine.h"
+#include "deck/DeckButtons.h"
+#include "deck/DeckOperations.h"
+#include "points/PointSetting.h"
+#include "tempo/Pitch.h"
+#include "vinyl/Direction.h"
+
+#include <cmath>
+
+namespace corvala::vinyl {
+
+namespace {
+
+bool rotates(int state) {
+    return state == 0 || state == 3;
+}
+
+void setRampFrequency(const VinylDeck& d, float hz) {
+    for (const Direction direction : {Direction::Forward, Direction::Reverse})
+        setDirectionFrequency(d.context, d.deck, direction, hz);
+}
+
+void setMainVolume(const VinylDeck& d, float volume) {
+    if (const audio::Handle channel = d.deck.streams.channel())
+        d.context.engine.setAttribute(channel, audio::Attribute::Volume, volume);
+}
+
+void startRamp(const VinylDeck& d, int fromHz, bool braking) {
+    d.vinyl.rampFreq = fromHz;
+    d.vinyl.rampBraking = braking;
+    d.vinyl.rampTimer->start(std::clamp(d.vinyl.rampStepMs, 1, 20));
+}
+
+// Braked to a stop: the deck pauses with the record.
+void brakeEnded(const VinylDeck& d) {
+    d.vinyl.rampTimer->stop();
+    deck::pauseDeck(d.context, d.deck);
+    showPlatterState(d, d.vinyl.platterState);
+    pauseDirection(d.context, d.deck, Direction::Reverse);
+}
+
+void placeLabel(const VinylDeck& d, int height) {
+    const double a = d.vinyl.platterAngle * M_PI / 180;
+    d.vinyl.labelAt = {height / 2 + int(std::lround(std::cos(a) * 23)) - 15,
+                       height / 2 + int(std::lround(std::sin(a) * 23))};
+}
+
+} // namespace
+
+void showPlatterState(const VinylDeck& d, int state) {
+    DeckVinyl& v = d.vinyl;
+    v.platterState = state;
+    v.startCaption = rotates(state) ? "pause" : "start";
+    if (state == 0 || state == 2) v.armAngle = kArmAtStart;
+    if (state >= 4) {
+        v.armAngle = kArmAtRest;
+        v.platterAngle = 0;
+    }
+    v.recordShown = state == 5 ? 0 : kRecordShown;
+    if (rotates(state))
+        startRotation(d);
+    else if (v.rotationTimer)
+        v.rotationTimer->stop();
+    v.redrawWanted = d.state.platterShown;
+}
+
+void platterStartStop(const VinylDeck& d) {
+    DeckVinyl& v = d.vinyl;
+    deck::DeckState& deck = d.deck;
+    d.context.heartbeat.stop();
+    v.reverseLabel = "reverse";
+    deck.reversePlaying = false;
+    if (v.platterState == 4) {
+        v.platterState = 0;
+        deck::playDeck(d.context, deck);
+        setMainVolume(d, 0);
+        setRampFrequency(d, 100);
+        startRamp(d, 0, false);
+    } else if (rotates(v.platterState)) {
+        v.platterState = 1;
+        startRamp(d, static_cast<int>(std::lround(deck.freqRoot)), true);
+    } else if (deck.streams.channel()) {
+        v.platterState = 3;
+        auto& engine = d.context.engine;
+        const audio::Handle channel = deck.streams.channel();
+        engine.setPosition(channel, engine.position(channel)); // drops what was buffered
+        setMainVolume(d, 0);
+        setRampFrequency(d, 100);
+        deck::resumeDeck(d.context, deck);
+        startRamp(d, 0, false);
+    }
+    d.context.refresh();
+}
+
+void rampTick(const VinylDeck& d) {
+    DeckVinyl& v = d.vinyl;
+    if (!d.deck.streams.channel()) return;
+    d.context.heartbeat.stop();
+    if (v.rampBraking) {
+        v.rampFreq -= kRampStepHz;
+        if (v.rampFreq <= 99) {
+            v.rampFreq = 100;
+            brakeEnded(d);
+        }
+    } else {
+        v.rampFreq += kRampStepHz;
+        if (v.rampFreq == 5000) call(d.context.hooks.applyVolume, d.deck);
+        if (v.rampFreq > d.deck.freqRoot) {
+            v.rampTimer->stop();
+            v.rampFreq = static_cast<int>(std::lround(d.deck.freqRoot));
+            showPlatterState(d, v.platterState);
+        }
+    }
+    setRampFrequency(d, float(v.rampFreq));
+    if (!v.rampTimer->isActive()) d.context.heartbeat.enableWatchdog();
+    d.context.refresh();
+}
+
+void flipStrobe(DeckVinyl& v, float offset) {
+    const bool wasOffset = v.strobePhase == 3;
+    v.strobePhase = wasOffset ? 0 : 3;
+    v.strobeOffset = wasOffset ? 0 : offset;
+}
+
+void startRotation(const VinylDeck& d) {
+    if (d.vinyl.rotationTimer)
+        d.vinyl.rotationTimer->start(std::max(kMinRotationMs, d.pitch.platterPitch));
+}
+
+void platterTick(const VinylDeck& d) {
+    DeckVinyl& v = d.vinyl;
+    if (!d.state.platterShown || !d.deck.streams.sounding()) return;
+    flipStrobe(v, -5);
+    if (!d.deck.reversePlaying) {
+        v.platterAngle -= 22.5f;
+        if (v.platterAngle < -360) v.platterAngle = -22.5f;
+    } else {
+        v.platterAngle += 22.5f;
+        if (v.platterAngle > 360) v.platterAngle = 22.5f;
+    }
+    placeLabel(d, 343);
+    followPosition(v, d.deck.positionFraction);
+    v.redrawWanted = true;
+    // The pitch bar sets the turning speed: the interval follows it from the next turn.
+    const int interval = std::max(kMinRotationMs, d.pitch.platterPitch);
+    if (v.rotationTimer->interval() != interval) v.rotationTimer->start(interval);
+}
+
+void followPosition(DeckVinyl& v, float positionFraction) {
+    v.armAngle = kArmAtStart - positionFraction * kArmTravel;
+}
+
+bool needleDrop(const VinylDeck& d, int radius, NeedleButton button) {
+    deck::DeckState& deck = d.deck;
+    d.context.heartbeat.stop();
+    const bool onRecord = radius <= kGrooveOuter || (radius >= 155 && radius <= 167);
+    if (!deck::fileExists(deck.filePath) || !onRecord || deck.lengthMs <= 0) {
+        d.context.heartbeat.enableWatchdog();
+        return false;
+    }
+    if (!deck.streams.channel()) {
+        deck::prepareDeck(d.context, deck);
+        showPlatterState(d, 2);
+    }
+    float fraction = 1; // the label: the end of the track
+    if (radius > kGrooveOuter)
+        fraction = 0;
+    else if (radius > kGrooveInner)
+        fraction = 1 - float(radius - kGrooveInner) / kGrooveSpan;
+    if (button == NeedleButton::Right) {
+        if (radius > kGrooveInner && radius <= kGrooveOuter)
+            points::setPointMs(deck, points::Point::Mix,
+                               std::round(deck.lengthMs * double(fraction)));
+    } else if (deck.streams.channel()) {
+        deck.streams.seek(deck.lengthMs * double(fraction) / 1000.0);
+        deck.positionFraction = fraction;
+        followPosition(d.vinyl, fraction);
+    }
+    d.vinyl.redrawWanted = d.state.platterShown;
+    d.context.heartbeat.enableWatchdog();
+    d.context.refresh();
+    return true;
+}
+
+void transportKey(const VinylDeck& d) {
+    const deck::Transport transport = d.deck.transport;
+    const int state = transport == deck::Transport::Paused    ? 3
+                      : transport == deck::Transport::Playing ? 1
+                                                              : 0;
+    const auto setState = [&] {
+        d.vinyl.platterState = state;
+        if (d.state.platterShown) showPlatterState(d, state);
+    };
+    const bool first = d.deck.id.platterBeforeTransport && transport != deck::Transport::Playing;
+    if (first) setState();
+    deck::toggleTransport(d.context, d.deck);
+    if (!first) setState();
+}
+
+void platterLoading(const VinylDeck& d) {
+    showPlatterState(d, 5);
+}
+
+void platterLoaded(const VinylDeck& d) {
+    d.vinyl.labelAt = {152, 180};
+    showPlatterState(d, 4);
+}
+
+} // namespace corvala::vinyl
