@@ -11,23 +11,30 @@
 #include "context/DataFolderLock.h"
 #include "deck/DeckTicker.h"
 #include "deck/view/DeckPanel.h"
+#include "devices/Devices.h"
+#include "devices/view/DevicePanel.h"
+#include "devices/view/PanelSwap.h"
 #include "fx/view/FxDrawer.h"
 #include "jingles/Jingles.h"
 #include "jingles/view/JinglePanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
+#include "mixer/view/MonitorPanel.h"
 #include "points/view/PointsPanel.h"
 #include "program/PresetStartup.h"
 #include "program/Program.h"
 #include "program/WaveControls.h"
 #include "program/WaveSettings.h"
+#include "record/RecManager.h"
 #include "record/view/RecordPanel.h"
 #include "text/ListFile.h"
+#include "ui/ClickLabel.h"
 #include "ui/TitleStrip.h"
 #include "wave/view/WavePanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -99,9 +106,11 @@ void MainWindow::buildLayout() {
     decks->setSpacing(10);
     decks_[0] = new deck::DeckPanel(*context_, 1, this);
     mixer_ = new mixer::MixerPanel(*context_, this);
+    monitor_ = new mixer::MonitorPanel(*context_, this);
     decks_[1] = new deck::DeckPanel(*context_, 2, this);
     decks->addWidget(decks_[0], 1);
     decks->addWidget(mixer_, 0, Qt::AlignTop);
+    decks->addWidget(monitor_, 0, Qt::AlignTop);
     decks->addWidget(decks_[1], 1);
     auto* body = new QVBoxLayout;
     body_ = body;
@@ -137,15 +146,40 @@ QWidget* MainWindow::makeListArea() {
     return listView_;
 }
 
-// One compact row under the decks: the record button, then the jingle pads.
+// One compact row under the decks: the record button and "Rec manager", the panel swap, then
+// the devices and the jingle pads, which the swap trades for both decks' effect panels.
 QLayout* MainWindow::makeRecordAndJingles() {
     auto* row = new QHBoxLayout;
     record_ = new record::RecordPanel(*context_, this);
-    jingles_ = new jingles::JinglePanel(*context_, this);
+    auto* recManager = new ui::ClickLabel(record::kRecManagerCaption, this);
+    recManager->setObjectName("lrecmanager");
+    recManager->setToolTip(record::kRecManagerHint);
+    recManager->setStyleSheet("QLabel { color: #7d8590; padding: 0 4px; }");
+    recManager->onClick = [this] {
+        record::manageRecordings(*context_, context_->automix.mixInProgress);
+    };
+    auto* devicesAndJingles = new QWidget(this);
+    auto* inner = new QHBoxLayout(devicesAndJingles);
+    inner->setContentsMargins(0, 0, 0, 0);
+    devices_ = new devices::DevicePanel(*context_, devicesAndJingles);
+    jingles_ = new jingles::JinglePanel(*context_, devicesAndJingles);
+    inner->addWidget(devices_, 1);
+    inner->addWidget(jingles_);
+    panelSwap_ = new devices::PanelSwap(
+        devicesAndJingles, [this](bool shown) { showEffects(shown); }, this);
     row->addWidget(record_, 0, Qt::AlignTop);
-    row->addStretch(1);
-    row->addWidget(jingles_);
+    row->addWidget(recManager, 0, Qt::AlignVCenter);
+    row->addWidget(panelSwap_, 0, Qt::AlignVCenter);
+    row->addWidget(devicesAndJingles, 1);
     return row;
+}
+
+void MainWindow::showEffects(bool shown) {
+    for (std::size_t i = 0; i < fx_.size(); ++i) {
+        if (shown == fx_[i]->isVisible()) continue;
+        placeFxDrawer(i);
+        fx_[i]->toggle();
+    }
 }
 
 // Per deck a row: the slot the points panel goes into, then the deck's waveform.
@@ -211,6 +245,10 @@ void MainWindow::connectUserInterface() {
         return QMessageBox::question(this, "Corvala", text(message)) == QMessageBox::Yes;
     };
     ui.refresh = [this] { refreshAll(); };
+    ui.browseFiles = [this](const std::string& folder, const std::string& title,
+                            const std::string& filter) {
+        QFileDialog::getOpenFileName(this, text(title), text(folder), text(filter));
+    };
     connect(title_, &ui::TitleStrip::closeRequested, this, &MainWindow::startClosing);
     connect(title_, &ui::TitleStrip::minimiseRequested, this, &QWidget::showMinimized);
     connect(title_, &ui::TitleStrip::maximiseRequested, this,
@@ -230,7 +268,9 @@ void MainWindow::refreshAll() {
     for (auto* panel : decks_)
         panel->refresh();
     mixer_->refresh();
+    monitor_->refresh();
     record_->refresh();
+    devices_->refresh();
     jingles_->refresh();
     refreshWaveBand();
     title_->setStatus(text(context_->statusLine));
@@ -256,6 +296,8 @@ bool MainWindow::startUp() {
     createDataFolders(context);
     context.clock.processEvents();
     context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
+    // Before the jingles: reopening the saved output frees every stream of the start-up one.
+    devices::setUpDevices(context, context.devices);
     jingles::initJingles(context.jingles, context.exeFolder);
     jingles::restoreJingleSlider(context.engine, context.jingles, context.settings.jingleSliderTop);
     jingles::playWelcomeJingle(context.engine, context.jingles);
@@ -386,6 +428,7 @@ void MainWindow::collectSettings() {
     settings.cueListNamesRow = context_->cue.selectedCueListRow;
     settings.cueRow = context_->cue.selectedCueRow;
     settings.libraryNamesRow = context_->library.selectedListRow;
+    devices::collectDeviceSettings(context_->devices, settings);
 }
 
 void MainWindow::finishShutDown() {
