@@ -34,7 +34,8 @@ TEST_F(DeviceWidgets, SwapCaptionNamesWhatAPressBringsUp) {
     QWidget window;
     auto* devicesAndJingles = new QWidget(&window);
     bool effectsOpen = false;
-    devices::PanelSwap swap(devicesAndJingles, [&](bool shown) { effectsOpen = shown; }, &window);
+    devices::PanelSwap swap(
+        devicesAndJingles, [&](bool shown) { effectsOpen = shown; }, &window);
     window.show();
     EXPECT_EQ(swap.objectName(), "lfxdev");
     EXPECT_EQ(swap.text(), "FX + Equalizer");

@@ -34,7 +34,7 @@ DevicePanel::DevicePanel(program::Program& context, QWidget* parent)
         label->setCursor(Qt::PointingHandCursor);
         label->onClick = [this, which] { open(which); };
         labels_[indexOf(which)] = label;
-        row->addWidget(label);
+        row->addWidget(label, 0, Qt::AlignVCenter);
     }
     notice_ = new QLabel(this);
     notice_->setObjectName("ldevnotice");
