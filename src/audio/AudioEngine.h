@@ -141,7 +141,8 @@ class AudioEngine {
     bool setChannelDevice(Handle channel, int device);
     int channelDevice(Handle channel) const; // -1 when the handle is bad
     // Every stream playing on device `from` goes on, from the frame being heard, on device `to`
-    // (both initialised): a change of sound card that the music goes through.
+    // (both initialised), and a recording or microphone of `from` with them: a change of sound
+    // card that the music goes through.
     bool moveChannels(int from, int to);
     bool setLink(Handle channel, Handle other);
     bool removeLink(Handle channel, Handle other);

@@ -244,6 +244,7 @@ bool AudioEngine::moveChannels(int from, int to) try {
     Device* source = e.device(from);
     Device* target = e.device(to);
     if (!source || !target) return e.fail(EngineError::Init);
+    e.recorder.moveOutput(source, target);
     bool moved = true;
     for (auto& [handle, channel] : e.channels)
         if (!channel->decodeOnly && channel->device == source->config().number)

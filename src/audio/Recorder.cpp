@@ -141,6 +141,24 @@ bool Recorder::pushManualInput(const float* samples, int frames) {
     return true;
 }
 
+// Each FIFO has one producer: the old device's render under way ends before the new one feeds.
+void Recorder::moveOutput(Device* from, Device* to) {
+    if (source_ == from && handle_) {
+        from->recordTap.store(nullptr);
+        from->awaitRender(Device::kRenderWaitLimit);
+        to->recordPaused.store(from->recordPaused.load());
+        to->recordTap.store(fifo_.get());
+        source_ = to;
+    }
+    if (inputOutput_ == from && inputFifo_) {
+        from->inputFeed.store(nullptr);
+        from->awaitRender(Device::kRenderWaitLimit);
+        to->inputLevel.store(from->inputLevel.load());
+        to->inputFeed.store(inputFifo_.get());
+        inputOutput_ = to;
+    }
+}
+
 void Recorder::detachOutput(Device* output) {
     if (inputOutput_ == output) closeInput();
     if (source_ == output) stop();

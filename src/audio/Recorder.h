@@ -39,6 +39,8 @@ class Recorder {
     // Switches an input on or off and sets its level; the input that is on feeds `output`.
     bool setInput(int input, std::uint32_t flags, float volume, Device* output);
     void detachOutput(Device* output); // the device is going away
+    // The recording and the microphone follow the output to another device.
+    void moveOutput(Device* from, Device* to);
 
     // --- recording ---
     bool start(Handle handle, RecordCallback callback, bool paused, Device* output, bool manual);

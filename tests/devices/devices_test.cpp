@@ -120,6 +120,29 @@ TEST_F(Devices, MovingTheOutputKeepsAPlayingDeckGoing) {
     EXPECT_FALSE(engine.setDevice(kDefaultNumber)); // the old output was let go
 }
 
+TEST_F(Devices, ARecordingGoesOnThroughAChangeOfOutput) {
+    startWith(kDefaultRow, 0);
+    playing(1);
+    std::size_t recorded = 0;
+    float loudest = 0;
+    const audio::Handle record =
+        engine.recordStart(44100, 2, 0, [&](const std::int16_t* samples, int frames) {
+            recorded += static_cast<std::size_t>(frames);
+            for (int i = 0; i < 2 * frames; ++i)
+                loudest = std::max(loudest, std::abs(samples[i]) / 32768.0f);
+            return true;
+        });
+    ASSERT_NE(record, 0u);
+    engine.renderManual(4410);
+    devices::selectOutput(context, state(), kCard2Row);
+    loudest = 0;
+    engine.renderManual(4410);
+    EXPECT_EQ(engine.isActive(record), audio::Activity::Playing);
+    EXPECT_EQ(recorded, 8820u);
+    EXPECT_GT(loudest, 0.4f); // the deck as heard on the new card
+    engine.stopChannel(record);
+}
+
 TEST_F(Devices, TheMonitorFollowsItsDeckAndMovesWithIt) {
     startWith(kDefaultRow, kCard1Row);
     deck::DeckState& deck = playing(1);
