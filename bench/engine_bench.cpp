@@ -1,9 +1,8 @@
 // Engine throughput: two decks mixing with everything a DJ can switch on, rendered on the manual
 // clock as fast as one core allows. Reported as "xrealtime": seconds of audio per second of CPU;
-// "xrealtime_rec" is the same mix while it is recorded to a WAV file. On the manual clock the
-// recording's conversion and file writes (with the header's sync every second) run inside the
-// render call, where live they run on the "record" thread: the figure is what the whole
-// recording costs, of which the device callback's share is one block copy into a FIFO.
+// "xrealtime_rec" is the same mix while it is recorded to a WAV file. As live, the recording's
+// conversion and file writes (with the header's sync every second) run on the "record" thread,
+// which the render hands each slice to: the rendering core pays one block copy into a FIFO.
 // BM_TwoDecksFx runs the program's own effects ("xrealtime_fx"): rotate, reverb and flanger
 // callbacks, echo, chorus, the 15 equaliser bands away from flat, and the "false" rate sweep.
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "audio/AudioEngine.h"
+#include "devices/DeviceLists.h"
 
 #include <QCoreApplication>
 
@@ -25,16 +26,18 @@ bool asksConsoleOnly(int argc, char* argv[]) {
     return false;
 }
 
-// As the device lists number them: outputs from 0 ("No sound"), inputs from 0.
+void printRows(const char* heading, const devices::DeviceList& list) {
+    std::printf("%s\n", heading);
+    for (int row = 0; row < list.size(); ++row)
+        std::printf("%d: %s\n", row, list.names[static_cast<std::size_t>(row)].c_str());
+}
+
+// The rows as the device panels show them and the settings file keeps them.
 void listDevices() {
     audio::AudioEngine engine;
-    std::printf("Output devices:\n");
-    for (int device = 0; auto info = engine.deviceInfo(device); ++device)
-        std::printf("%d: %s%s\n", device, info->name.c_str(), info->isDefault ? " (default)" : "");
-    std::printf("Input devices:\n");
+    printRows("Output devices:", devices::outputList(engine));
     engine.recordInit();
-    for (int input = 0; auto name = engine.recordInputName(input); ++input)
-        std::printf("%d: %s\n", input, name->c_str());
+    printRows("Input devices:", devices::inputList(engine));
     engine.recordFree();
 }
 

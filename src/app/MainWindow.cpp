@@ -14,12 +14,16 @@
 #include "cue/view/CuePanel.h"
 #include "deck/DeckTicker.h"
 #include "deck/view/DeckPanel.h"
+#include "devices/Devices.h"
+#include "devices/view/DevicePanel.h"
+#include "devices/view/PanelSwap.h"
 #include "fx/view/FxDrawer.h"
 #include "jingles/Jingles.h"
 #include "jingles/view/JinglePanel.h"
 #include "library/view/LibraryPanel.h"
 #include "mixer/Master.h"
 #include "mixer/view/MixerPanel.h"
+#include "mixer/view/MonitorPanel.h"
 #include "points/view/PointsPanel.h"
 #include "program/PresetStartup.h"
 #include "program/Program.h"
@@ -34,6 +38,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -106,9 +111,11 @@ void MainWindow::buildLayout() {
     decks->setSpacing(10);
     decks_[0] = new deck::DeckPanel(*context_, 1, this);
     mixer_ = new mixer::MixerPanel(*context_, this);
+    monitor_ = new mixer::MonitorPanel(*context_, this);
     decks_[1] = new deck::DeckPanel(*context_, 2, this);
     decks->addWidget(decks_[0], 1);
     decks->addWidget(mixer_, 0, Qt::AlignTop);
+    decks->addWidget(monitor_, 0, Qt::AlignTop);
     decks->addWidget(decks_[1], 1);
     for (int i = 0; i < 2; ++i)
         tempo_[i] = new tempo::view::TempoColumn(*context_, i + 1, this);
@@ -149,15 +156,32 @@ QWidget* MainWindow::makeListArea() {
     return listView_;
 }
 
-// One compact row under the decks: the record button, then the jingle pads.
+// One compact row under the decks: the record button, the panel swap, then the devices and the
+// jingle pads, which the swap trades for both decks' effect panels.
 QLayout* MainWindow::makeRecordAndJingles() {
     auto* row = new QHBoxLayout;
     record_ = new record::RecordPanel(*context_, this);
-    jingles_ = new jingles::JinglePanel(*context_, this);
+    auto* devicesAndJingles = new QWidget(this);
+    auto* inner = new QHBoxLayout(devicesAndJingles);
+    inner->setContentsMargins(0, 0, 0, 0);
+    devices_ = new devices::DevicePanel(*context_, devicesAndJingles);
+    jingles_ = new jingles::JinglePanel(*context_, devicesAndJingles);
+    inner->addWidget(devices_, 1);
+    inner->addWidget(jingles_);
+    panelSwap_ = new devices::PanelSwap(
+        devicesAndJingles, [this](bool shown) { showEffects(shown); }, this);
     row->addWidget(record_, 0, Qt::AlignTop);
-    row->addStretch(1);
-    row->addWidget(jingles_);
+    row->addWidget(panelSwap_, 0, Qt::AlignVCenter);
+    row->addWidget(devicesAndJingles, 1);
     return row;
+}
+
+void MainWindow::showEffects(bool shown) {
+    for (std::size_t i = 0; i < fx_.size(); ++i) {
+        if (shown == fx_[i]->isVisible()) continue;
+        placeFxDrawer(i);
+        fx_[i]->toggle();
+    }
 }
 
 // Per deck a row: the slot the points panel goes into, then the deck's waveform.
@@ -249,6 +273,10 @@ void MainWindow::connectUserInterface() {
         return QMessageBox::question(this, "Corvala", text(message)) == QMessageBox::Yes;
     };
     ui.refresh = [this] { refreshAll(); };
+    ui.browseFiles = [this](const std::string& folder, const std::string& title,
+                            const std::string& filter) {
+        QFileDialog::getOpenFileName(this, text(title), text(folder), text(filter));
+    };
     connect(title_, &ui::TitleStrip::closeRequested, this, &MainWindow::startClosing);
     connect(title_, &ui::TitleStrip::minimiseRequested, this, &QWidget::showMinimized);
     connect(title_, &ui::TitleStrip::maximiseRequested, this,
@@ -272,7 +300,9 @@ void MainWindow::refreshAll() {
     for (auto* column : tempo_)
         column->refresh();
     mixer_->refresh();
+    monitor_->refresh();
     record_->refresh();
+    devices_->refresh();
     jingles_->refresh();
     refreshWaveBand();
     title_->setStatus(text(context_->statusLine));
@@ -298,6 +328,8 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     createDataFolders(context);
     context.clock.processEvents();
     context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
+    // Before the jingles: reopening the saved output frees every stream of the start-up one.
+    devices::setUpDevices(context, context.devices);
     jingles::initJingles(context.jingles, context.exeFolder);
     jingles::restoreJingleSlider(context.engine, context.jingles, context.settings.jingleSliderTop);
     jingles::playWelcomeJingle(context.engine, context.jingles);
@@ -432,6 +464,7 @@ void MainWindow::collectSettings() {
     settings.cueRow = context_->cue.selectedCueRow;
     settings.libraryNamesRow = context_->library.selectedListRow;
     if (listView_) settings.libraryRow = listView_->libraryPanel().selectedSongRow();
+    devices::collectDeviceSettings(context_->devices, settings);
 }
 
 void MainWindow::finishShutDown() {

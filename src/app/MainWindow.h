@@ -27,7 +27,8 @@ class TitleStrip;
 }
 namespace corvala::mixer {
 class MixerPanel;
-}
+class MonitorPanel;
+} // namespace corvala::mixer
 
 namespace corvala::program {
 struct Program;
@@ -51,6 +52,10 @@ class RecordPanel;
 namespace corvala::vinyl::view {
 class PlatterPanel;
 }
+namespace corvala::devices {
+class DevicePanel;
+class PanelSwap;
+} // namespace corvala::devices
 namespace corvala::jingles {
 class JinglePanel;
 }
@@ -100,6 +105,7 @@ class MainWindow : public QWidget {
     QWidget* makeListArea();
     QWidget* makeWaveBand();
     QLayout* makeRecordAndJingles();
+    void showEffects(bool shown);
     void refreshWaveBand();
     void showPlatters(bool shown);
     void placeFxDrawer(std::size_t deck);
@@ -129,6 +135,9 @@ class MainWindow : public QWidget {
     mixer::MixerPanel* mixer_ = nullptr;
     record::RecordPanel* record_ = nullptr;
     jingles::JinglePanel* jingles_ = nullptr;
+    mixer::MonitorPanel* monitor_ = nullptr;
+    devices::DevicePanel* devices_ = nullptr;
+    devices::PanelSwap* panelSwap_ = nullptr;
     std::array<wave::WavePanel*, 2> waves_{};
     std::array<points::view::PointsPanel*, 2> points_{};
     std::array<QHBoxLayout*, 2> waveRows_{};

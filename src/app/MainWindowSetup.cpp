@@ -9,6 +9,7 @@
 #include "audio/AudioEngine.h"
 #include "program/Program.h"
 #include "program/SetupSwitches.h"
+#include "record/RecManager.h"
 #include "text/TimeText.h"
 #include "ui/TitleStrip.h"
 
@@ -22,6 +23,9 @@ namespace corvala::app {
 void MainWindow::connectSetup() {
     setup_ = new SetupPanel(*context_, *waveControls_, this);
     setup_->chooseListFont = [this] { chooseListFont(); };
+    setup_->openRecManager = [this] {
+        record::manageRecordings(*context_, context_->automix.mixInProgress);
+    };
     setup_->gridsChanged = [this] {
         for (auto* grid : findChildren<QAbstractItemView*>())
             grid->viewport()->update();

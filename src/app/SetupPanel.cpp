@@ -3,6 +3,7 @@
 #include "program/Program.h"
 #include "program/SetupSwitches.h"
 #include "program/WaveControls.h"
+#include "record/RecManager.h"
 #include "ui/ClickLabel.h"
 #include "wave/LevelMeters.h"
 
@@ -38,7 +39,7 @@ SetupPanel::SetupPanel(program::Program& program, program::WaveControls& waves, 
         "show vu-spect", "Show VU and Spectrum in mix", "lshowvu",
         [&p] { return p.meterSwitches.metersShown; },
         [&p] { wave::toggleMeters(p.meterSwitches, p.automix.mixInProgress); });
-    addRow("Rec manager", "Manage your recordings", "lrecmanager", {}, [this] {
+    addRow(record::kRecManagerCaption, record::kRecManagerHint, "lrecmanager", {}, [this] {
         if (openRecManager) openRecManager();
     });
     addRow(

@@ -55,6 +55,10 @@ namespace corvala::audio {
 
 struct EngineOptions {
     bool manualClock = false;
+    // Sound cards the manual clock pretends to have: card k is output device 1 + k ("Manual
+    // card k") and input k - 1 ("Manual input k"), so tests can route a monitor or a microphone
+    // without hardware. Only with manualClock.
+    int manualCards = 0;
 };
 
 struct DeviceInfo {
@@ -76,7 +80,8 @@ struct ChannelInfo {
 using DspCallback = std::function<void(float* samples, int frames, int channels)>;
 
 // A recording callback: interleaved 16-bit stereo 44100 Hz frames of the master output, on the
-// recording thread (on the manual clock: inside renderManual). Returning false stops the
+// recording thread (on the manual clock too: renderManual hands each block to it while it
+// renders the next, and returns once all it rendered was delivered). Returning false stops the
 // recording. It must not call the engine: stopping a recording waits for it.
 using RecordCallback = std::function<bool(const std::int16_t* samples, int frames)>;
 
@@ -115,6 +120,9 @@ class AudioEngine {
     // `device` (stereo interleaved) is appended to `output` when it is given.
     bool renderManual(int frames, int device = kDefaultDevice,
                       std::vector<float>* output = nullptr);
+    // What a manual card's input hears next (stereo interleaved), mixed into the output as a
+    // microphone while that input is on (manual clock only; false when no manual input is on).
+    bool pushManualInput(const float* samples, int frames);
 
     // --- Streams -------------------------------------------------------------------------------
     Handle streamCreateFile(const std::string& path, std::uint32_t flags);
@@ -132,6 +140,10 @@ class AudioEngine {
     Activity isActive(Handle channel) const;
     bool setChannelDevice(Handle channel, int device);
     int channelDevice(Handle channel) const; // -1 when the handle is bad
+    // Every stream playing on device `from` goes on, from the frame being heard, on device `to`
+    // (both initialised), and a recording or microphone of `from` with them: a change of sound
+    // card that the music goes through.
+    bool moveChannels(int from, int to);
     bool setLink(Handle channel, Handle other);
     bool removeLink(Handle channel, Handle other);
 

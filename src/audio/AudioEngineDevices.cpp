@@ -20,8 +20,8 @@ bool AudioEngine::manualClock() const {
 
 std::optional<DeviceInfo> AudioEngine::deviceInfo(int device) const try {
     std::lock_guard lock(engine_->mutex);
-    if (engine_->options.manualClock && engine_->resolve(device) > 1)
-        return std::nullopt; // the manual clock has no sound cards
+    if (engine_->options.manualClock && engine_->resolve(device) > 1 + engine_->options.manualCards)
+        return std::nullopt; // only the cards the manual clock pretends to have
     auto info = engine_->info(device);
     if (!info) engine_->error = EngineError::Device;
     return info;
@@ -33,7 +33,7 @@ bool AudioEngine::init(int device, int sampleRate, std::uint32_t) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     const int number = e.resolve(device);
-    if (number < 0 || (e.options.manualClock && number > 1) ||
+    if (number < 0 || (e.options.manualClock && number > 1 + e.options.manualCards) ||
         (!e.options.manualClock && !e.info(number)))
         return e.fail(EngineError::Device);
     if (sampleRate != kSampleRate)
@@ -190,19 +190,34 @@ bool AudioEngine::renderManual(int frames, int device, std::vector<float>* outpu
     if (!e.options.manualClock || frames < 0) return e.fail(EngineError::NotAvailable);
     const int wanted = e.resolve(device);
     std::vector<float> scratch;
-    for (auto& [number, each] : e.devices) {
-        std::vector<float>& out = (output && number == wanted) ? *output : scratch;
-        const auto start = out.size();
-        out.resize(start + static_cast<std::size_t>(frames) * 2);
-        each->renderManual(out.data() + start, frames);
-        if (&out == &scratch) scratch.clear();
+    if (output) output->reserve(output->size() + static_cast<std::size_t>(frames) * 2);
+    // In slices the recording thread can take while the next one renders, as it does live.
+    for (int done = 0; done < frames;) {
+        const int slice = std::min(Recorder::kHandOffFrames, frames - done);
+        e.recorder.makeRoom(slice);
+        for (auto& [number, each] : e.devices) {
+            std::vector<float>& out = (output && number == wanted) ? *output : scratch;
+            const auto start = out.size();
+            out.resize(start + static_cast<std::size_t>(slice) * 2);
+            each->renderManual(out.data() + start, slice);
+            if (&out == &scratch) scratch.clear();
+        }
+        e.recorder.handOff();
+        done += slice;
     }
     e.freeEndedAutoFree();
     lock.unlock();
-    e.recorder.pump();
+    e.recorder.awaitDelivery();
     return true;
 } catch (...) {
     return engine_->caught(false);
+}
+
+bool AudioEngine::pushManualInput(const float* samples, int frames) {
+    std::lock_guard lock(engine_->mutex);
+    if (!engine_->options.manualClock || !engine_->recorder.pushManualInput(samples, frames))
+        return engine_->fail(EngineError::NotAvailable);
+    return engine_->ok();
 }
 
 } // namespace corvala::audio

@@ -7,7 +7,7 @@ bool AudioEngine::recordInit(int) try {
     std::lock_guard lock(engine_->mutex);
     Engine& e = *engine_;
     if (e.recorder.initialised()) return e.fail(EngineError::Already);
-    e.recorder.init(e.portAudioReady);
+    e.recorder.init(e.portAudioReady, e.options.manualCards);
     return e.ok();
 } catch (...) {
     return engine_->caught(false);

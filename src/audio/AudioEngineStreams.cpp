@@ -201,14 +201,10 @@ Activity AudioEngine::isActive(Handle channel) const try {
     return engine_->caught(Activity::Stopped);
 }
 
-bool AudioEngine::setChannelDevice(Handle channel, int device) try {
-    std::lock_guard lock(engine_->mutex);
-    Engine& e = *engine_;
-    auto found = e.channel(channel);
-    if (!found) return false;
-    if (found->decodeOnly) return e.fail(EngineError::NotAvailable);
-    Device* target = e.device(device);
-    if (!target) return e.fail(EngineError::Init);
+namespace {
+// Takes a channel off its device and starts it on `target` where it was heard, so a playing
+// channel goes on from the same frame after a gap of one lead at the most.
+bool moveChannel(Engine& e, const std::shared_ptr<Channel>& found, Device* target) {
     Device* from = e.device(found->device);
     if (from == target) return e.ok();
     const bool wasRunning = found->running.load();
@@ -226,6 +222,34 @@ bool AudioEngine::setChannelDevice(Handle channel, int device) try {
         target->setRunning(one, true);
     }
     return e.ok();
+}
+} // namespace
+
+bool AudioEngine::setChannelDevice(Handle channel, int device) try {
+    std::lock_guard lock(engine_->mutex);
+    Engine& e = *engine_;
+    auto found = e.channel(channel);
+    if (!found) return false;
+    if (found->decodeOnly) return e.fail(EngineError::NotAvailable);
+    Device* target = e.device(device);
+    if (!target) return e.fail(EngineError::Init);
+    return moveChannel(e, found, target);
+} catch (...) {
+    return engine_->caught(false);
+}
+
+bool AudioEngine::moveChannels(int from, int to) try {
+    std::lock_guard lock(engine_->mutex);
+    Engine& e = *engine_;
+    Device* source = e.device(from);
+    Device* target = e.device(to);
+    if (!source || !target) return e.fail(EngineError::Init);
+    e.recorder.moveOutput(source, target);
+    bool moved = true;
+    for (auto& [handle, channel] : e.channels)
+        if (!channel->decodeOnly && channel->device == source->config().number)
+            moved = moveChannel(e, channel, target) && moved;
+    return moved ? e.ok() : e.fail(EngineError::Busy);
 } catch (...) {
     return engine_->caught(false);
 }

@@ -104,6 +104,10 @@ std::optional<DeviceInfo> Engine::info(int number) const {
                             ? Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice())->name
                             : "No sound";
         result.isDefault = true;
+    } else if (options.manualClock) {
+        if (number > 1 + options.manualCards) return std::nullopt;
+        result.name = "Manual card " + std::to_string(number - 1);
+        result.driver = "manual";
     } else {
         if (!portAudioReady) return std::nullopt;
         auto outputs = hardwareOutputs();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 
 namespace corvala::audio {
 
@@ -83,12 +84,17 @@ bool RecordFile::write(const std::int16_t* samples, int frames) {
     return !failed_;
 }
 
-// Synced to the disk as well, so that the second of audio the header now counts survives a
-// power cut as it survives a killed process.
+// Synced to the disk as well, about once a second of wall time, so that what the header counts
+// survives a power cut as it survives a killed process (which the header alone takes care of).
+// Live that is every header; the manual clock records hundreds of seconds a second and would
+// spend its time waiting for the disk.
 bool RecordFile::updateHeader() {
     const Header header = headerFor(std::uint32_t(dataBytes_));
     if (writeAll(fd_, header.data(), kHeaderBytes, 0) != kHeaderBytes) return false;
     headerCounts_ = dataBytes_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSync_ < kSyncEvery) return true;
+    lastSync_ = now;
     return ::fdatasync(fd_) == 0 || errno == EINVAL; // some file systems cannot sync
 }
 

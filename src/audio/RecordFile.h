@@ -7,6 +7,7 @@
 
 #include "audio/EngineTypes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +32,11 @@ class RecordFile {
 
     bool updateHeader();
 
+    // A little under a second: live, the header of every second of audio is synced.
+    static constexpr std::chrono::milliseconds kSyncEvery{900};
+
     int fd_;
+    std::chrono::steady_clock::time_point lastSync_{};
     std::int64_t dataBytes_ = 0;
     std::int64_t headerCounts_ = 0; // the data bytes the header on disk counts
     bool failed_ = false;

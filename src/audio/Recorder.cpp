@@ -34,7 +34,7 @@ Recorder::~Recorder() {
     free();
 }
 
-bool Recorder::init(bool hardware) {
+bool Recorder::init(bool hardware, int manualCards) {
     if (initialised_) return true;
     hardware_ = hardware;
     inputs_.clear();
@@ -42,9 +42,11 @@ bool Recorder::init(bool hardware) {
         for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
             const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
             if (info && info->maxInputChannels >= 1)
-                inputs_.push_back({info->name, i, false, 1.0f});
+                inputs_.push_back({info->name, i, false, 1.0f, false});
         }
     }
+    for (int card = 1; card <= manualCards; ++card)
+        inputs_.push_back({"Manual input " + std::to_string(card), -1, false, 1.0f, true});
     initialised_ = true;
     return true;
 }
@@ -88,6 +90,13 @@ void Recorder::openInput(int input, Device* output) {
     closeInput();
     if (!output) return;
     inputFifo_ = std::make_unique<FrameFifo>(8 * Device::kCallbackFrames);
+    if (inputs_[input].manual) {
+        inputManual_ = true;
+        inputOutput_ = output;
+        output->inputLevel.store(inputs_[input].volume);
+        output->inputFeed.store(inputFifo_.get());
+        return;
+    }
     PaStreamParameters in{};
     in.device = inputs_[input].hardwareIndex;
     in.channelCount = 2;
@@ -122,7 +131,32 @@ void Recorder::closeInput() {
     if (inputOutput_ && !inputOutput_->awaitRender(Device::kRenderWaitLimit))
         static_cast<void>(inputFifo_.release());
     inputOutput_ = nullptr;
+    inputManual_ = false;
     inputFifo_.reset();
+}
+
+bool Recorder::pushManualInput(const float* samples, int frames) {
+    if (!inputManual_ || !inputFifo_) return false;
+    inputFifo_->push(samples, frames);
+    return true;
+}
+
+// Each FIFO has one producer: the old device's render under way ends before the new one feeds.
+void Recorder::moveOutput(Device* from, Device* to) {
+    if (source_ == from && handle_) {
+        from->recordTap.store(nullptr);
+        from->awaitRender(Device::kRenderWaitLimit);
+        to->recordPaused.store(from->recordPaused.load());
+        to->recordTap.store(fifo_.get());
+        source_ = to;
+    }
+    if (inputOutput_ == from && inputFifo_) {
+        from->inputFeed.store(nullptr);
+        from->awaitRender(Device::kRenderWaitLimit);
+        to->inputLevel.store(from->inputLevel.load());
+        to->inputFeed.store(inputFifo_.get());
+        inputOutput_ = to;
+    }
 }
 
 void Recorder::detachOutput(Device* output) {
@@ -146,7 +180,7 @@ bool Recorder::startFile(Handle handle, std::unique_ptr<RecordFile> file, bool p
     return true;
 }
 
-void Recorder::begin(Handle handle, bool paused, Device* output, bool manual) {
+void Recorder::begin(Handle handle, bool paused, Device* output, bool) {
     handle_ = handle;
     failure_ = EngineError::Ok;
     // One FIFO for the recorder's life: a render that began before the last stop may still
@@ -163,10 +197,8 @@ void Recorder::begin(Handle handle, bool paused, Device* output, bool manual) {
     output->recordPaused.store(paused);
     output->recordTap.store(fifo_.get());
     quit_ = false;
-    if (!manual) {
-        thread_ = std::thread([this] { recordLoop(); });
-        nameThread(thread_, "record");
-    }
+    thread_ = std::thread([this] { recordLoop(); });
+    nameThread(thread_, "record");
 }
 
 bool Recorder::play() {
@@ -187,6 +219,7 @@ void Recorder::stop() {
     if (!handle_) return;
     source_->recordTap.store(nullptr);
     quit_ = true;
+    handOff();
     if (thread_.joinable()) thread_.join();
     pump(); // what the FIFO still holds belongs to the recording
     if (file_) {
@@ -230,9 +263,43 @@ bool Recorder::deliver(const std::int16_t* samples, int frames) {
 
 void Recorder::recordLoop() {
     while (!quit_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        {
+            std::unique_lock lock(wakeMutex_);
+            wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return pending_; });
+            pending_ = false;
+        }
         pump();
+        drained_.notify_all();
     }
+}
+
+void Recorder::handOff() {
+    if (!handle_) return;
+    {
+        std::lock_guard lock(wakeMutex_);
+        pending_ = true;
+    }
+    wake_.notify_one();
+}
+
+void Recorder::makeRoom(int frames) {
+    if (!handle_ || !fifo_) return;
+    while (fifo_->capacity() - fifo_->available() < frames && thread_.joinable()) {
+        handOff();
+        std::unique_lock lock(wakeMutex_);
+        drained_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+}
+
+void Recorder::awaitDelivery() {
+    if (!handle_ || !fifo_) return;
+    while (fifo_->available() > 0 && thread_.joinable()) {
+        handOff();
+        std::unique_lock lock(wakeMutex_);
+        drained_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    // The last block popped may still be on its way to the callback or the file.
+    std::lock_guard lock(pumpMutex_);
 }
 
 } // namespace corvala::audio

@@ -28,6 +28,11 @@ struct UserInterface {
     std::function<void(const std::string&)> inform;
     std::function<bool(const std::string&)> ask;
     std::function<void()> refresh; // state changed: repaint what shows it
+    // The platform's file window on `folder`, titled `title`, showing the files `filter` lets
+    // through; the user may delete or copy files there, and what is chosen is not used.
+    std::function<void(const std::string& folder, const std::string& title,
+                       const std::string& filter)>
+        browseFiles;
 };
 
 struct AppContext {
@@ -53,7 +58,8 @@ struct AppContext {
     FadeDirection fadeDirection = FadeDirection::FadeIn;
     int afterFade = 0;
     int outputDevice = 1;
-    int monitorDevice = 0;
+    int monitorDevice = 0; // 0: no monitor chosen
+    int inputIndex = 0;    // the recording input the microphone uses
 
     std::string statusLine, statusLine2, windowCaption, infoBar, loadText;
 

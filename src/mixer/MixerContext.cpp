@@ -2,6 +2,7 @@
 
 #include "mixer/DeckVolume.h"
 #include "mixer/GainStage.h"
+#include "mixer/MonitorVolume.h"
 #include "mixer/Pan.h"
 
 namespace corvala::mixer {
@@ -13,6 +14,7 @@ MixerContext::MixerContext(audio::AudioEngine& engine, context::Clock& clock)
     hooks.channelReady = [this](deck::DeckState& deck) {
         applyGain(*this, deck);
         applyPan(*this, deck);
+        applyMonitorVolume(*this, deck);
     };
 }
 

@@ -28,9 +28,15 @@ struct DeckMixer {
     std::atomic<float> gainValue{1.0f};
     audio::Handle gainDspMain = 0, gainDspMonitor = 0;
     bool faderRed = false; // drawn red while an automix ramps this deck
+    // The deck's pre-listen on the monitor device: its fader ("Vol Monitor N"), its mute (the
+    // small "1" / "2") and where its knob was while the monitor output was off.
+    Slider monitor{kMonitorTrack, kMonitorKnob, 0};
+    bool monitorMuted = false;
+    int savedMonitorTop = 0;
     std::string panReadout = "Left: 100% Right: 100%";
 
     double faderLevel() const { return fader.level(); }
+    double monitorLevel() const { return monitor.level(); }
 };
 
 struct MixerState {
@@ -46,6 +52,10 @@ struct MixerState {
     int pauseAllCode = 0;
 
     bool monitorDeviceReady = false; // a monitor device was initialised
+    bool monitorFollowsMix = false;  // "mix": the headphones hear the decks as the mix does
+    Slider masterMonitor{kMonitorTrack, kMonitorKnob, 0};
+    bool micMuted = true; // "in"
+    Slider mic{kMonitorTrack, kMonitorKnob, kMonitorTrack - kMonitorKnob};
 
     // The floating readout shown while a knob is held.
     std::string readout;

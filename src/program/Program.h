@@ -4,6 +4,7 @@
 // main window, the offline renderer and the tests each hold one.
 
 #include "automix/AutomixContext.h"
+#include "devices/DeviceState.h"
 #include "fx/FxState.h"
 #include "jingles/JingleState.h"
 #include "library/LibraryState.h"
@@ -32,6 +33,7 @@ struct Program : automix::AutomixContext {
     tempo::TempoState tempoState;
     record::RecordState record;
     jingles::JingleState jingles;
+    devices::DeviceState devices; // the output, monitor and input lists
 
     record::RecordDesk recordDesk() { return {*this, library, record}; }
 

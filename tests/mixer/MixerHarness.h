@@ -16,6 +16,8 @@
 namespace corvala::testing {
 
 struct MixerHarness : AppHarness {
+    explicit MixerHarness(audio::EngineOptions options = {.manualClock = true})
+        : AppHarness(options) {}
     cue::CueEntry entry(const std::string& path, const std::string& title) {
         return cueEntry(path, title, "00:10.000");
     }

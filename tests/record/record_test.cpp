@@ -2,6 +2,7 @@
 // a header that counts the audio while the recording runs, a recording that survives its
 // program being killed, and a disk that fills up.
 
+#include "record/RecManager.h"
 #include "record/RecordList.h"
 #include "record/RecordName.h"
 #include "record/Recording.h"
@@ -205,6 +206,32 @@ TEST_F(Recording, ShutDownCompletesARunningRecording) {
     EXPECT_EQ(le32(bytes, 40), bytes.size() - 44);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(context.library.list.entries.size(), 1u);
+}
+
+// "Rec manager" opens the file window on the record folder, says so when there is none, and
+// does nothing during a crossfade.
+TEST_F(Recording, RecManagerOpensTheRecordFolder) {
+    std::vector<std::string> browsed;
+    context.ui.browseFiles = [&](const std::string& folder, const std::string& title,
+                                 const std::string& filter) {
+        browsed = {folder, title, filter};
+    };
+    const std::string advice =
+        "You may delete files by dragging to recycle-bin or using [Del] key...";
+    record::manageRecordings(context, true);
+    EXPECT_TRUE(messages.empty());
+    record::manageRecordings(context, false);
+    EXPECT_EQ(messages, (std::vector<std::string>{advice, "No record to manage..."}));
+    EXPECT_TRUE(browsed.empty());
+    fs::create_directories(dir.path() / "record");
+    messages.clear();
+    record::manageRecordings(context, false);
+    EXPECT_EQ(messages, std::vector<std::string>{advice});
+    EXPECT_EQ(browsed, (std::vector<std::string>{
+                           (dir.path() / "record").string(),
+                           "Manage your records (use drag to recycle-bin or [Del] key to delete)",
+                           "*.wav"}));
+    EXPECT_TRUE(context.heartbeat.watchdogArmed()); // the displays come back
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 namespace corvala::testing {
 
 struct AppHarness {
-    AppHarness() {
+    // `options`: the manual clock, with as many pretended sound cards as a test needs.
+    explicit AppHarness(audio::EngineOptions options = {.manualClock = true}) : engine(options) {
         engine.init(audio::kDefaultDevice);
         context.outputDevice = engine.currentDevice();
         context.layoutSettled = context.startupComplete = true;
@@ -30,7 +31,7 @@ struct AppHarness {
     }
 
     TempDir dir;
-    audio::AudioEngine engine{{.manualClock = true}};
+    audio::AudioEngine engine;
     context::VirtualClock clock{&engine};
     program::Program context{engine, clock};
     std::vector<std::string> messages;

@@ -1,0 +1,78 @@
+#include "devices/view/DevicePanel.h"
+
+#include "devices/DeviceLists.h"
+#include "devices/view/DeviceListPanel.h"
+#include "program/Program.h"
+#include "ui/ClickLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace corvala::devices {
+
+namespace {
+constexpr ListPanel kLists[] = {ListPanel::Output, ListPanel::Monitor, ListPanel::Input};
+const char* const kLabelNames[] = {"ldevout", "ldevmon", "ldevin"};
+const char* const kLabelStyle = "QLabel { color: #d8dce3; background: #1d2027; border: 1px solid "
+                                "#2a2e36; border-radius: 3px; padding: 1px 6px; }";
+
+std::size_t indexOf(ListPanel which) {
+    return which == ListPanel::Monitor ? 1 : which == ListPanel::Input ? 2 : 0;
+}
+} // namespace
+
+DevicePanel::DevicePanel(program::Program& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    setObjectName("Paneldevice");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    for (ListPanel which : kLists) {
+        auto* label = new ui::ClickLabel(this);
+        label->setObjectName(kLabelNames[indexOf(which)]);
+        label->setStyleSheet(kLabelStyle);
+        label->setCursor(Qt::PointingHandCursor);
+        label->onClick = [this, which] { open(which); };
+        labels_[indexOf(which)] = label;
+        row->addWidget(label, 0, Qt::AlignVCenter);
+    }
+    notice_ = new QLabel(this);
+    notice_->setObjectName("ldevnotice");
+    notice_->setStyleSheet("QLabel { color: #f0a04a; font-size: 10px; }");
+    row->addWidget(notice_, 1);
+    refresh();
+}
+
+DeviceListPanel* DevicePanel::listPanel(ListPanel which) const {
+    return panels_[indexOf(which)];
+}
+
+// The list opens over the window, next to the mixer's row, and closes with its own button.
+void DevicePanel::open(ListPanel which) {
+    DeviceListPanel*& panel = panels_[indexOf(which)];
+    if (!panel) {
+        panel = new DeviceListPanel(context_, which, window());
+        connect(panel, &DeviceListPanel::closed, this, &DevicePanel::refresh);
+    }
+    for (DeviceListPanel* other : panels_)
+        if (other && other != panel) other->hide();
+    context_.devices.openPanel = which;
+    panel->refresh();
+    const QPoint below = mapTo(window(), QPoint(0, 0)) - QPoint(0, panel->height() + 4);
+    panel->move(std::max(below.x(), 0), std::max(below.y(), 0));
+    panel->show();
+    panel->raise();
+}
+
+void DevicePanel::refresh() {
+    const DeviceState& state = context_.devices;
+    const std::string texts[] = {outputLabel(state), monitorLabel(state), inputLabel(state)};
+    const std::string hints[] = {outputCaption(state), monitorCaption(state), inputCaption(state)};
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i]->setText(QString::fromStdString(texts[i]));
+        labels_[i]->setToolTip(QString::fromStdString(hints[i]));
+    }
+    notice_->setText(QString::fromStdString(state.notice).replace("\r\n", " "));
+}
+
+} // namespace corvala::devices

@@ -1,0 +1,43 @@
+#pragma once
+// The device row beside the jingles: the short labels "out dev", "mon dev" and "in dev" that
+// open their lists' panels, and the note of the last device change.
+
+#include "devices/DeviceState.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+namespace corvala::program {
+struct Program;
+}
+namespace corvala::ui {
+class ClickLabel;
+}
+
+namespace corvala::devices {
+
+class DeviceListPanel;
+
+class DevicePanel : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DevicePanel(program::Program& context, QWidget* parent = nullptr);
+    // The list panel of `which` (Output, Monitor or Input).
+    DeviceListPanel* listPanel(devices::ListPanel which) const;
+
+  public slots:
+    void refresh();
+
+  private:
+    void open(devices::ListPanel which);
+
+    program::Program& context_;
+    std::array<ui::ClickLabel*, 3> labels_{};
+    std::array<DeviceListPanel*, 3> panels_{};
+    QLabel* notice_ = nullptr;
+};
+
+} // namespace corvala::devices
