@@ -55,6 +55,8 @@ void ListView::setListFont(const QFont& font, int rowHeight) {
         grid->setFont(font);
         grid->horizontalHeader()->setFont(font);
         grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+        // A grid polished by its style sheet keeps its title row's old font until polished again.
+        grid->setStyleSheet(grid->styleSheet());
     }
 }
 
