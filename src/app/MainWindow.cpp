@@ -53,6 +53,7 @@ namespace corvala::app {
 
 namespace {
 constexpr int kFadeMs = 30;
+constexpr int kPulseFade = 6; // after a fade-out, fade in again: " Fader FX "
 constexpr int kSecondStageMs = 1000;
 constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
@@ -288,6 +289,7 @@ void MainWindow::connectUserInterface() {
         });
     connect(title_, &ui::TitleStrip::aboutRequested, about_, &AboutPanel::showCentred);
     connectSetup();
+    connect(title_, &ui::TitleStrip::faderFxRequested, this, &MainWindow::toggleFaderFx);
     connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
         log_->move(width() - log_->width() - 20, title_->height() + 6);
         log_->toggle();
@@ -418,6 +420,10 @@ void MainWindow::fadeTick() {
         return;
     }
     if (opacity_ - 10 <= 0 || context.automix.mixInProgress) {
+        if (context.afterFade == kPulseFade) {
+            context.fadeDirection = context::FadeDirection::FadeIn;
+            return;
+        }
         fade_->stop();
         setWindowOpacity(0.0);
         if (context.afterFade == 9) finishShutDown();
@@ -428,6 +434,10 @@ void MainWindow::fadeTick() {
 }
 
 void MainWindow::fadeInDone() {
+    if (context_->afterFade == kPulseFade) {
+        context_->fadeDirection = context::FadeDirection::FadeOut;
+        return;
+    }
     fade_->stop();
     setWindowOpacity(1.0);
     if (context_->afterFade == 0) {
@@ -437,6 +447,22 @@ void MainWindow::fadeInDone() {
         context_->heartbeat.enableWatchdogUnlessHeld();
         settle_->start();
     }
+}
+
+void MainWindow::toggleFaderFx() {
+    program::Program& context = *context_;
+    context.fadeEffectOn = !context.fadeEffectOn;
+    title_->setFaderFxOn(context.fadeEffectOn);
+    if (context.fadeEffectOn) {
+        context.afterFade = kPulseFade;
+        context.fadeDirection = context::FadeDirection::FadeOut;
+        fade_->start();
+        return;
+    }
+    fade_->stop();
+    context.afterFade = 1;
+    opacity_ = 255;
+    setWindowOpacity(1.0);
 }
 
 void MainWindow::startClosing() {

@@ -122,6 +122,7 @@ class MainWindow : public QWidget {
     void secondStage();
     void fadeTick();
     void fadeInDone();
+    void toggleFaderFx();
     void startClosing();
     void finishShutDown();
     void collectSettings();

@@ -56,6 +56,7 @@ struct AppContext {
     SessionLog log;
 
     FadeDirection fadeDirection = FadeDirection::FadeIn;
+    bool fadeEffectOn = false; // " Fader FX ": the window pulses between clear and opaque
     int afterFade = 0;
     int outputDevice = 1;
     int monitorDevice = 0; // 0: no monitor chosen

@@ -38,6 +38,10 @@ TitleStrip::TitleStrip(QWidget* parent)
     auto* log = iconButton("ilog", "log");
     connect(log, &QToolButton::clicked, this, &TitleStrip::logRequested);
     layout->addWidget(log);
+    faderFx_ = iconButton("lfaderfx", " Fader FX ");
+    faderFx_->setToolTip("Fade Out <> Fade In visual effect");
+    connect(faderFx_, &QToolButton::clicked, this, &TitleStrip::faderFxRequested);
+    layout->addWidget(faderFx_);
     setup_ = iconButton("isetup", QString::fromUtf8("\u2699"));
     auto* hints = iconButton("ihelp", "?");
     auto* about = iconButton("iabout", "i");
@@ -85,6 +89,10 @@ void TitleStrip::setLoad(const QString& load) {
 void TitleStrip::setIconsVisible(bool visible) {
     for (auto* icon : icons_)
         icon->setVisible(visible);
+}
+
+void TitleStrip::setFaderFxOn(bool on) {
+    faderFx_->setStyleSheet(on ? "QToolButton { color: #ff4d4d; padding: 2px 8px; }" : QString());
 }
 
 QWidget* TitleStrip::setupIcon() const {

@@ -18,6 +18,8 @@ class TitleStrip : public QWidget {
     void setLoad(const QString& load);
     // The frame icons appear once start-up has completed.
     void setIconsVisible(bool visible);
+    // " Fader FX " lit red while the window pulses.
+    void setFaderFxOn(bool on);
     // The setup icon, for the panel that drops down from it.
     QWidget* setupIcon() const;
 
@@ -30,6 +32,7 @@ class TitleStrip : public QWidget {
     void setupRequested();
     void hintsRequested();
     void loadRequested(); // a click on the processor load
+    void faderFxRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +47,7 @@ class TitleStrip : public QWidget {
     QLabel* load_;
     QList<QToolButton*> icons_;
     QToolButton* setup_ = nullptr;
+    QToolButton* faderFx_ = nullptr;
     QPoint grab_;
 };
 

@@ -223,6 +223,33 @@ TEST_F(MainWindowRun, TheSetupPanelSwitchesAndTheHintsQuestion) {
     EXPECT_TRUE(hintShows());
 }
 
+// " Fader FX " keeps the window fading out and in until switched off; closing still works.
+TEST_F(MainWindowRun, FaderFxPulsesTheWindowUntilSwitchedOff) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* faderFx = window.findChild<QToolButton*>("lfaderfx");
+    ASSERT_TRUE(faderFx);
+    EXPECT_EQ(faderFx->toolTip(), "Fade Out <> Fade In visual effect");
+    faderFx->click();
+    EXPECT_TRUE(context.fadeEffectOn);
+    std::vector<context::FadeDirection> seen;
+    for (int tick = 0; tick < 120; ++tick) {
+        clock.advance(30);
+        if (seen.empty() || seen.back() != context.fadeDirection)
+            seen.push_back(context.fadeDirection);
+    }
+    EXPECT_GE(seen.size(), 4u) << "out, in, out, in: the window keeps pulsing";
+    EXPECT_TRUE(window.isVisible());
+    faderFx->click();
+    EXPECT_FALSE(context.fadeEffectOn);
+    const auto settled = context.fadeDirection;
+    clock.advance(2000);
+    EXPECT_EQ(context.fadeDirection, settled);
+    window.close();
+    clock.advance(1000);
+    expectShutDown();
+}
+
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
     QWidget splash;
     splash.show();
