@@ -85,6 +85,17 @@ TEST_F(TempoColumnTest, ThePitchSliderSetsTheFrequencyAndComesBackToTheRoot) {
     EXPECT_EQ(pitch.pitchPos, tempo::kPitchCentre);
 }
 
+TEST_F(TempoColumnTest, APitchPressOnADeckNeverPlayedOpensItPausedAtTheNewPitch) {
+    deck::stopDeck(context, context.deck(1));
+    ASSERT_EQ(context.deck(1).streams.channel(), 0u);
+    tempo::view::TempoColumn column(context, 1);
+    dragCursor(*column.pitchTrack(), tempo::kPitchCentre, 1);
+    const auto channel = context.deck(1).streams.channel();
+    ASSERT_NE(channel, 0u);
+    EXPECT_NE(context.deck(1).transport, deck::Transport::Playing);
+    EXPECT_EQ(engine.attribute(channel, audio::Attribute::Frequency), 54100.0f);
+}
+
 TEST_F(TempoColumnTest, TheTempoSliderShowsTheBpmWhileItMovesAndStretchesOnRelease) {
     tempo::view::TempoColumn column(context, 1);
     auto* track = column.tempoTrack();

@@ -1,5 +1,6 @@
 #include "tempo/view/TempoColumn.h"
 
+#include "deck/DeckOperations.h"
 #include "mixer/view/MixerPainter.h"
 #include "program/Program.h"
 #include "tempo/TempoCursor.h"
@@ -120,6 +121,8 @@ CursorTrack* TempoColumn::makePitchTrack() {
     actions.press = [this](int y, bool onCursor) {
         if (!deck::fileExists(deck_.filePath)) return false;
         context_.heartbeat.stop();
+        // The pitch acts on a channel: a deck loaded but never played is opened paused first.
+        if (!deck_.streams.channel()) deck::prepareDeck(context_, deck_);
         DeckPitch& pitch = context_.tempoState.pitchOf(deck_);
         if (onCursor)
             applyPitch(context_, pitch, deck_);
