@@ -131,7 +131,8 @@ void MainWindow::buildLayout() {
     body->addWidget(makeWaveBand());
     body->addWidget(makeListArea(), 1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    // The border around the panels is the frame's edges, wide enough to take with the mouse.
+    layout->setContentsMargins(edgeGrab(), edgeGrab(), edgeGrab(), edgeGrab());
     layout->setSpacing(0);
     layout->addWidget(title_);
     layout->addLayout(body, 1);

@@ -3,6 +3,8 @@
 // the list area and the session log. It owns the Program, runs the start-up stages and
 // the window fade, and hands the function keys and the close request to the program's logic.
 
+#include "app/WindowFrame.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ class QHBoxLayout;
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,9 @@ class MainWindow : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -123,6 +129,7 @@ class MainWindow : public QWidget {
     void fadeTick();
     void fadeInDone();
     void toggleFaderFx();
+    static int edgeGrab();
     void startClosing();
     void finishShutDown();
     void collectSettings();
@@ -151,6 +158,12 @@ class MainWindow : public QWidget {
     SessionLogPanel* log_ = nullptr;
     AboutPanel* about_ = nullptr;
     SetupPanel* setup_ = nullptr;
+    struct EdgeDrag {
+        Edge edge;
+        QRect start;
+        QPoint pressedAt;
+    };
+    std::optional<EdgeDrag> edgeDrag_; // an edge followed by hand, where the desktop cannot
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
     int opacity_ = 0;
     QString screenshotPath_;

@@ -250,6 +250,32 @@ TEST_F(MainWindowRun, FaderFxPulsesTheWindowUntilSwitchedOff) {
     expectShutDown();
 }
 
+// The right edge follows the mouse and the left one stays; not while a crossfade runs.
+TEST_F(MainWindowRun, DraggingAnEdgeResizesTheWindow) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    window.showNormal();
+    const QRect before = window.geometry();
+    const auto drag = [this](QPoint from, QPoint by) {
+        const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&window, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+    const QPoint rightEdge(before.width() - 2, before.height() / 2);
+    context.automix.mixInProgress = true;
+    drag(rightEdge, {120, 0});
+    EXPECT_EQ(window.geometry(), before);
+    context.automix.mixInProgress = false;
+    drag(rightEdge, {120, 0});
+    EXPECT_EQ(window.geometry().left(), before.left());
+    EXPECT_EQ(window.geometry().width(), before.width() + 120);
+}
+
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
     QWidget splash;
     splash.show();

@@ -1,0 +1,75 @@
+// The main window's own frame: its four edges resize it. The desktop does the resizing where it
+// can (it knows its screens and snapping); elsewhere the window follows the mouse itself.
+
+#include "app/MainWindow.h"
+#include "app/WindowFrame.h"
+#include "program/Program.h"
+
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <optional>
+
+namespace corvala::app {
+
+namespace {
+
+constexpr int kEdgeGrab = 4; // pixels of the window's border that take an edge
+
+std::optional<Edge> edgeAt(const QSize& size, QPoint at) {
+    if (at.y() < kEdgeGrab) return Edge::Top;
+    if (at.y() >= size.height() - kEdgeGrab) return Edge::Bottom;
+    if (at.x() < kEdgeGrab) return Edge::Left;
+    if (at.x() >= size.width() - kEdgeGrab) return Edge::Right;
+    return std::nullopt;
+}
+
+Qt::Edges qtEdges(Edge edge) {
+    switch (edge) {
+    case Edge::Top:
+        return Qt::TopEdge;
+    case Edge::Bottom:
+        return Qt::BottomEdge;
+    case Edge::Left:
+        return Qt::LeftEdge;
+    case Edge::Right:
+        break;
+    }
+    return Qt::RightEdge;
+}
+
+} // namespace
+
+int MainWindow::edgeGrab() {
+    return kEdgeGrab;
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    const auto edge = edgeAt(size(), event->position().toPoint());
+    // A crossfade's displays and a maximised window keep their size.
+    if (!edge || event->button() != Qt::LeftButton || isMaximized() ||
+        context_->automix.mixInProgress)
+        return QWidget::mousePressEvent(event);
+    context_->heartbeat.stop();
+    context_->layoutSettled = false;
+    if (windowHandle() && windowHandle()->startSystemResize(qtEdges(*edge))) return;
+    edgeDrag_ = EdgeDrag{*edge, geometry(), event->globalPosition().toPoint()};
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!edgeDrag_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    const QPoint moved = event->globalPosition().toPoint() - edgeDrag_->pressedAt;
+    const QRect& start = edgeDrag_->start;
+    const Rect next = dragEdge({start.x(), start.y(), start.width(), start.height()},
+                               edgeDrag_->edge, moved.x(), moved.y());
+    setGeometry(next.left, next.top, next.width, next.height);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!edgeDrag_) return QWidget::mouseReleaseEvent(event);
+    edgeDrag_.reset();
+    context_->heartbeat.enableWatchdog();
+    settle_->start();
+}
+
+} // namespace corvala::app
