@@ -47,6 +47,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace corvala::app {
@@ -135,7 +137,7 @@ void MainWindow::buildLayout() {
     layout->setContentsMargins(edgeGrab(), edgeGrab(), edgeGrab(), edgeGrab());
     layout->setSpacing(0);
     layout->addWidget(title_);
-    layout->addLayout(body, 1);
+    layout->addWidget(scrolledBody(body), 1);
     log_ = new SessionLogPanel(*context_, this);
     about_ = new AboutPanel(context_->is64Bit, this);
     // The ground and the frame's line are painted here, not by a style sheet: a sheet on the
@@ -151,6 +153,29 @@ void MainWindow::paintEvent(QPaintEvent*) {
     for (const QRect& edge :
          {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
         painter.fillRect(edge, kWindowFrame);
+}
+
+// Below its smallest layout the window scrolls over the panels instead of outgrowing the screen.
+QWidget* MainWindow::scrolledBody(QLayout* body) {
+    auto* content = new QWidget;
+    content->setObjectName("Panelbody");
+    content->setLayout(body);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // The window's own ground shows through, as it did behind the panels.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+        bar->setStyleSheet("QScrollBar { background: #111317; border: 0; }"
+                           "QScrollBar:vertical { width: 10px; }"
+                           "QScrollBar:horizontal { height: 10px; }"
+                           "QScrollBar::handle { background: #2c323c; border-radius: 4px;"
+                           " margin: 2px; }"
+                           "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                           "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+    return scroll;
 }
 
 QWidget* MainWindow::makeListArea() {
@@ -291,6 +316,7 @@ void MainWindow::connectUserInterface() {
     connect(title_, &ui::TitleStrip::aboutRequested, about_, &AboutPanel::showCentred);
     connectSetup();
     connect(title_, &ui::TitleStrip::faderFxRequested, this, &MainWindow::toggleFaderFx);
+    connect(title_, &ui::TitleStrip::compactRequested, this, &MainWindow::toggleCompactWindow);
     connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
         log_->move(width() - log_->width() - 20, title_->height() + 6);
         log_->toggle();
@@ -383,6 +409,17 @@ void MainWindow::applyWindowPlan() {
     if (plan.maximised) setWindowState(Qt::WindowMaximized);
 }
 
+// A window of no saved size shows every panel unscrolled where the screen has room for them;
+// their widths are known once the window has been shown.
+void MainWindow::fitPanels() {
+    if (context_->settings.windowWidth > 0 || isMaximized()) return;
+    // The decks row's strips draw a little beyond their smallest layout: room for that too.
+    constexpr int kSlack = 40;
+    const int needed = body_->parentWidget()->minimumSizeHint().width() + 2 * edgeGrab() + kSlack;
+    const int room = QGuiApplication::primaryScreen()->availableGeometry().width();
+    if (width() < needed) resize(std::min(needed, room), height());
+}
+
 void MainWindow::secondStage() {
     program::Program& context = *context_;
     move(0, pos().y());
@@ -392,6 +429,7 @@ void MainWindow::secondStage() {
     setWindowOpacity(0.0);
     opacity_ = 0;
     show();
+    fitPanels();
     fade_->start();
     context.clock.wait(50);
     if (firstRun(context)) {

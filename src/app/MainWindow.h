@@ -108,6 +108,7 @@ class MainWindow : public QWidget {
 
   private:
     void buildLayout();
+    QWidget* scrolledBody(QLayout* body);
     QWidget* makeListArea();
     QWidget* makeWaveBand();
     QLayout* makeRecordAndJingles();
@@ -125,11 +126,13 @@ class MainWindow : public QWidget {
     void refreshAll();
     bool lockDataFolder();
     void applyWindowPlan();
+    void fitPanels();
     void secondStage();
     void fadeTick();
     void fadeInDone();
     void toggleFaderFx();
     static int edgeGrab();
+    void toggleCompactWindow();
     void startClosing();
     void finishShutDown();
     void collectSettings();

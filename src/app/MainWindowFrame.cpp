@@ -5,7 +5,9 @@
 #include "app/WindowFrame.h"
 #include "program/Program.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <optional>
@@ -39,6 +41,29 @@ Qt::Edges qtEdges(Edge edge) {
 }
 
 } // namespace
+
+// The compact-window icon: a large window becomes 1024 × 600 and a small one fills the desktop;
+// on a low screen the window is maximised.
+void MainWindow::toggleCompactWindow() {
+    if (context_->automix.mixInProgress) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen->availableVirtualGeometry();
+    const QRect window = isMaximized() ? normalGeometry() : geometry();
+    const CompactPlan plan =
+        compactWindow(window.width(), window.height(), screen->size().width(),
+                      screen->size().height(), desktop.width(), desktop.height());
+    context_->heartbeat.stop();
+    context_->layoutSettled = false;
+    if (plan.maximise) {
+        if (plan.width > 0) resize(plan.width, plan.height);
+        showMaximized();
+    } else {
+        if (isMaximized()) showNormal();
+        resize(plan.width, plan.height);
+    }
+    context_->heartbeat.enableWatchdog();
+    settle_->start();
+}
 
 int MainWindow::edgeGrab() {
     return kEdgeGrab;

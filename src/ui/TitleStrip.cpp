@@ -51,6 +51,9 @@ TitleStrip::TitleStrip(QWidget* parent)
     connect(hints, &QToolButton::clicked, this, &TitleStrip::hintsRequested);
     auto* minimise = iconButton("iminimize", QString::fromUtf8("\u2013"));
     auto* maximise = iconButton("imaximize", QString::fromUtf8("\u25a1"));
+    auto* compact = iconButton("imaxscreen", QString::fromUtf8("\u2922"));
+    compact->setToolTip("Mimimize or maximize Corvala");
+    connect(compact, &QToolButton::clicked, this, &TitleStrip::compactRequested);
     auto* close = iconButton("iclose", QString::fromUtf8("\u2715"));
     about->setToolTip("About Corvala");
     minimise->setToolTip("Minimize Corvala");
@@ -60,7 +63,7 @@ TitleStrip::TitleStrip(QWidget* parent)
     connect(minimise, &QToolButton::clicked, this, &TitleStrip::minimiseRequested);
     connect(maximise, &QToolButton::clicked, this, &TitleStrip::maximiseRequested);
     connect(close, &QToolButton::clicked, this, &TitleStrip::closeRequested);
-    for (auto* icon : {setup_, hints, about, minimise, maximise, close}) {
+    for (auto* icon : {setup_, hints, about, compact, minimise, maximise, close}) {
         icons_ << icon;
         layout->addWidget(icon);
         icon->hide();

@@ -27,6 +27,7 @@ class TitleStrip : public QWidget {
     void closeRequested();
     void minimiseRequested();
     void maximiseRequested();
+    void compactRequested();
     void logRequested();
     void aboutRequested();
     void setupRequested();

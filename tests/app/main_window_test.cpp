@@ -276,6 +276,29 @@ TEST_F(MainWindowRun, DraggingAnEdgeResizesTheWindow) {
     EXPECT_EQ(window.geometry().width(), before.width() + 120);
 }
 
+// The compact icon gives the size the screen calls for: 1024 × 600 from a large window and the
+// whole desktop from a small one, or a maximised window on a low screen. The panels scroll in
+// a window smaller than their layout.
+TEST_F(MainWindowRun, TheCompactIconTogglesTheWindowSize) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* compact = window.findChild<QToolButton*>("imaxscreen");
+    ASSERT_TRUE(compact);
+    EXPECT_EQ(compact->toolTip(), "Mimimize or maximize Corvala");
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window.showNormal();
+    window.resize(1300, 1000);
+    compact->click();
+    if (screen->size().height() < 651) {
+        EXPECT_TRUE(window.isMaximized());
+        return;
+    }
+    EXPECT_EQ(window.size(), QSize(1024, 600));
+    compact->click();
+    const QRect desktop = screen->availableVirtualGeometry();
+    EXPECT_EQ(window.size(), QSize(desktop.width() - 16, desktop.height() - 60));
+}
+
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
     QWidget splash;
     splash.show();
