@@ -1,13 +1,16 @@
 #pragma once
 // What the benchmarks of decoding-bound jobs share: wall seconds per iteration of a job, and
-// the plain decode of a whole file that such a job is measured against.
+// the plain decode of a whole file that such a job is measured against, and the files.
 
 #include "audio/AudioEngine.h"
+#include "support/Fixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,21 @@ inline void decodeWhole(audio::AudioEngine& engine, const std::string& path,
     while (engine.getData(stream, buffer.data(), chunkBytes) > 0)
         benchmark::DoNotOptimize(buffer.data());
     engine.streamFree(stream);
+}
+
+// The same five minutes as MP3 and Ogg files in `dir`, by kind ("mp3", "ogg").
+inline std::map<std::string, std::string> writeSongs(const testing::TempDir& dir,
+                                                     const std::vector<float>& samples,
+                                                     int sampleRate, int channels) {
+    std::map<std::string, std::string> songs;
+    for (const auto& [kind, format] : {std::pair{"mp3", testing::FixtureFormat::Mp3},
+                                       std::pair{"ogg", testing::FixtureFormat::Ogg}}) {
+        const auto path = dir.file(std::string("five-minutes.") + kind);
+        if (!testing::writeAudio(path, format, sampleRate, channels, samples))
+            throw std::runtime_error("libsndfile could not write " + path);
+        songs[kind] = path;
+    }
+    return songs;
 }
 
 } // namespace corvala::timing

@@ -69,14 +69,7 @@ struct Bench {
         program.dataRoot = dir.path().string();
         program.outputDevice = engine.currentDevice();
         program.layoutSettled = program.startupComplete = true;
-        const auto samples = clicksUnderNoise();
-        for (const auto& [kind, format] :
-             {std::pair{"mp3", fx::FixtureFormat::Mp3}, std::pair{"ogg", fx::FixtureFormat::Ogg}}) {
-            const auto path = dir.file(std::string("five-minutes.") + kind);
-            if (!fx::writeAudio(path, format, kRate, kChannels, samples))
-                throw std::runtime_error("libsndfile could not write " + path);
-            songs[kind] = path;
-        }
+        songs = timing::writeSongs(dir, clicksUnderNoise(), kRate, kChannels);
     }
     std::string temp(const std::string& name) const { return dir.file("temp/" + name); }
 };

@@ -46,16 +46,7 @@ struct Bench {
     audio::AudioEngine engine{audio::EngineOptions{.manualClock = true}};
     std::map<std::string, double> decodeSeconds;
 
-    Bench() {
-        const auto samples = toneUnderNoise();
-        for (const auto& [kind, format] :
-             {std::pair{"mp3", fx::FixtureFormat::Mp3}, std::pair{"ogg", fx::FixtureFormat::Ogg}}) {
-            const auto path = dir.file(std::string("five-minutes.") + kind);
-            if (!fx::writeAudio(path, format, kRate, kChannels, samples))
-                throw std::runtime_error("libsndfile could not write " + path);
-            songs[kind] = path;
-        }
-    }
+    Bench() { songs = timing::writeSongs(dir, toneUnderNoise(), kRate, kChannels); }
 };
 
 Bench& bench() {

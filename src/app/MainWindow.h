@@ -161,6 +161,7 @@ class MainWindow : public QWidget {
     SessionLogPanel* log_ = nullptr;
     AboutPanel* about_ = nullptr;
     SetupPanel* setup_ = nullptr;
+    QFont shownListFont_; // what the list grids show now
     struct EdgeDrag {
         Edge edge;
         QRect start;

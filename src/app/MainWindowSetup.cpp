@@ -69,10 +69,14 @@ QFont MainWindow::listFont() const {
 void MainWindow::adjustListFont() {
     if (!listView_) return;
     const ListFont scaled = listFontFor(std::max(width(), kLayoutWidth));
+    context_->settings.listFontSize = scaled.pointSize;
     QFont font = listFont();
     font.setPixelSize(scaled.pointSize);
+    // An edge drag resizes on every mouse move; the grids are polished again only when their
+    // font changes.
+    if (font == shownListFont_) return;
+    shownListFont_ = font;
     listView_->setListFont(font, scaled.rowHeight);
-    context_->settings.listFontSize = scaled.pointSize;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -20,15 +20,9 @@
 
 using namespace corvala;
 namespace fs = std::filesystem;
+using corvala::testing::le32;
 
 namespace {
-
-std::uint32_t le32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
 
 // The frames libsndfile reads from a WAV file; -1 when it does not open it.
 std::int64_t wavFrames(const std::string& path) {

@@ -44,6 +44,20 @@ std::vector<unsigned char> tinyModBytes();
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
+// The little-endian whole number of `size` bytes at `at`, as file headers keep them.
+inline std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size = 4) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return value;
+}
+inline std::uint32_t le32(const std::string& bytes, std::size_t at) {
+    return littleEndian(bytes, at, 4);
+}
+inline std::uint32_t le16(const std::string& bytes, std::size_t at) {
+    return littleEndian(bytes, at, 2);
+}
+
 // A whole file as bytes (empty when it cannot be read).
 std::string readFile(const std::filesystem::path& path);
 

@@ -13,19 +13,10 @@
 
 using namespace corvala;
 namespace fixtures = corvala::testing;
+using fixtures::le16;
+using fixtures::le32;
 
 namespace {
-
-std::uint32_t le32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-std::uint32_t le16(const std::string& bytes, std::size_t at) {
-    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
 
 class TempWav : public ::testing::Test {
   protected:

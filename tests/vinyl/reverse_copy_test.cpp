@@ -17,17 +17,12 @@
 
 using namespace corvala;
 using corvala::testing::FixtureFormat;
+using corvala::testing::le32;
 using corvala::testing::TempDir;
 
 namespace {
 
 constexpr int kRate = 44100;
-
-std::uint32_t le32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
 
 // Every frame different and its two sides different: frame i is (i mod 30000, half of it).
 std::vector<float> countingFrames(std::int64_t frames, int channels) {
