@@ -13,7 +13,6 @@
 // (`--platter-shot=picture.png` with the platter view shown);
 // `bench_ui --paints` lists which widgets paint over 100 heartbeats, most often first.
 
-#include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
@@ -32,6 +31,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -80,16 +80,15 @@ struct Bench {
         clock.advance(1000);
         QApplication::processEvents();
 
-        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child : window->findChildren<QWidget*>()) {
             if (auto* deckPanel = dynamic_cast<deck::DeckPanel*>(child))
                 decks.push_back(deckPanel);
             else if (dynamic_cast<mixer::MixerPanel*>(child))
                 mixer = child;
-            else if (dynamic_cast<app::ListView*>(child))
-                list = child;
             else if (dynamic_cast<ui::TitleStrip*>(child))
                 title = child;
         }
+        list = window->findChild<QWidget*>("Panellists");
         waves = window->findChildren<wave::WavePanel*>();
         if (decks.size() != 2 || !mixer || !list || !title || waves.size() != 2) std::abort();
     }
@@ -237,13 +236,15 @@ void BM_RenderWave1(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWave1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The platter view in place of the waveforms, both records turning, or back to the waveforms.
+// The vinyl view, both records turning, or back to the list view, through the title strip's
+// view buttons as the DJ switches.
 vinyl::view::PlatterPanel& showPlatters(Bench& b, bool shown) {
-    auto* toggle = b.window->findChild<QPushButton*>("bvinyl");
+    auto* button = b.window->findChild<QToolButton*>(shown ? "lvinil" : "llist");
     auto* panel = b.window->findChild<vinyl::view::PlatterPanel*>("platterPanel");
-    if (!toggle || !panel) std::abort();
-    toggle->setChecked(shown);
-    b.clock.advance(500); // the rotation timers start on the next heartbeat
+    if (!button || !panel) std::abort();
+    b.clock.advance(2500); // a view opens only in a settled window
+    button->click();
+    b.clock.advance(3000); // the fade-out, the view's layout and the fade-in
     QApplication::processEvents();
     return *panel;
 }

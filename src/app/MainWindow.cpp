@@ -17,6 +17,8 @@
 #include "devices/Devices.h"
 #include "devices/view/DevicePanel.h"
 #include "devices/view/PanelSwap.h"
+#include "fx/EqPresets.h"
+#include "fx/view/EqualiserPanel.h"
 #include "fx/view/FxDrawer.h"
 #include "jingles/Jingles.h"
 #include "jingles/view/JinglePanel.h"
@@ -55,11 +57,11 @@ namespace corvala::app {
 
 namespace {
 constexpr int kFadeMs = 30;
-constexpr int kPulseFade = 6; // after a fade-out, fade in again: " Fader FX "
 constexpr int kSecondStageMs = 1000;
 constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
+constexpr int kResizeMs = 100;
 constexpr int kPointsSlotWidth = 300;
 const QColor kWindowGround(0x11, 0x13, 0x17);
 const QColor kWindowFrame(0x2c, 0x31, 0x3a);
@@ -91,13 +93,15 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
     });
     settle_ = clock.makeTimer(kSettleMs, true, [this] {
         context_->layoutSettled = true;
+        if (context_->startupComplete) title_->setIconsVisible(true);
         popupHide_->start();
-        if (!screenshotPath_.isEmpty()) {
+        if (!screenshotPath_.isEmpty() && context_->startupComplete) {
             grab().save(screenshotPath_);
             startClosing();
         }
     });
     popupHide_ = clock.makeTimer(kPopupHideMs, true, [] {});
+    resize_ = clock.makeTimer(kResizeMs, true, [this] { resizeSettled(); });
 }
 
 MainWindow::~MainWindow() {
@@ -178,9 +182,29 @@ QWidget* MainWindow::scrolledBody(QLayout* body) {
     return scroll;
 }
 
+// The lists, or the turntables in their place, or the cue list between both decks' equalisers.
 QWidget* MainWindow::makeListArea() {
-    listView_ = new app::ListView(*context_, this);
-    return listView_;
+    listArea_ = new QWidget(this);
+    listArea_->setObjectName("listArea");
+    auto* row = new QHBoxLayout(listArea_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    listView_ = new app::ListView(*context_, listArea_);
+    platters_ = new vinyl::view::PlatterPanel(*context_, listArea_);
+    platters_->hide();
+    for (std::size_t i = 0; i < consoleEqualisers_.size(); ++i) {
+        auto* panel =
+            new fx::view::EqualiserPanel(*context_, context_->deck(int(i) + 1), listArea_);
+        panel->setObjectName(QString("Paneleqconsole%1").arg(i + 1));
+        panel->button(fx::kOkButton)->hide(); // it belongs to the view
+        panel->hide();
+        consoleEqualisers_[i] = panel;
+    }
+    row->addWidget(consoleEqualisers_[0], 0, Qt::AlignTop);
+    row->addWidget(listView_, 1);
+    row->addWidget(platters_, 1);
+    row->addWidget(consoleEqualisers_[1], 0, Qt::AlignTop);
+    return listArea_;
 }
 
 // One compact row under the decks: the record button, the panel swap, then the devices and the
@@ -218,16 +242,6 @@ QWidget* MainWindow::makeWaveBand() {
     auto* rows = new QVBoxLayout(waveBand_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
-    auto* vinylToggle = new QPushButton("Vinyl", waveBand_);
-    vinylToggle->setObjectName("bvinyl");
-    vinylToggle->setCheckable(true);
-    vinylToggle->setFocusPolicy(Qt::NoFocus);
-    vinylToggle->setStyleSheet(
-        "QPushButton { background: #1d2127; color: #d5dae0; border: 1px solid "
-        "#39404a; border-radius: 4px; padding: 2px 10px; }"
-        "QPushButton:checked { background: #2c4a3a; border-color: #3ddc84; }");
-    connect(vinylToggle, &QPushButton::toggled, this, &MainWindow::showPlatters);
-    rows->addWidget(vinylToggle, 0, Qt::AlignRight);
     for (int deck : {1, 2}) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
@@ -245,22 +259,7 @@ QWidget* MainWindow::makeWaveBand() {
         fx_[static_cast<std::size_t>(deck - 1)] =
             new fx::view::FxDrawer(*context_, context_->deck(deck), this);
     }
-    platters_ = new vinyl::view::PlatterPanel(*context_, waveBand_);
-    platters_->hide();
-    rows->addWidget(platters_, 1);
     return waveBand_;
-}
-
-// The turntables take the place of the waveform rows.
-void MainWindow::showPlatters(bool shown) {
-    context_->vinyl.platterShown = shown;
-    for (auto* panel : waves_)
-        panel->setVisible(!shown);
-    for (auto* panel : points_)
-        panel->setVisible(!shown);
-    platters_->setVisible(shown);
-    body_->setStretchFactor(waveBand_, shown ? 2 : (bandMaximized_ ? 2 : 0));
-    refreshAll();
 }
 
 // A deck's effect panels open over its waveform row, taller when their sliders need it.
@@ -282,6 +281,8 @@ void MainWindow::refreshWaveBand() {
             placeFxDrawer(i);
             fx_[i]->refresh();
         }
+    for (auto* panel : consoleEqualisers_)
+        if (panel->isVisible()) panel->refresh();
     const bool maximized = context_->waves[0].view.maximized || context_->waves[1].view.maximized;
     if (maximized == bandMaximized_) return;
     bandMaximized_ = maximized;
@@ -306,8 +307,9 @@ void MainWindow::connectUserInterface() {
     };
     connect(title_, &ui::TitleStrip::closeRequested, this, &MainWindow::startClosing);
     connect(title_, &ui::TitleStrip::minimiseRequested, this, &QWidget::showMinimized);
-    connect(title_, &ui::TitleStrip::maximiseRequested, this,
-            [this] { isMaximized() ? showNormal() : showMaximized(); });
+    connect(title_, &ui::TitleStrip::maximiseRequested, this, [this] {
+        if (!context_->automix.mixInProgress) startFadeOut(kToggleMaximised);
+    });
     for (std::size_t i = 0; i < decks_.size(); ++i)
         connect(decks_[i], &deck::DeckPanel::fxRequested, this, [this, i] {
             placeFxDrawer(i);
@@ -316,7 +318,8 @@ void MainWindow::connectUserInterface() {
     connect(title_, &ui::TitleStrip::aboutRequested, about_, &AboutPanel::showCentred);
     connectSetup();
     connect(title_, &ui::TitleStrip::faderFxRequested, this, &MainWindow::toggleFaderFx);
-    connect(title_, &ui::TitleStrip::compactRequested, this, &MainWindow::toggleCompactWindow);
+    connect(title_, &ui::TitleStrip::compactRequested, this, &MainWindow::requestCompactWindow);
+    connectViews();
     connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
         log_->move(width() - log_->width() - 20, title_->height() + 6);
         log_->toggle();
@@ -439,9 +442,12 @@ void MainWindow::secondStage() {
             return;
         }
         listView_->startNewList();
+    } else {
+        openView(viewFromSetting(context.settings.view));
     }
     mixer::restoreMaster(context, context.settings.masterSliderTop);
-    if (listView_) listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
+    if (frame_.currentView == View::ListView)
+        listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
     restoreGridWidths(*this, context.settings);
     move(pos().x(), 0);
     context.loadText = "0.00";
@@ -465,7 +471,7 @@ void MainWindow::fadeTick() {
         }
         fade_->stop();
         setWindowOpacity(0.0);
-        if (context.afterFade == 9) finishShutDown();
+        fadedOut();
         return;
     }
     opacity_ -= 10;
@@ -481,6 +487,7 @@ void MainWindow::fadeInDone() {
     setWindowOpacity(1.0);
     if (context_->afterFade == 0) {
         context_->afterFade = 1;
+        laidOutSize_ = size();
         titleIcons_->start();
     } else {
         context_->heartbeat.enableWatchdogUnlessHeld();
@@ -509,13 +516,14 @@ void MainWindow::startClosing() {
     context_->heartbeat.stop();
     fade_->stop();
     context_->clock.processEvents();
-    context_->afterFade = 9;
+    context_->afterFade = kShutDown;
     context_->fadeDirection = context::FadeDirection::FadeOut;
     fade_->start();
 }
 
 void MainWindow::collectSettings() {
     context::Settings& settings = context_->settings;
+    settings.view = settingForView(frame_.currentView);
     if (!isMaximized()) {
         settings.windowWidth = width();
         settings.windowHeight = height();

@@ -38,8 +38,9 @@ struct Program;
 class WaveControls;
 } // namespace corvala::program
 namespace corvala::fx::view {
+class EqualiserPanel;
 class FxDrawer;
-}
+} // namespace corvala::fx::view
 namespace corvala::tempo::view {
 class TempoColumn;
 }
@@ -85,6 +86,7 @@ class MainWindow : public QWidget {
     ~MainWindow() override;
 
     program::Program& context() { return *context_; }
+    const FrameState& frame() const { return frame_; }
     // The window-creation steps; false when the program must end (no audio). `openedFiles`
     // (from the command line) make up the cue list the decks start with.
     bool startUp(const std::vector<std::string>& openedFiles = {});
@@ -114,7 +116,16 @@ class MainWindow : public QWidget {
     QLayout* makeRecordAndJingles();
     void showEffects(bool shown);
     void refreshWaveBand();
-    void showPlatters(bool shown);
+    // The four views and the grid zooms.
+    void connectViews();
+    void requestView(View wanted);
+    void startFadeOut(int afterFade);
+    void fadedOut();
+    void openView(View view);
+    void arrangeView();
+    void toggleGridZoom(bool& zoomed, bool& other);
+    void toggleMaximised();
+    void resizeSettled();
     void placeFxDrawer(std::size_t deck);
     void connectUserInterface();
     void connectSetup();
@@ -132,7 +143,9 @@ class MainWindow : public QWidget {
     void fadeInDone();
     void toggleFaderFx();
     static int edgeGrab();
+    void requestCompactWindow();
     void toggleCompactWindow();
+    void relayoutAfterDrag();
     void startClosing();
     void finishShutDown();
     void collectSettings();
@@ -154,7 +167,11 @@ class MainWindow : public QWidget {
     std::array<QHBoxLayout*, 2> waveRows_{};
     std::array<fx::view::FxDrawer*, 2> fx_{}; // over the deck's waveform row while open
     QWidget* waveBand_ = nullptr;
-    vinyl::view::PlatterPanel* platters_ = nullptr; // in place of the waveform rows when shown
+    vinyl::view::PlatterPanel* platters_ = nullptr; // in place of the lists in the vinyl view
+    std::array<fx::view::EqualiserPanel*, 2> consoleEqualisers_{}; // beside the cue list
+    QWidget* listArea_ = nullptr;
+    FrameState frame_;
+    QSize laidOutSize_; // the size the last resize relayout was for
     QVBoxLayout* body_ = nullptr;
     bool bandMaximized_ = false;
     ListView* listView_ = nullptr;
@@ -168,7 +185,7 @@ class MainWindow : public QWidget {
         QPoint pressedAt;
     };
     std::optional<EdgeDrag> edgeDrag_; // an edge followed by hand, where the desktop cannot
-    std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_;
+    std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_, resize_;
     int opacity_ = 0;
     QString screenshotPath_;
     QPointer<QWidget> splash_;

@@ -42,10 +42,14 @@ Qt::Edges qtEdges(Edge edge) {
 
 } // namespace
 
-// The compact-window icon: a large window becomes 1024 × 600 and a small one fills the desktop;
-// on a low screen the window is maximised.
+void MainWindow::requestCompactWindow() {
+    if (!context_->automix.mixInProgress) startFadeOut(kCompactWindow);
+}
+
+// At the end of the compact-window icon's fade-out: a large window becomes 1024 × 600 and a
+// small one fills the desktop; on a low screen the window is maximised. The resize timer lays
+// it out and fades it back in.
 void MainWindow::toggleCompactWindow() {
-    if (context_->automix.mixInProgress) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen->availableVirtualGeometry();
     const QRect window = isMaximized() ? normalGeometry() : geometry();
@@ -53,6 +57,7 @@ void MainWindow::toggleCompactWindow() {
         compactWindow(window.width(), window.height(), screen->size().width(),
                       screen->size().height(), desktop.width(), desktop.height());
     context_->heartbeat.stop();
+    settle_->stop();
     context_->layoutSettled = false;
     if (plan.maximise) {
         if (plan.width > 0) resize(plan.width, plan.height);
@@ -61,8 +66,14 @@ void MainWindow::toggleCompactWindow() {
         if (isMaximized()) showNormal();
         resize(plan.width, plan.height);
     }
-    context_->heartbeat.enableWatchdog();
-    settle_->start();
+    resize_->start();
+}
+
+// At the end of the fade-out that follows an edge drag.
+void MainWindow::relayoutAfterDrag() {
+    frame_.edgeDragging = false;
+    context_->layoutSettled = false;
+    resize_->start();
 }
 
 int MainWindow::edgeGrab() {
@@ -76,6 +87,9 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
         context_->automix.mixInProgress)
         return QWidget::mousePressEvent(event);
     context_->heartbeat.stop();
+    popupHide_->stop();
+    resize_->stop();
+    frame_.titleDragging = false;
     context_->layoutSettled = false;
     if (windowHandle() && windowHandle()->startSystemResize(qtEdges(*edge))) return;
     edgeDrag_ = EdgeDrag{*edge, geometry(), event->globalPosition().toPoint()};
@@ -83,6 +97,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!edgeDrag_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    frame_.edgeDragging = true;
     const QPoint moved = event->globalPosition().toPoint() - edgeDrag_->pressedAt;
     const QRect& start = edgeDrag_->start;
     const Rect next = dragEdge({start.x(), start.y(), start.width(), start.height()},
@@ -93,8 +108,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (!edgeDrag_) return QWidget::mouseReleaseEvent(event);
     edgeDrag_.reset();
-    context_->heartbeat.enableWatchdog();
-    settle_->start();
+    if (frame_.edgeDragging) startFadeOut(kEdgeDragged);
 }
 
 } // namespace corvala::app

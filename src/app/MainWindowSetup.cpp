@@ -82,6 +82,7 @@ void MainWindow::adjustListFont() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (event->oldSize().width() != width()) adjustListFont();
+    resize_->start(); // lays out once the size has stopped changing
 }
 
 } // namespace corvala::app

@@ -18,6 +18,52 @@ int afterFadeFor(View view) {
     return static_cast<int>(view) + 1;
 }
 
+View viewForAfterFade(int code) {
+    return static_cast<View>(std::clamp(code, 1, 4) - 1);
+}
+
+View viewFromSetting(int code) {
+    switch (code) {
+    case 1:
+        return View::WaveformView;
+    case 2:
+        return View::PlatterView;
+    case 3:
+        return View::ConsoleView;
+    default:
+        return View::ListView;
+    }
+}
+
+int settingForView(View view) {
+    switch (view) {
+    case View::WaveformView:
+        return 1;
+    case View::PlatterView:
+        return 2;
+    case View::ConsoleView:
+        return 3;
+    case View::ListView:
+        break;
+    }
+    return 4;
+}
+
+// A zoom takes the other list's room; the platters take the place of both lists.
+ViewAreas areasOf(View view, bool cueGridZoomed, bool libraryZoomed) {
+    switch (view) {
+    case View::ListView:
+        return {.library = !cueGridZoomed, .cue = !libraryZoomed || cueGridZoomed};
+    case View::WaveformView:
+        return {.cue = true, .wavesShareHeight = true};
+    case View::PlatterView:
+        return {.platters = true};
+    case View::ConsoleView:
+        return {.cue = true, .equalisers = true};
+    }
+    return {};
+}
+
 bool mayOpenView(View current, View wanted, const ViewGate& gate) {
     if (gate.mixInProgress || gate.scanRunning) return false;
     if (!gate.layoutSettled || !gate.startupComplete) return false;

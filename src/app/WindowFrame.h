@@ -7,8 +7,44 @@ namespace corvala::app {
 
 enum class View { ListView, WaveformView, PlatterView, ConsoleView };
 
+// What the window does once a fade-out has cleared it (`afterFade`): 1 to 4 open a view, the
+// others are these.
+inline constexpr int kCompactWindow = 5;
+inline constexpr int kPulseFade = 6; // fade in again: " Fader FX "
+inline constexpr int kEdgeDragged = 7;
+inline constexpr int kToggleMaximised = 8;
+inline constexpr int kShutDown = 9;
+
 // The code the fade-out hands to the view routine: 1 list … 4 console.
 int afterFadeFor(View view);
+// The view a fade-out code opens, for the codes 1 to 4.
+View viewForAfterFade(int code);
+
+// The settings file counts the views from the waveform view: 1 waveform, 2 platter, 3 console,
+// 4 list; 0 (never saved) and anything unknown open the list view.
+View viewFromSetting(int code);
+int settingForView(View view);
+
+// What the frame keeps of the window's arrangement.
+struct FrameState {
+    View currentView = View::ListView;
+    bool edgeDragging = false;  // an edge followed by hand, from the first move on
+    bool titleDragging = false; // the window moved by its title strip
+    bool cueGridZoomed = false; // the cue list takes the library's room ("Zoom cue grid")
+    bool libraryZoomed = false; // the library takes the cue list's room ("Zoom play list")
+};
+
+// The areas a view shows besides those every view shows (decks, mixer, tempo strips and the
+// waveform strips).
+struct ViewAreas {
+    bool library = false;
+    bool cue = false;
+    bool platters = false;
+    bool equalisers = false;
+    bool wavesShareHeight = false; // both waveform strips take the free height
+    bool operator==(const ViewAreas&) const = default;
+};
+ViewAreas areasOf(View view, bool cueGridZoomed, bool libraryZoomed);
 
 struct ViewGate {
     bool mixInProgress = false;

@@ -20,6 +20,8 @@ class TitleStrip : public QWidget {
     void setIconsVisible(bool visible);
     // " Fader FX " lit red while the window pulses.
     void setFaderFxOn(bool on);
+    // The view button of the open view stands out (0 list, 1 wave, 2 vinyl, 3 console).
+    void setOpenView(int index);
     // The setup icon, for the panel that drops down from it.
     QWidget* setupIcon() const;
 
@@ -34,21 +36,31 @@ class TitleStrip : public QWidget {
     void hintsRequested();
     void loadRequested(); // a click on the processor load
     void faderFxRequested();
+    void viewRequested(int index); // as setOpenView counts
+    void cueZoomRequested();
+    void libraryZoomRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     QToolButton* iconButton(const QString& name, const QString& glyph);
+    void addViewButtons(QLayout& layout);
+    void addZoomButtons(QLayout& layout);
+    void fitIcons();
+    void setLongViewCaptions(bool longCaptions);
 
+    QLabel* brand_ = nullptr;
     QLabel* status_;
     QLabel* load_;
     QList<QToolButton*> icons_;
     QToolButton* setup_ = nullptr;
     QToolButton* faderFx_ = nullptr;
+    QList<QToolButton*> views_;
     QPoint grab_;
 };
 

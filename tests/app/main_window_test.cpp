@@ -274,6 +274,29 @@ TEST_F(MainWindowRun, DraggingAnEdgeResizesTheWindow) {
     drag(rightEdge, {120, 0});
     EXPECT_EQ(window.geometry().left(), before.left());
     EXPECT_EQ(window.geometry().width(), before.width() + 120);
+    EXPECT_FALSE(context.layoutSettled);
+    clock.advance(2000); // the fade-out, the new layout, the fade-in
+    EXPECT_FALSE(window.frame().edgeDragging);
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+    clock.advance(2100);
+    EXPECT_TRUE(context.layoutSettled);
+}
+
+// The maximise icon fades out, toggles between maximised and normal, and fades back in.
+TEST_F(MainWindowRun, TheMaximiseIconTogglesThroughAFade) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    window.showNormal();
+    auto* maximise = window.findChild<QToolButton*>("imaximize");
+    ASSERT_TRUE(maximise);
+    maximise->click();
+    EXPECT_FALSE(window.isMaximized()) << "not before the fade-out";
+    clock.advance(3000);
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+    maximise->click();
+    clock.advance(3000);
+    EXPECT_FALSE(window.isMaximized());
 }
 
 // The compact icon gives the size the screen calls for: 1024 × 600 from a large window and the
@@ -289,12 +312,16 @@ TEST_F(MainWindowRun, TheCompactIconTogglesTheWindowSize) {
     window.showNormal();
     window.resize(1300, 1000);
     compact->click();
+    EXPECT_EQ(window.size(), QSize(1300, 1000)) << "the window fades out first";
+    clock.advance(3000);
     if (screen->size().height() < 651) {
         EXPECT_TRUE(window.isMaximized());
         return;
     }
     EXPECT_EQ(window.size(), QSize(1024, 600));
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "and fades back in";
     compact->click();
+    clock.advance(3000);
     const QRect desktop = screen->availableVirtualGeometry();
     EXPECT_EQ(window.size(), QSize(desktop.width() - 16, desktop.height() - 60));
 }
@@ -308,6 +335,107 @@ TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
     clock.advance(3000); // the second stage shows the window
     ASSERT_TRUE(window.isVisible());
     EXPECT_FALSE(splash.isVisible());
+}
+
+// Each view button fades the window out, arranges its view and fades it in; a press while the
+// window settles, during a crossfade or on the open view does nothing; the open view is saved.
+TEST_F(MainWindowRun, TheViewButtonsArrangeTheWindowThroughAFade) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    const auto shown = [this](const char* name) {
+        auto* widget = window.findChild<QWidget*>(name);
+        return widget && widget->isVisible();
+    };
+    const auto press = [this](const char* name) {
+        auto* button = window.findChild<QToolButton*>(name);
+        ASSERT_TRUE(button) << name;
+        button->click();
+    };
+    EXPECT_EQ(window.frame().currentView, app::View::ListView);
+    EXPECT_TRUE(shown("StringGridlib") && shown("StringGridcue"));
+
+    press("lvinil");
+    EXPECT_EQ(window.frame().currentView, app::View::ListView) << "not before the fade-out";
+    EXPECT_FALSE(window.findChild<QWidget*>("llist")->isVisible()) << "icons hidden";
+    clock.advance(1500);
+    EXPECT_EQ(window.frame().currentView, app::View::PlatterView);
+    EXPECT_TRUE(shown("platterPanel"));
+    EXPECT_FALSE(shown("StringGridlib") || shown("StringGridcue"));
+    EXPECT_TRUE(context.vinyl.platterShown);
+    press("lconsole");
+    clock.advance(1500);
+    EXPECT_EQ(window.frame().currentView, app::View::PlatterView) << "ignored while settling";
+    clock.advance(2000);
+    EXPECT_TRUE(context.layoutSettled);
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+
+    press("lconsole");
+    clock.advance(1500);
+    EXPECT_EQ(window.frame().currentView, app::View::ConsoleView);
+    EXPECT_TRUE(shown("Paneleqconsole1") && shown("Paneleqconsole2") && shown("StringGridcue"));
+    EXPECT_FALSE(shown("StringGridlib") || shown("platterPanel"));
+    EXPECT_FALSE(context.vinyl.platterShown);
+    clock.advance(2500);
+
+    press("lwave");
+    clock.advance(3500);
+    EXPECT_EQ(window.frame().currentView, app::View::WaveformView);
+    EXPECT_TRUE(shown("StringGridcue"));
+    EXPECT_FALSE(shown("StringGridlib") || shown("Paneleqconsole1"));
+    EXPECT_TRUE(context.waves[0].view.maximized && context.waves[1].view.maximized)
+        << "both waveforms share the free height";
+
+    context.automix.mixInProgress = true;
+    press("llist");
+    clock.advance(3500);
+    EXPECT_EQ(window.frame().currentView, app::View::WaveformView) << "not during a crossfade";
+    context.automix.mixInProgress = false;
+    press("lwave");
+    clock.advance(3500);
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "the open view's button does nothing";
+
+    window.close();
+    clock.advance(1000);
+    EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).view, 1);
+}
+
+TEST_F(MainWindowRun, TheSavedViewOpensAtStart) {
+    corvala::testing::writeFile(dir.path() / "list/corvala.ini", "2;\r\n");
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    EXPECT_EQ(window.frame().currentView, app::View::PlatterView);
+    EXPECT_TRUE(window.findChild<QWidget*>("platterPanel")->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("StringGridcue")->isVisible());
+}
+
+// "Zoom cue grid" gives the cue list the library's room and "Zoom play list" the other way
+// round; a second press brings the hidden list back.
+TEST_F(MainWindowRun, TheGridZoomsGiveOneListTheOthersRoom) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    auto* library = window.findChild<QWidget*>("StringGridlib");
+    auto* cue = window.findChild<QWidget*>("StringGridcue");
+    auto* cueZoom = window.findChild<QToolButton*>("izoom3");
+    auto* libraryZoom = window.findChild<QToolButton*>("izoom4");
+    ASSERT_TRUE(library && cue && cueZoom && libraryZoom);
+    EXPECT_EQ(cueZoom->toolTip(), "Zoom cue grid");
+    EXPECT_EQ(libraryZoom->toolTip(), "Zoom play list");
+    const int cueWidth = cue->width();
+    cueZoom->click();
+    EXPECT_FALSE(library->isVisible());
+    EXPECT_TRUE(cue->isVisible());
+    QApplication::processEvents();
+    EXPECT_GT(cue->width(), cueWidth);
+    clock.advance(2500);
+    libraryZoom->click();
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_FALSE(cue->isVisible()) << "one zoom at a time";
+    clock.advance(2500);
+    libraryZoom->click();
+    EXPECT_TRUE(library->isVisible() && cue->isVisible());
+    context.automix.mixInProgress = true;
+    cueZoom->click();
+    EXPECT_TRUE(library->isVisible()) << "not during a crossfade";
 }
 
 struct OutsideQuit {

@@ -103,3 +103,34 @@ TEST(WindowFrame, TheCompactIconTogglesBetweenSmallAndDesktopSized) {
 }
 
 } // namespace
+
+TEST(WindowFrame, EachViewShowsItsAreasAndTheZoomsShareTheListRoom) {
+    struct Case {
+        const char* name;
+        View view;
+        bool cueZoomed, libraryZoomed;
+        ViewAreas areas;
+    };
+    const Case cases[] = {
+        {"list", View::ListView, false, false, {.library = true, .cue = true}},
+        {"list, cue zoomed", View::ListView, true, false, {.cue = true}},
+        {"list, library zoomed", View::ListView, false, true, {.library = true}},
+        {"wave", View::WaveformView, false, false, {.cue = true, .wavesShareHeight = true}},
+        {"vinyl", View::PlatterView, false, false, {.platters = true}},
+        {"console", View::ConsoleView, false, false, {.cue = true, .equalisers = true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(areasOf(c.view, c.cueZoomed, c.libraryZoomed), c.areas) << c.name;
+}
+
+// The settings file counts from the waveform view; 0 and unknown codes open the list view.
+TEST(WindowFrame, TheSavedViewCodeRoundTrips) {
+    for (View view : {View::ListView, View::WaveformView, View::PlatterView, View::ConsoleView})
+        EXPECT_EQ(viewFromSetting(settingForView(view)), view);
+    EXPECT_EQ(settingForView(View::WaveformView), 1);
+    EXPECT_EQ(settingForView(View::ListView), 4);
+    for (int code : {0, -1, 5})
+        EXPECT_EQ(viewFromSetting(code), View::ListView) << code;
+    for (int code = 1; code <= 4; ++code)
+        EXPECT_EQ(afterFadeFor(viewForAfterFade(code)), code);
+}

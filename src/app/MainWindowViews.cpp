@@ -1,0 +1,148 @@
+// The main window's views and the fades around every change of arrangement: a view button, a
+// grid zoom, the maximise and compact-window icons and an edge drag all fade the window out,
+// lay it out again and fade it back in, so the DJ never sees panels jump.
+
+#include "app/ListView.h"
+#include "app/MainWindow.h"
+#include "app/WindowFrame.h"
+#include "cue/view/CuePanel.h"
+#include "fx/view/EqualiserPanel.h"
+#include "library/view/LibraryPanel.h"
+#include "program/Program.h"
+#include "ui/TitleStrip.h"
+#include "vinyl/view/PlatterPanel.h"
+#include "wave/WaveScan.h"
+#include "wave/view/WavePanel.h"
+
+#include <QVBoxLayout>
+
+namespace corvala::app {
+
+void MainWindow::connectViews() {
+    connect(title_, &ui::TitleStrip::viewRequested, this,
+            [this](int index) { requestView(static_cast<View>(index)); });
+    connect(title_, &ui::TitleStrip::cueZoomRequested, this,
+            [this] { toggleGridZoom(frame_.cueGridZoomed, frame_.libraryZoomed); });
+    connect(title_, &ui::TitleStrip::libraryZoomRequested, this,
+            [this] { toggleGridZoom(frame_.libraryZoomed, frame_.cueGridZoomed); });
+}
+
+void MainWindow::requestView(View wanted) {
+    const program::Program& context = *context_;
+    const auto scanning = [](const wave::DeckWave& wave) {
+        return wave.scan && wave.scan->scanRunning();
+    };
+    const ViewGate gate{
+        context.automix.mixInProgress, scanning(context.waves[0]) || scanning(context.waves[1]),
+        context.layoutSettled, context.startupComplete, context.settings.waveformOff != 0};
+    if (!mayOpenView(frame_.currentView, wanted, gate)) return;
+    if (context.fadeEffectOn) toggleFaderFx(); // the view's own fade takes the window
+    startFadeOut(afterFadeFor(wanted));
+}
+
+// The window fades out; what `afterFade` names runs when it is clear.
+void MainWindow::startFadeOut(int afterFade) {
+    program::Program& context = *context_;
+    context.heartbeat.stop();
+    fade_->stop();
+    context.layoutSettled = false;
+    title_->setIconsVisible(false);
+    opacity_ = 255;
+    context.afterFade = afterFade;
+    context.fadeDirection = context::FadeDirection::FadeOut;
+    fade_->start();
+}
+
+// The window is clear: the one thing the fade-out was for.
+void MainWindow::fadedOut() {
+    const int code = context_->afterFade;
+    if (code == kShutDown) return finishShutDown();
+    if (code >= 1 && code <= 4) return openView(viewForAfterFade(code));
+    if (code == kCompactWindow) return toggleCompactWindow();
+    if (code == kEdgeDragged) return relayoutAfterDrag();
+    if (code == kToggleMaximised) return toggleMaximised();
+}
+
+// The view routine: the areas of `view`, laid out afresh, then the fade back in. At start-up
+// (before the first fade-in) the window is still coming up and fades in by itself.
+void MainWindow::openView(View view) {
+    popupHide_->stop();
+    settle_->stop();
+    context_->heartbeat.stop();
+    frame_.currentView = view;
+    title_->setIconsVisible(false);
+    title_->setOpenView(static_cast<int>(view));
+    arrangeView();
+    adjustListFont();
+    refreshAll();
+    context_->heartbeat.enableWatchdogUnlessHeld();
+    if (context_->afterFade >= 1) {
+        context_->fadeDirection = context::FadeDirection::FadeIn;
+        fade_->start();
+    }
+    settle_->start();
+}
+
+void MainWindow::arrangeView() {
+    const ViewAreas areas = areasOf(frame_.currentView, frame_.cueGridZoomed, frame_.libraryZoomed);
+    listView_->libraryPanel().setVisible(areas.library);
+    listView_->cuePanel().setVisible(areas.cue);
+    listView_->setVisible(areas.library || areas.cue);
+    platters_->setVisible(areas.platters);
+    context_->vinyl.platterShown = areas.platters;
+    for (auto* panel : consoleEqualisers_)
+        panel->setVisible(areas.equalisers);
+    for (auto& wave : context_->waves)
+        wave.view.maximized = areas.wavesShareHeight;
+    // The waveforms share the lists' height in the wave view; the turntables want theirs.
+    body_->setStretchFactor(waveBand_, areas.wavesShareHeight ? 2 : 0);
+    body_->setStretchFactor(listArea_, 1);
+    bandMaximized_ = areas.wavesShareHeight;
+}
+
+// "Zoom cue grid" and "Zoom play list": the zoomed list takes the other's room, a second press
+// gives it back. One zoom at a time: the other is undone.
+void MainWindow::toggleGridZoom(bool& zoomed, bool& other) {
+    program::Program& context = *context_;
+    if (context.automix.mixInProgress) return;
+    popupHide_->stop();
+    settle_->stop();
+    context.heartbeat.stop();
+    title_->setIconsVisible(false);
+    context.layoutSettled = false;
+    zoomed = !zoomed;
+    other = false;
+    arrangeView();
+    refreshAll();
+    context.heartbeat.enableWatchdog();
+    settle_->start();
+}
+
+// At the end of the maximise icon's fade-out; the resize timer lays out and fades back in.
+void MainWindow::toggleMaximised() {
+    resize_->stop();
+    context_->layoutSettled = false;
+    isMaximized() ? showNormal() : showMaximized();
+    resize_->start();
+}
+
+// The size has stopped changing: the fonts and the layout follow it, then the window fades in.
+// While starting or closing, only the fonts follow.
+void MainWindow::resizeSettled() {
+    adjustListFont();
+    const int code = context_->afterFade;
+    if (code == 0 || code == kShutDown) return;
+    // A fade-out under way lays the window out at its end.
+    if (fade_->isActive() && context_->fadeDirection == context::FadeDirection::FadeOut) return;
+    // A cleared window always fades back in; an opaque one only when its size changed.
+    const bool cleared = opacity_ < 255;
+    if (!cleared && size() == laidOutSize_) return;
+    laidOutSize_ = size();
+    context_->heartbeat.stop();
+    context_->layoutSettled = false;
+    refreshAll();
+    context_->fadeDirection = context::FadeDirection::FadeIn;
+    fade_->start();
+}
+
+} // namespace corvala::app
