@@ -11,12 +11,14 @@ need_xdotool() {
 }
 
 # start_demo_session TRACK_SECONDS
+# DEMO_VIEW=1 (wave), 2 (vinyl), 3 (console) or 4 (list) opens that view, as a saved one would.
 start_demo_session() {
   need_xdotool
   work=$(mktemp -d)
   display=:$((90 + RANDOM % 100))
   trap 'kill "${corvala:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
   scripts/demo-data "$work/data" "$1"
+  if [ -n "${DEMO_VIEW:-}" ]; then printf '%s;\r\n' "$DEMO_VIEW" >"$work/data/list/corvala.ini"; fi
   Xvfb "$display" -screen 0 "${SCREEN_SIZE:-1920x1080}x24" -nolisten tcp 2>/dev/null &
   xvfb=$!
   sleep 1

@@ -6,6 +6,7 @@
 
 #include <QTableView>
 
+#include <algorithm>
 #include <span>
 
 namespace corvala::app {
@@ -36,8 +37,24 @@ void collectColumns(const QTableView* grid, std::span<int> widths, Map column) {
         widths[i] = grid->isColumnHidden(column(i)) ? 0 : grid->columnWidth(column(i));
 }
 
+// A names grid of one column stretches it over the whole grid: there the grid itself takes the
+// width, never so narrow that the names cannot be read.
+bool singleColumn(const QTableView& grid) {
+    return grid.model() && grid.model()->columnCount() == 1;
+}
+
+constexpr int kNarrowestNames = 40;
+
 void restoreNames(QTableView* grid, int width) {
-    if (grid && width >= 0) grid->setColumnWidth(0, width);
+    if (!grid || width < 0) return;
+    if (singleColumn(*grid))
+        grid->setFixedWidth(std::max(width, kNarrowestNames) + 2 * grid->frameWidth());
+    else
+        grid->setColumnWidth(0, width);
+}
+
+int namesWidth(const QTableView& grid) {
+    return singleColumn(grid) ? grid.width() - 2 * grid.frameWidth() : grid.columnWidth(0);
 }
 
 } // namespace
@@ -57,9 +74,9 @@ void collectGridWidths(const QWidget& window, context::Settings& settings) {
     collectColumns(window.findChild<QTableView*>("StringGridcue"), settings.cueColumnWidths,
                    cueColumn);
     if (auto* names = window.findChild<QTableView*>("StringGridlibname"))
-        settings.libraryNamesWidth = names->columnWidth(0);
+        settings.libraryNamesWidth = namesWidth(*names);
     if (auto* names = window.findChild<QTableView*>("StringGridcuename"))
-        settings.cueListNamesWidth = names->columnWidth(0);
+        settings.cueListNamesWidth = namesWidth(*names);
 }
 
 } // namespace corvala::app

@@ -446,8 +446,8 @@ void MainWindow::secondStage() {
         openView(viewFromSetting(context.settings.view));
     }
     mixer::restoreMaster(context, context.settings.masterSliderTop);
-    if (frame_.currentView == View::ListView)
-        listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
+    // In every view: the hidden library keeps its row for the list view and the next start.
+    listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
     restoreGridWidths(*this, context.settings);
     move(pos().x(), 0);
     context.loadText = "0.00";

@@ -28,6 +28,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <xcb/xcb.h>
 
@@ -436,6 +438,81 @@ TEST_F(MainWindowRun, TheGridZoomsGiveOneListTheOthersRoom) {
     context.automix.mixInProgress = true;
     cueZoom->click();
     EXPECT_TRUE(library->isVisible()) << "not during a crossfade";
+}
+
+// Every one of the settings file's values is applied at start and collected at shut-down: a
+// file of values none of which is the default comes back unchanged, and the program shows them.
+TEST_F(MainWindowRun, EverySettingSurvivesARestart) {
+    library::LibraryList crate{"Crate", library::ListKind::Library, "", {}};
+    for (const char* title : {"One", "Two", "Three"})
+        crate.entries.push_back(
+            {std::string("/m/") + title + ".mp3", title, "", "", "", "", "", "00:03.000", "000.0"});
+    library::ListCatalog catalog;
+    catalog.entries.push_back({"Crate", ".ldj", "3", "9", ""});
+    catalog.entries.push_back({"Shelf", ".ldj", "0", "0", ""});
+    ASSERT_TRUE(library::saveList(dir.path() / "list", crate, catalog, 1).ok);
+    crate.name = "Shelf";
+    ASSERT_TRUE(library::saveList(dir.path() / "list", crate, catalog, 2).ok);
+    corvala::testing::writeFile(dir.path() / "list/cuename.ndj", "Cue list\r\nSet\r\nLate\r\n");
+    const std::string track = (dir.path() / "a.wav").string();
+    corvala::testing::writeFile(dir.path() / "list/Late.cdj",
+                                "Path of titles;From List;2 Cue Songs.;\r\n" + track +
+                                    ";Crate;First;00:20.000;Halvorn;2026;House;;124.0;Tapes;\r\n" +
+                                    track +
+                                    ";Crate;Second;00:20.000;Halvorn;2026;House;;124.0;Tapes;\r\n");
+
+    context::Settings saved;
+    saved.view = 2; // the vinyl view
+    saved.cueListNamesRow = 2;
+    saved.cueRow = 2;
+    saved.libraryNamesRow = 2;
+    saved.libraryRow = 3;
+    saved.windowWidth = 760;
+    saved.windowHeight = 540;
+    saved.masterSliderTop = 30;
+    saved.waveformOff = 1;
+    saved.gridColours = 0;
+    saved.monitorSync = 1;
+    saved.jingleSliderTop = 20;
+    saved.customMixSeconds = 12;
+    saved.customMixText = "12";
+    saved.gradient = 0;
+    saved.metersShown = 0;
+    saved.currentLineOff = 1;
+    saved.waveMode1 = 1;
+    saved.waveMode2 = 0;
+    saved.listFontSize = app::listFontFor(app::kLayoutWidth).pointSize; // follows the width
+    saved.listFontName = "DejaVu Serif";
+    saved.hintsOn = 0;
+    saved.cueListNamesWidth = 99;
+    saved.libraryNamesWidth = 111;
+    saved.cueColumnWidths = {0, 90, 210, 120, 100, 70, 80, 50, 60, 150};
+    saved.libraryColumnWidths = {0, 230, 140, 120, 75, 85, 45, 55, 160};
+    saved.outputDeviceIndex = 1; // this machine's one output: the Default row
+    saved.monitorDeviceIndex = 0;
+    const std::string line = context::settingsLine(saved);
+    corvala::testing::writeFile(dir.path() / "list/corvala.ini", line);
+
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    EXPECT_EQ(window.frame().currentView, app::View::PlatterView);
+    EXPECT_EQ(context.cue.selectedCueListRow, 2);
+    EXPECT_EQ(context.cue.selectedCueRow, 2);
+    EXPECT_EQ(context.library.selectedListRow, 2);
+    EXPECT_EQ(window.findChild<QTableView*>("StringGridlib")->currentIndex().row(), 2);
+    EXPECT_EQ(context.automix.customText, "12");
+    EXPECT_EQ(context.jingles.sliderTop, 20);
+    EXPECT_EQ(context.mixer.master.offset, 30);
+    EXPECT_EQ(window.findChild<QTableView*>("StringGridcue")->font().family(), "DejaVu Serif");
+    EXPECT_EQ(window.findChild<QTableView*>("StringGridcue")->columnWidth(2), 210);
+    EXPECT_FALSE(context.waveSwitches.showLineWave);
+
+    window.close();
+    clock.advance(1000);
+    expectShutDown();
+    std::ifstream file(dir.path() / "list/corvala.ini", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(written, line);
 }
 
 struct OutsideQuit {
