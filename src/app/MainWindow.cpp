@@ -34,6 +34,7 @@
 #include "record/view/RecordPanel.h"
 #include "tempo/view/TempoColumn.h"
 #include "text/ListFile.h"
+#include "text/TimeText.h"
 #include "ui/TitleStrip.h"
 #include "vinyl/view/PlatterPanel.h"
 #include "wave/view/WavePanel.h"
@@ -381,7 +382,7 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     refreshAll();
     context.clock.wait(2000);
     secondStage_->start();
-    context.loadText = "0.00";
+    context.loadText = text::fixedDecimals(context.engine.cpu(), 2);
     return true;
 }
 
@@ -450,7 +451,7 @@ void MainWindow::secondStage() {
     listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
     restoreGridWidths(*this, context.settings);
     move(pos().x(), 0);
-    context.loadText = "0.00";
+    context.loadText = text::fixedDecimals(context.engine.cpu(), 2);
     refreshAll();
 }
 
