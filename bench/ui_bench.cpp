@@ -242,10 +242,15 @@ vinyl::view::PlatterPanel& showPlatters(Bench& b, bool shown) {
     auto* button = b.window->findChild<QToolButton*>(shown ? "lvinil" : "llist");
     auto* panel = b.window->findChild<vinyl::view::PlatterPanel*>("platterPanel");
     if (!button || !panel) std::abort();
-    b.clock.advance(2500); // a view opens only in a settled window
+    // A view opens only in a settled window, and not while a waveform is being scanned.
+    b.clock.advance(2500);
+    for (const auto& wave : b.window->context().waves)
+        while (wave.scan && wave.scan->scanRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     button->click();
     b.clock.advance(3000); // the fade-out, the view's layout and the fade-in
     QApplication::processEvents();
+    if (panel->isVisible() != shown) std::abort();
     return *panel;
 }
 
