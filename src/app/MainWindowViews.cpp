@@ -25,6 +25,16 @@ void MainWindow::connectViews() {
             [this] { toggleGridZoom(frame_.cueGridZoomed, frame_.libraryZoomed); });
     connect(title_, &ui::TitleStrip::libraryZoomRequested, this,
             [this] { toggleGridZoom(frame_.libraryZoomed, frame_.cueGridZoomed); });
+    // Moving the window rests the displays; a crossfade's own timer keeps going.
+    connect(title_, &ui::TitleStrip::moveStarted, this, [this] {
+        context_->heartbeat.stop();
+        popupHide_->stop();
+        frame_.titleDragging = true;
+    });
+    connect(title_, &ui::TitleStrip::moveEnded, this, [this] {
+        frame_.titleDragging = false;
+        context_->heartbeat.enableWatchdog();
+    });
 }
 
 void MainWindow::requestView(View wanted) {

@@ -200,13 +200,23 @@ void TitleStrip::paintEvent(QPaintEvent*) {
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 
+// The strip is the window's handle: a hand holds it while the window moves.
 void TitleStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || window()->isMaximized()) return;
     grab_ = event->globalPosition().toPoint() - window()->pos();
+    setCursor(Qt::ClosedHandCursor);
+    emit moveStarted();
 }
 
 void TitleStrip::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) && !window()->isMaximized())
         window()->move(event->globalPosition().toPoint() - grab_);
+}
+
+void TitleStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    unsetCursor();
+    emit moveEnded();
 }
 
 } // namespace corvala::ui

@@ -36,6 +36,8 @@ class TitleStrip : public QWidget {
     void hintsRequested();
     void loadRequested(); // a click on the processor load
     void faderFxRequested();
+    void moveStarted(); // the window is being moved by the strip
+    void moveEnded();
     void viewRequested(int index); // as setOpenView counts
     void cueZoomRequested();
     void libraryZoomRequested();
@@ -45,6 +47,7 @@ class TitleStrip : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

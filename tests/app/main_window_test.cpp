@@ -282,6 +282,23 @@ TEST_F(MainWindowRun, DraggingAnEdgeResizesTheWindow) {
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
     clock.advance(2100);
     EXPECT_TRUE(context.layoutSettled);
+
+    // The title strip still moves the window during a crossfade.
+    context.automix.mixInProgress = true;
+    auto* strip = window.findChild<QWidget*>("Paneltitle");
+    const QPoint grip = strip->rect().center();
+    const QPoint from = window.pos();
+    const auto send = [strip](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, strip->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(strip, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    EXPECT_TRUE(window.frame().titleDragging);
+    send(QEvent::MouseMove, grip + QPoint(30, 10), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grip + QPoint(30, 10), Qt::NoButton);
+    EXPECT_EQ(window.pos(), from + QPoint(30, 10));
+    EXPECT_FALSE(window.frame().titleDragging);
+    EXPECT_TRUE(context.heartbeat.watchdogArmed());
 }
 
 // The maximise icon fades out, toggles between maximised and normal, and fades back in.
