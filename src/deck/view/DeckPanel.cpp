@@ -174,7 +174,11 @@ QWidget* DeckPanel::makeDisplays() {
     auto* side = new QVBoxLayout;
     side->addWidget(total_);
     side->addWidget(frequency_);
-    layout->addWidget(current_, 1);
+    // In a wide deck the time stops growing where its digits would only spread apart; the
+    // total time keeps to the right edge.
+    current_->setMaximumWidth(300);
+    layout->addWidget(current_, 2);
+    layout->addStretch(1);
     layout->addLayout(side);
     return row;
 }
