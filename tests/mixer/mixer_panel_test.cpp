@@ -66,7 +66,8 @@ TEST_F(Panel, SwitchesAndChoicesReachTheirOperations) {
 // A press lands on one control only, and every control is drawn whole inside the panel.
 TEST(MixerLayout, EveryControlLiesInsideThePanelApartFromTheOthers) {
     const QRect panel(QPoint(0, 0), mixer::mixerPanelSize());
-    std::vector<std::pair<QString, QRect>> placed{{"ecustom", mixer::customFieldRect()}};
+    std::vector<std::pair<QString, QRect>> placed{{"ecustom", mixer::customFieldRect()},
+                                                  {"mix direction", mixer::mixDirectionRect()}};
     for (const mixer::Control& control : mixer::mixerLayout())
         placed.emplace_back(control.name, control.rect);
     for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -48,7 +48,7 @@ DeckPanel::DeckPanel(program::Program& context, int deckNumber, QWidget* parent)
                       .arg(objectName()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(8);
+    layout->setSpacing(6);
     layout->addWidget(makeHeader());
     layout->addWidget(makeDisplays());
     layout->addWidget(makePositionBar());
@@ -162,16 +162,17 @@ QWidget* DeckPanel::makeDisplays() {
     current_ = new ui::DigitDisplay(row);
     current_->setObjectName(QString("litmin%1").arg(n));
     current_->setColour(accent_);
-    current_->setMinimumSize(150, 50);
+    current_->setMinimumSize(150, 46);
     current_->setCursor(Qt::PointingHandCursor);
     connect(current_, &ui::DigitDisplay::clicked, this,
             [this] { toggleRemaining(context_, deck_); });
     total_ = new ui::DigitDisplay(row);
     total_->setObjectName(QString("littotal%1").arg(n));
     total_->setColour(QColor(0x8a, 0x92, 0x9e));
-    total_->setFixedSize(120, 32);
+    total_->setFixedSize(120, 30);
     frequency_ = makeLabel(QString("lfreq%1").arg(n), "color: #7d8590;");
     auto* side = new QVBoxLayout;
+    side->setSpacing(2);
     side->addWidget(total_);
     side->addWidget(frequency_);
     // In a wide deck the time stops growing where its digits would only spread apart; the
@@ -234,7 +235,7 @@ QWidget* DeckPanel::makeTransport() {
     layout->addWidget(button(int(Glyph::PlayPause), "iplayc1", pressPlayPauseToggle));
     layout->addStretch(1);
     auto* big = button(int(Glyph::Play), "iplayc", pressBigPlay);
-    big->setFixedSize(58, 48);
+    big->setFixedSize(58, 46);
     playIndicator_ = big;
     pauseIndicator_ = button(int(Glyph::Pause), "ipausec", pressPauseIndicator);
     layout->addWidget(big);

@@ -6,20 +6,20 @@ namespace corvala::mixer {
 
 namespace {
 
-// Narrow enough that both decks, the mixer and the monitor strip share a 1366-pixel screen: the
-// deck strips hug their faders, and the automix switches sit on the row of "out" and "pause" so
-// the crossfader has its row to itself.
+// Small enough that both decks, the mixer and the monitor strip share a 1366 × 768 screen: the
+// deck strips hug their faders ("norm" beside the trim it sets), and the automix switches sit on
+// the row of "out" and "pause" so the crossfader shares its row only with the mix direction.
 constexpr int kWidth = 336;
-constexpr int kHeight = 296;
+constexpr int kHeight = 278;
 constexpr int kTop = 30;      // the top of the tall faders
 constexpr int kStripLeft = 8; // the controls column of deck 1
 constexpr int kFaderLeft = 102;
 constexpr int kFaderWidth = 40;
 constexpr int kMasterWidth = 32;
 constexpr int kSwitchHeight = 18; // the smallest a switch may be and still be hit at once
-constexpr int kSwitchRow = 210;   // mix, hold, out, pause, auto, rando
-constexpr int kCrossRow = 234;
-constexpr int kSlideRow = 270;
+constexpr int kSwitchRow = 204;   // mix, hold, out, pause, auto, rando
+constexpr int kCrossRow = 228;
+constexpr int kSlideRow = 252;
 
 // Deck 2's strip mirrors deck 1's about the panel's centre line.
 QRect mirrored(const QRect& rect, int deck) {
@@ -35,12 +35,12 @@ void addDeckStrip(std::vector<Control>& controls, int deck) {
     };
     add(Part::Trim, QRect(x, kTop, 14, kTrimTrack), "trim");
     add(Part::TrimLabel, QRect(x + 18, kTop, 34, 14), "ltrim");
-    add(Part::Normalise, QRect(x - 4, kTop + kTrimTrack + 4, 40, kSwitchHeight), "norm");
-    add(Part::Pan, QRect(x, 150, kPanTrack, 14), "pan");
-    add(Part::PanReset, QRect(x + kPanTrack + 2, 148, 16, 18), "panreset");
-    add(Part::GainSwitch, QRect(x - 4, 170, 40, kSwitchHeight), "gain");
-    add(Part::Mute, QRect(x + 40, 170, 40, kSwitchHeight), "mute");
-    add(Part::Gain, QRect(x, 192, kGainTrack, 14), "gainslider");
+    add(Part::Normalise, QRect(x + 18, kTop + 22, 40, kSwitchHeight), "norm");
+    add(Part::Pan, QRect(x, 130, kPanTrack, 14), "pan");
+    add(Part::PanReset, QRect(x + kPanTrack + 2, 128, 16, 18), "panreset");
+    add(Part::GainSwitch, QRect(x - 4, 150, 40, kSwitchHeight), "gain");
+    add(Part::Mute, QRect(x + 40, 150, 40, kSwitchHeight), "mute");
+    add(Part::Gain, QRect(x, 172, kGainTrack, 14), "gainslider");
     add(Part::Fader, QRect(kFaderLeft, kTop, kFaderWidth, kFaderTrack), "fader");
     add(Part::LevelLabel, QRect(kFaderLeft, kTop + kFaderTrack + 4, kFaderWidth, 16), "level");
 }
@@ -103,6 +103,10 @@ QRect customFieldRect() {
 
 QRect readoutRect() {
     return QRect(kWidth / 2 - 62, 4, 124, 20);
+}
+
+QRect mixDirectionRect() {
+    return QRect(kStripLeft, kCrossRow + 3, 76, 13);
 }
 
 QRect slideLabelRect() {

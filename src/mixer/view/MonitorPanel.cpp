@@ -17,7 +17,7 @@ namespace corvala::mixer {
 
 namespace {
 // Four columns just wide enough for a fader's readout and a switch's word.
-constexpr int kColumn = 30, kLeft = 6, kWidth = 2 * kLeft + 4 * kColumn, kHeight = 296, kTop = 30;
+constexpr int kColumn = 30, kLeft = 6, kWidth = 2 * kLeft + 4 * kColumn, kHeight = 278, kTop = 30;
 enum class Kind { DeckMonitor, MasterMonitor, Mic, MonitorOut, FollowMix, MonitorMute, MicMute };
 } // namespace
 
