@@ -30,6 +30,9 @@ using Glyph = ui::TransportButton::Glyph;
 // Square transport keys, small enough that seven of them and the big play key fit the narrowest
 // deck, still an easy target for the mouse.
 constexpr QSize kButtonSize(30, 30);
+constexpr int kFactsMinWidth = 100; // "Artist: " and a short name
+// Wider, the play time's digits would only spread apart.
+constexpr int kTimeMaxWidth = 300;
 
 const QColor kDeckAccents[2] = {QColor(0x3c, 0xd6, 0xa8), QColor(0x4a, 0xa8, 0xf0)};
 
@@ -96,8 +99,8 @@ QWidget* DeckPanel::makeHeader() {
         facts_[i] = new ui::ElidedLabel(this);
         facts_[i]->setObjectName(QString("%1%2").arg(names[i]).arg(n));
         facts_[i]->setStyleSheet("color: #9aa1ad;");
-        if (cells[static_cast<std::size_t>(i)].x() == 0) facts_[i]->setMinimumWidth(100);
         const QRect& cell = cells[static_cast<std::size_t>(i)];
+        if (cell.x() == 0) facts_[i]->setMinimumWidth(kFactsMinWidth);
         grid->addWidget(facts_[i], cell.y(), cell.x(), cell.height(), cell.width());
     }
     grid->addWidget(makeMeters(), 1, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
@@ -175,9 +178,8 @@ QWidget* DeckPanel::makeDisplays() {
     side->setSpacing(2);
     side->addWidget(total_);
     side->addWidget(frequency_);
-    // In a wide deck the time stops growing where its digits would only spread apart; the
-    // total time keeps to the right edge.
-    current_->setMaximumWidth(300);
+    // In a wide deck the total time keeps to the right edge.
+    current_->setMaximumWidth(kTimeMaxWidth);
     layout->addWidget(current_, 2);
     layout->addStretch(1);
     layout->addLayout(side);
