@@ -345,6 +345,44 @@ TEST_F(MainWindowRun, TheCompactIconTogglesTheWindowSize) {
     EXPECT_EQ(window.size(), QSize(desktop.width() - 16, desktop.height() - 60));
 }
 
+// The deck row fits a 1366-pixel laptop screen unscrolled and shares a wider window among its
+// panels; a 1024 × 600 window may scroll, but no panel ever covers another or is squeezed.
+TEST_F(MainWindowRun, TheDeckRowFitsALaptopScreenAndNeverOverlaps) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    window.showNormal();
+    auto* body = window.findChild<QWidget*>("Panelbody");
+    ASSERT_TRUE(body);
+    EXPECT_LE(body->minimumSizeHint().width(), 1346);
+    const char* row[] = {"Paneltempo1",  "Panelplay1", "Panelmixer",
+                         "Panelmonitor", "Panelplay2", "Paneltempo2"};
+    int deckWidthAtLaptop = 0;
+    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+        window.resize(size);
+        QApplication::processEvents();
+        std::vector<QRect> placed;
+        for (const char* name : row) {
+            auto* panel = window.findChild<QWidget*>(name);
+            ASSERT_TRUE(panel && panel->isVisible()) << name;
+            const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
+            EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";
+            EXPECT_LE(rect.right(), body->width()) << name << " cut at " << size.width();
+            for (const QRect& other : placed)
+                EXPECT_FALSE(rect.intersects(other)) << name << " overlaps at " << size.width();
+            placed.push_back(rect);
+        }
+        if (size.width() >= 1366) {
+            EXPECT_LE(body->width(), body->parentWidget()->width())
+                << "scrolls at " << size.width();
+        }
+        const int deckWidth = window.findChild<QWidget*>("Panelplay1")->width();
+        if (size.width() == 1366) deckWidthAtLaptop = deckWidth;
+        if (size.width() == 1920) {
+            EXPECT_GT(deckWidth, deckWidthAtLaptop + 150) << "the decks take the extra width";
+        }
+    }
+}
+
 TEST_F(MainWindowRun, TheSplashClosesAsTheWindowShows) {
     QWidget splash;
     splash.show();

@@ -2,6 +2,7 @@
 // automix operations.
 
 #include "mixer/MixerHarness.h"
+#include "mixer/view/MixerLayout.h"
 #include "mixer/view/MixerPanel.h"
 #include "support/Widgets.h"
 
@@ -60,6 +61,22 @@ TEST_F(Panel, SwitchesAndChoicesReachTheirOperations) {
     panel.findChild<QLineEdit*>("ecustom")->setText("12");
     click("slidecustom");
     EXPECT_EQ(context.automix.automixFadeMs, 12000);
+}
+
+// A press lands on one control only, and every control is drawn whole inside the panel.
+TEST(MixerLayout, EveryControlLiesInsideThePanelApartFromTheOthers) {
+    const QRect panel(QPoint(0, 0), mixer::mixerPanelSize());
+    std::vector<std::pair<QString, QRect>> placed{{"ecustom", mixer::customFieldRect()},
+                                                  {"mix direction", mixer::mixDirectionRect()}};
+    for (const mixer::Control& control : mixer::mixerLayout())
+        placed.emplace_back(control.name, control.rect);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, rect] = placed[i];
+        EXPECT_TRUE(panel.contains(rect)) << name.toStdString();
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(rect.intersects(placed[j].second))
+                << name.toStdString() << " and " << placed[j].first.toStdString();
+    }
 }
 
 TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume) {

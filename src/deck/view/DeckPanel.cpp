@@ -9,6 +9,7 @@
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
 #include "ui/DigitDisplay.h"
+#include "ui/ElidedLabel.h"
 #include "ui/PositionBar.h"
 #include "ui/TransportButton.h"
 #include "wave/view/LevelMeterView.h"
@@ -26,6 +27,13 @@ namespace corvala::deck {
 namespace {
 using Glyph = ui::TransportButton::Glyph;
 
+// Square transport keys, small enough that seven of them and the big play key fit the narrowest
+// deck, still an easy target for the mouse.
+constexpr QSize kButtonSize(30, 30);
+constexpr int kFactsMinWidth = 100; // "Artist: " and a short name
+// Wider, the play time's digits would only spread apart.
+constexpr int kTimeMaxWidth = 300;
+
 const QColor kDeckAccents[2] = {QColor(0x3c, 0xd6, 0xa8), QColor(0x4a, 0xa8, 0xf0)};
 
 QString text(const std::string& value) {
@@ -42,8 +50,8 @@ DeckPanel::DeckPanel(program::Program& context, int deckNumber, QWidget* parent)
                           " border-radius: 8px; }")
                       .arg(objectName()));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 10);
-    layout->setSpacing(8);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(6);
     layout->addWidget(makeHeader());
     layout->addWidget(makeDisplays());
     layout->addWidget(makePositionBar());
@@ -65,47 +73,57 @@ QLabel* DeckPanel::makeLabel(const QString& name, const QString& style) {
     return label;
 }
 
+// The title row runs the panel's width. Below it the facts and the meters share the width: the
+// facts, cut short with "…", take what the meters leave.
 QWidget* DeckPanel::makeHeader() {
     const int n = deck_.id.number;
     auto* header = new QWidget(this);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(1);
     auto* badge = makeLabel(QString("ldeck%1").arg(n),
                             QString("color: #0d0f12; background: %1; border-radius: 4px;"
                                     " font-weight: bold; padding: 1px 7px;")
                                 .arg(accent_.name()));
     badge->setText(QString::number(n));
-    auto* title = new ui::ClickLabel(this); // opens the track's facts
+    grid->addWidget(badge, 0, 0);
+    grid->addLayout(makeTitleRow(), 0, 1, 1, 2);
+    const char* names[] = {"lartist", "lalbum", "lgenre", "lyear", "lcomment"};
+    // Artist and album stand beside the meters, one per row; genre and year share the row below
+    // them and the comment runs the panel's width. The facts keep room for a short artist, so in
+    // a narrow deck the spectrum grows thinner instead.
+    const std::array<QRect, 5> cells{QRect(0, 1, 2, 1), QRect(0, 2, 2, 1), QRect(0, 3, 2, 1),
+                                     QRect(2, 3, 1, 1), QRect(0, 4, 3, 1)};
+    for (int i = 0; i < 5; ++i) {
+        facts_[i] = new ui::ElidedLabel(this);
+        facts_[i]->setObjectName(QString("%1%2").arg(names[i]).arg(n));
+        facts_[i]->setStyleSheet("color: #9aa1ad;");
+        const QRect& cell = cells[static_cast<std::size_t>(i)];
+        if (cell.x() == 0) facts_[i]->setMinimumWidth(kFactsMinWidth);
+        grid->addWidget(facts_[i], cell.y(), cell.x(), cell.height(), cell.width());
+    }
+    grid->addWidget(makeMeters(), 1, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->setColumnStretch(1, 1);
+    return header;
+}
+
+QLayout* DeckPanel::makeTitleRow() {
+    const int n = deck_.id.number;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* title = new ui::ElidedLabel(this); // opens the track's facts
     title->setObjectName(QString("lname%1").arg(n));
     title->setCursor(Qt::PointingHandCursor);
     title->onClick = [this] {
         if (fileExists(deck_.filePath)) context_.inform(trackInfoText(deck_));
     };
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_ = title;
     bpm_ = makeLabel(QString("lbpm%1").arg(n), "color: #f0b35a; font-weight: bold;");
-    grid->addWidget(badge, 0, 0);
-    grid->addWidget(title_, 0, 1, 1, 2);
-    grid->addWidget(makeFxLabel(), 0, 3, Qt::AlignRight);
-    grid->addWidget(bpm_, 0, 4, Qt::AlignRight);
-    const char* names[] = {"lartist", "lalbum", "lgenre", "lyear", "lcomment"};
-    // Artist and album stand beside the meters, one per row so neither is cut short; genre and
-    // year share the row below them and the comment runs the panel's width.
-    const std::array<QRect, 5> cells{QRect(1, 1, 2, 1), QRect(1, 2, 2, 1), QRect(1, 3, 2, 1),
-                                     QRect(3, 3, 2, 1), QRect(1, 4, 4, 1)};
-    for (int i = 0; i < 5; ++i) {
-        facts_[i] = makeLabel(QString("%1%2").arg(names[i]).arg(n), "color: #9aa1ad;");
-        // A long artist or comment is cut at the panel's edge instead of widening the window.
-        facts_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        const QRect& cell = cells[static_cast<std::size_t>(i)];
-        grid->addWidget(facts_[i], cell.y(), cell.x(), cell.height(), cell.width());
-    }
-    grid->addWidget(makeMeters(), 1, 3, 2, 2, Qt::AlignRight | Qt::AlignVCenter);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setVerticalSpacing(1);
-    return header;
+    row->addWidget(title_, 1);
+    row->addWidget(makeFxLabel());
+    row->addWidget(bpm_);
+    return row;
 }
 
 QLabel* DeckPanel::makeFxLabel() {
@@ -147,19 +165,23 @@ QWidget* DeckPanel::makeDisplays() {
     current_ = new ui::DigitDisplay(row);
     current_->setObjectName(QString("litmin%1").arg(n));
     current_->setColour(accent_);
-    current_->setMinimumSize(170, 50);
+    current_->setMinimumSize(150, 46);
     current_->setCursor(Qt::PointingHandCursor);
     connect(current_, &ui::DigitDisplay::clicked, this,
             [this] { toggleRemaining(context_, deck_); });
     total_ = new ui::DigitDisplay(row);
     total_->setObjectName(QString("littotal%1").arg(n));
     total_->setColour(QColor(0x8a, 0x92, 0x9e));
-    total_->setFixedSize(130, 34);
+    total_->setFixedSize(120, 30);
     frequency_ = makeLabel(QString("lfreq%1").arg(n), "color: #7d8590;");
     auto* side = new QVBoxLayout;
+    side->setSpacing(2);
     side->addWidget(total_);
     side->addWidget(frequency_);
-    layout->addWidget(current_, 1);
+    // In a wide deck the total time keeps to the right edge.
+    current_->setMaximumWidth(kTimeMaxWidth);
+    layout->addWidget(current_, 2);
+    layout->addStretch(1);
     layout->addLayout(side);
     return row;
 }
@@ -190,7 +212,7 @@ ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action ac
     auto* made = new ui::TransportButton(static_cast<Glyph>(glyph), this);
     made->setObjectName(QString("%1%2").arg(name).arg(deck_.id.number));
     made->setAccent(accent_);
-    made->setFixedSize(38, 30);
+    made->setFixedSize(kButtonSize);
     connect(made, &ui::TransportButton::pressed, this, [this, action] {
         action(context_, deck_);
         refresh();
@@ -202,6 +224,7 @@ QWidget* DeckPanel::makeTransport() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
     auto* rewind = button(int(Glyph::Rewind), "irew", rewindPress);
     connect(rewind, &QAbstractButton::released, this, [this] { rewindRelease(context_, deck_); });
     auto* fast = button(int(Glyph::FastForward), "iffplay", fastPlayPress);
@@ -214,7 +237,7 @@ QWidget* DeckPanel::makeTransport() {
     layout->addWidget(button(int(Glyph::PlayPause), "iplayc1", pressPlayPauseToggle));
     layout->addStretch(1);
     auto* big = button(int(Glyph::Play), "iplayc", pressBigPlay);
-    big->setFixedSize(70, 52);
+    big->setFixedSize(58, 46);
     playIndicator_ = big;
     pauseIndicator_ = button(int(Glyph::Pause), "ipausec", pressPauseIndicator);
     layout->addWidget(big);

@@ -8,6 +8,7 @@
 #include <array>
 
 class QLabel;
+class QLayout;
 
 namespace corvala::wave::view {
 class LevelMeterView;
@@ -45,6 +46,7 @@ class DeckPanel : public QFrame {
   private:
     QLabel* makeLabel(const QString& name, const QString& style);
     QWidget* makeHeader();
+    QLayout* makeTitleRow();
     QWidget* makeMeters();
     QLabel* makeFxLabel();
     void showFxIndicator(bool lit);

@@ -55,5 +55,7 @@ QRect customFieldRect();
 // Where the floating readout and the slide-time label appear.
 QRect readoutRect();
 QRect slideLabelRect();
+// Where "1  >  2" or "1  <  2" shows while a mix runs, beside the crossfader.
+QRect mixDirectionRect();
 
 } // namespace corvala::mixer

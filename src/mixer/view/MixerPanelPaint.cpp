@@ -158,7 +158,7 @@ void MixerPanel::paintOverlays(QPainter& painter) {
     const auto& automix = context_.automix;
     if (automix.mixRunning) {
         const bool toDeck2 = automix.mixDirection == automix::MixDirection::ToDeck2;
-        paintText(painter, QRect(8, 251, 92, 13), toDeck2 ? "1  >  2" : "1  <  2",
+        paintText(painter, mixDirectionRect(), toDeck2 ? "1  >  2" : "1  <  2",
                   automix.mixPaused ? kDim : kOrange, 10, true);
     }
     if (automix.slidePanelShown)

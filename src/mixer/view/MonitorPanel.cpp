@@ -16,7 +16,8 @@
 namespace corvala::mixer {
 
 namespace {
-constexpr int kWidth = 150, kHeight = 296, kTop = 30, kColumn = 34, kLeft = 8;
+// Four columns just wide enough for a fader's readout and a switch's word.
+constexpr int kColumn = 30, kLeft = 6, kWidth = 2 * kLeft + 4 * kColumn, kHeight = 278, kTop = 30;
 enum class Kind { DeckMonitor, MasterMonitor, Mic, MonitorOut, FollowMix, MonitorMute, MicMute };
 } // namespace
 
@@ -29,10 +30,10 @@ struct MonitorControl {
 
 namespace {
 QRect track(int column) {
-    return QRect(kLeft + column * kColumn + 8, kTop, 16, kMonitorTrack);
+    return QRect(kLeft + column * kColumn + (kColumn - 16) / 2, kTop, 16, kMonitorTrack);
 }
 QRect below(int column, int y) {
-    return QRect(kLeft + column * kColumn, y, kColumn - 2, 16);
+    return QRect(kLeft + column * kColumn + 1, y, kColumn - 2, 18);
 }
 
 // The columns: deck 1's monitor, deck 2's, the master monitor, the microphone.
@@ -46,7 +47,7 @@ const std::array<MonitorControl, 9>& controls() {
         {Kind::MonitorMute, 2, below(1, 140), "lmutmon2", "2", "Mute monitor for player 2"},
         {Kind::MonitorOut, 0, below(2, 140), "lmon", "mon", "Mute/enable Monitor (headphone)"},
         {Kind::MicMute, 0, below(3, 140), "lin", "in", "Mute/enable Input (Mic or Aux)"},
-        {Kind::FollowMix, 0, below(2, 162), "lmixmon", "mix", "Listen to the mix output"},
+        {Kind::FollowMix, 0, below(2, 164), "lmixmon", "mix", "Listen to the mix output"},
     }};
     return all;
 }
@@ -204,7 +205,8 @@ void MonitorPanel::paintEvent(QPaintEvent*) {
                               : control.deck == 1 ? palette::kDeck1
                                                   : palette::kOrange;
         paintFader(painter, control.rect, *slider, accent, false);
-        const QRect label(control.rect.left() - 8, control.rect.bottom() + 4, kColumn - 2, 16);
+        const QRect label(control.rect.center().x() - kColumn / 2 + 1, control.rect.bottom() + 4,
+                          kColumn - 2, 16);
         paintText(painter, label, QString::number(slider->percent()), palette::kText);
     }
     if (held_ && held_->kind == Kind::DeckMonitor)

@@ -21,6 +21,9 @@ namespace {
 const QColor kAccents[2] = {QColor(0x3c, 0xd6, 0xa8), QColor(0x4a, 0xa8, 0xf0)};
 // The "find" button's idle colours: green on deck 1, navy on deck 2.
 const QColor kFindIdle[2] = {QColor(0x2e, 0x9e, 0x5b), QColor(0x2a, 0x3f, 0x8f)};
+// Two slider tracks side by side and a little margin: the column never widens with its texts,
+// so the deck row keeps the width it was laid out with.
+constexpr int kColumnWidth = 62;
 } // namespace
 
 TempoColumn::TempoColumn(program::Program& context, int deckNumber, QWidget* parent)
@@ -47,12 +50,15 @@ TempoColumn::TempoColumn(program::Program& context, int deckNumber, QWidget* par
     sliders->setSpacing(4);
     sliders->addWidget(makeTempoSide());
     sliders->addWidget(makePitchSide());
+    frequency_ = makeLabel(QString("lfreq%1").arg(deckNumber), 9);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 8, 6, 8);
+    layout->setContentsMargins(2, 8, 2, 8);
     layout->setSpacing(6);
     layout->addWidget(find_, 0, Qt::AlignHCenter);
     layout->addLayout(sliders);
+    layout->addWidget(frequency_);
     layout->addStretch(1);
+    setFixedWidth(kColumnWidth);
     refresh();
 }
 
@@ -60,6 +66,7 @@ QLabel* TempoColumn::makeLabel(const QString& name, int pixelSize) {
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setStyleSheet(
         QString("color: #b8bec8; font-size: %1px; font-weight: bold;").arg(pixelSize));
     return label;
@@ -102,7 +109,6 @@ QWidget* TempoColumn::makePitchSide() {
     const int n = deck_.id.number;
     pitch_ = makePitchTrack();
     pitchLabel_ = makeLabel(QString("lpitch%1").arg(n), 11);
-    frequency_ = makeLabel(QString("lfreq%1").arg(n), 9);
     auto* key = new ResetKey(
         [this] {
             resetPitch(context_, context_.tempoState.pitchOf(deck_), deck_);
@@ -112,7 +118,7 @@ QWidget* TempoColumn::makePitchSide() {
         [this] { hideTipLater(); }, this);
     key->setObjectName(QString("bpitchequal%1").arg(n));
     key->setToolTip("Come back root pich");
-    return stack({pitch_, pitchLabel_, frequency_, key});
+    return stack({pitch_, pitchLabel_, key});
 }
 
 CursorTrack* TempoColumn::makePitchTrack() {

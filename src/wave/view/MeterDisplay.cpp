@@ -46,6 +46,11 @@ void MeterDisplay::paintEvent(QPaintEvent*) {
     paintOver(painter);
 }
 
+// A display that gives or takes width with its deck needs its background made again.
+void MeterDisplay::resizeEvent(QResizeEvent*) {
+    background_ = QImage();
+}
+
 void MeterDisplay::mousePressEvent(QMouseEvent*) {
     toggle();
     update();

@@ -38,6 +38,7 @@ class MeterDisplay : public QWidget {
     virtual void paintOver(QPainter& painter) = 0;
 
     void paintEvent(QPaintEvent* event) final;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) final;
     // Made once per look: a gradient costs more than the bars drawn over it.
     const QImage& background();

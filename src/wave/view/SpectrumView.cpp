@@ -4,11 +4,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace corvala::wave::view {
 
 namespace {
-constexpr int kColumnWidth = 7;
-constexpr int kColumnStep = 8;
+// A band is a bar and a one-pixel gap; in a narrow deck the bars grow thinner, down to this.
+constexpr int kNarrowestStep = 6;
+constexpr int kWidestStep = 8;
 
 QColor colourOf(BandColour colour) {
     switch (colour) {
@@ -26,6 +29,8 @@ QColor colourOf(BandColour colour) {
 SpectrumView::SpectrumView(program::Program& program, int deckNumber, QWidget* parent)
     : LookDisplay(program, deckNumber, QSize(122, kSpectrumHeight), "PaintBoxspect",
                   "Click hide/show /spectrum/peaks", parent) {
+    setMinimumWidth(kSpectrumBands * kNarrowestStep + 2);
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     refresh();
 }
 
@@ -40,12 +45,13 @@ void SpectrumView::toggle() {
 
 void SpectrumView::paintBand(QPainter& painter, const SpectrumLook& shown, int band) const {
     const auto i = static_cast<std::size_t>(band);
-    const int x = band * kColumnStep;
+    const int step = std::clamp(width() / kSpectrumBands, kNarrowestStep, kWidestStep);
+    const int x = band * step;
     // The mark goes first: a bar that reaches it covers it, as the bar is the newer news.
     if (shown.showPeaks)
-        painter.fillRect(x, shown.peakY[i], kColumnWidth, 1, colourOf(shown.peakColours[i]));
+        painter.fillRect(x, shown.peakY[i], step - 1, 1, colourOf(shown.peakColours[i]));
     for (int k = 0; k < shown.rows[i]; ++k)
-        painter.fillRect(x, kSpectrumHeight - 1 - k, kColumnWidth, 1, colourOf(rowColour(k + 1)));
+        painter.fillRect(x, kSpectrumHeight - 1 - k, step - 1, 1, colourOf(rowColour(k + 1)));
 }
 
 void SpectrumView::paintLook(QPainter& painter, const SpectrumLook& shown) const {

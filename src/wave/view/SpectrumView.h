@@ -1,5 +1,6 @@
 #pragma once
-// A deck's spectrum (122 x 34): fifteen bars 7 pixels wide every 8 pixels, their rows coloured
+// A deck's spectrum (122 x 34, as narrow as 92 in a narrow deck): fifteen bars 7 pixels wide every
+// 8 pixels (5 every 6 at the narrowest), their rows coloured
 // low, mid and high from the bottom, with the falling peak marks while they are switched on,
 // painted from the deck's SpectrumState. Clicks cycle bars, blank, bars with peaks, blank.
 
