@@ -417,9 +417,10 @@ void MainWindow::applyWindowPlan() {
 // their widths are known once the window has been shown.
 void MainWindow::fitPanels() {
     if (context_->settings.windowWidth > 0 || isMaximized()) return;
-    // The decks row's strips draw a little beyond their smallest layout: room for that too.
-    constexpr int kSlack = 40;
-    const int needed = body_->parentWidget()->minimumSizeHint().width() + 2 * edgeGrab() + kSlack;
+    // Room for a vertical scroll bar too, which a low window needs.
+    constexpr int kScrollBar = 10;
+    const int needed =
+        body_->parentWidget()->minimumSizeHint().width() + 2 * edgeGrab() + kScrollBar;
     const int room = QGuiApplication::primaryScreen()->availableGeometry().width();
     if (width() < needed) resize(std::min(needed, room), height());
 }
