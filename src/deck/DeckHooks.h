@@ -37,6 +37,9 @@ struct DeckHooks {
     // comes for a deck that had nothing to stop.
     std::function<void(DeckState&, TransportEvent)> transportChanged;
 
+    // A seek set the play position: the turntable's arm moves over its groove.
+    std::function<void(DeckState&)> positionSet;
+
     // Each heartbeat tick of a sounding deck, once its position is known, in this order.
     // `loop` returns true when it jumped back, which ends the deck's tick.
     std::function<bool(DeckState&, double positionSec)> loop;

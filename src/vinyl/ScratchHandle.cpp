@@ -1,6 +1,7 @@
 #include "vinyl/Scratch.h"
 
 #include "audio/AudioEngine.h"
+#include "deck/DeckTicker.h"
 #include "vinyl/Direction.h"
 #include "vinyl/Platter.h"
 
@@ -91,6 +92,7 @@ void scratchTick(const VinylDeck& d) {
         moveHand(d, dy);
     parkPointer(d);
     v.scratchEngaged = true;
+    deck::tickDeck(d.context, d.deck); // the time display runs with the hand
     d.context.refresh();
 }
 

@@ -42,6 +42,10 @@ void wireVinyl(deck::DeckContext& context, VinylState& state,
         call(changed, deck, event);
         followTransport(deckOf(deck), event);
     };
+    hooks.positionSet = [deckOf, set = std::move(hooks.positionSet)](deck::DeckState& deck) {
+        call(set, deck);
+        followPosition(deckOf(deck).vinyl, deck.positionFraction);
+    };
     hooks.playReversed = [deckOf](deck::DeckState& deck) { return playReversed(deckOf(deck)); };
     // A record that sounds turns while the platters show, however it was started.
     context.heartbeat.onBeat([&context, &state, deckOf] {

@@ -90,6 +90,16 @@ TEST_F(PlatterState, TheStartControlShowsWhatTheTransportDid) {
     }
 }
 
+TEST_F(PlatterState, ASeekPutsTheArmOverItsGroove) {
+    deck::prepareDeck(context, deck);
+    EXPECT_FLOAT_EQ(vinyl().armAngle, vinyl::kArmAtStart);
+    deck::releasePositionMarker(context, deck, 0.5f);
+    EXPECT_FLOAT_EQ(vinyl().armAngle, 327);
+    deck.cueEdits = {"03", "20", "000"}; // the end: typed into the time edits
+    deck::seekToTypedTime(context, deck);
+    EXPECT_FLOAT_EQ(vinyl().armAngle, 312);
+}
+
 TEST_F(PlatterState, ANeedleHeldOnAPlayingRecordPausesItUntilLifted) {
     deck::playDeck(context, deck);
     clock.advance(500);

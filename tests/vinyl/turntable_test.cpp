@@ -169,6 +169,7 @@ TEST_F(Turntable, ThePointerIsParkedOnTheHandleEveryTick) {
         EXPECT_EQ(parked.back().y, parks ? 200 : 186);
         EXPECT_EQ(vinyl().scratchSpeed, vinyl::kIdleHz + 4000);
         EXPECT_EQ(vinyl().scratchIdleTicks, 1);
+        EXPECT_NEAR(deck.timeSec, double(frameOf(forward())) / kRate, 0.02);
         vinyl::scratchRelease(turntable());
     }
 }
