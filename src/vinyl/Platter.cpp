@@ -230,18 +230,12 @@ void followTransport(const VinylDeck& d, deck::TransportEvent event) {
 }
 
 void transportKey(const VinylDeck& d) {
+    // Deck 2's key shows the record turning before the deck starts; the transport's own report
+    // (followTransport) gives every other state.
     const deck::Transport transport = d.deck.transport;
-    const int state = transport == deck::Transport::Paused    ? 3
-                      : transport == deck::Transport::Playing ? 1
-                                                              : 0;
-    const auto setState = [&] {
-        d.vinyl.platterState = state;
-        if (d.state.platterShown) showPlatterState(d, state);
-    };
-    const bool first = d.deck.id.platterBeforeTransport && transport != deck::Transport::Playing;
-    if (first) setState();
+    if (d.deck.id.platterBeforeTransport && transport != deck::Transport::Playing)
+        showPlatterState(d, transport == deck::Transport::Paused ? 3 : 0);
     deck::toggleTransport(d.context, d.deck);
-    if (!first) setState();
 }
 
 void platterLoading(const VinylDeck& d) {

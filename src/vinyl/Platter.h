@@ -47,7 +47,7 @@ void followPosition(DeckVinyl& v, float positionFraction);
 // ramp and caption).
 void followTransport(const VinylDeck& d, deck::TransportEvent event);
 // The deck's function key: play, pause or resume with the platter's state to match (3 after a
-// resume, 1 after a pause, 0 after a play), shown when the platters show.
+// resume, 1 after a pause, 0 after a play).
 void transportKey(const VinylDeck& d);
 // Loading a track: the record lifted off (state 5); loaded: back on, arm at rest (state 4).
 void platterLoading(const VinylDeck& d);
