@@ -224,6 +224,7 @@ void followTransport(const VinylDeck& d, deck::TransportEvent event) {
         showPlatterState(d, 1);
         break;
     case TransportEvent::Stopped:
+        if (d.vinyl.rampTimer) d.vinyl.rampTimer->stop(); // nothing is left to speed up
         showPlatterState(d, 4);
         break;
     }

@@ -68,6 +68,13 @@ TEST_F(PlatterState, TheStartControlShowsWhatTheTransportDid) {
          true},
         {"stopped while playing", [&] { deck::stopDeck(context, deck); }, 4, "start",
          vinyl::kArmAtRest, false},
+        {"stopped while the platter starts",
+         [&] {
+             vinyl::platterStartStop(turntable());
+             clock.advance(50);
+             deck::pressStop(context, deck);
+         },
+         4, "start", vinyl::kArmAtRest, false},
         {"opened paused for a mix", [&] { deck::prepareDeck(context, deck); }, 2, "start",
          vinyl::kArmAtStart, false},
     };
@@ -86,6 +93,7 @@ TEST_F(PlatterState, TheStartControlShowsWhatTheTransportDid) {
         EXPECT_EQ(vinyl().rotationTimer->isActive(), step.turning);
         if (step.state == 4) {
             EXPECT_FLOAT_EQ(vinyl().platterAngle, 0);
+            EXPECT_FALSE(vinyl().rampTimer->isActive());
         }
     }
 }
