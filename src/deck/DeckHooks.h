@@ -10,6 +10,9 @@ namespace corvala::deck {
 
 struct DeckState;
 
+// What a transport operation did to a deck, told after the deck shows it.
+enum class TransportEvent { Played, Prepared, Paused, Resumed, Stopped };
+
 struct DeckHooks {
     // The volume the mixer gives the deck (fader times trim), and setting it on the deck's
     // channels unless the deck is muted.
@@ -30,6 +33,12 @@ struct DeckHooks {
     std::function<void(DeckState&)> pitchReset;
     // The deck paused or stopped: sweeps that run on its channel end.
     std::function<void(DeckState&)> channelHalted;
+    // A transport operation is done: the turntable takes the matching state. Stopped also
+    // comes for a deck that had nothing to stop.
+    std::function<void(DeckState&, TransportEvent)> transportChanged;
+
+    // A seek set the play position: the turntable's arm moves over its groove.
+    std::function<void(DeckState&)> positionSet;
 
     // Each heartbeat tick of a sounding deck, once its position is known, in this order.
     // `loop` returns true when it jumped back, which ends the deck's tick.

@@ -142,6 +142,7 @@ void commitSeek(DeckContext& context, DeckState& deck) {
     setTimeTexts(deck, shown);
     deck.cueEdits = {deck.timeMinText, deck.timeSecText, deck.timeMsText};
     refreshDigits(deck, 0, shown);
+    call(context.hooks.positionSet, deck);
     context.heartbeat.enableWatchdog();
     context.refresh();
 }

@@ -75,6 +75,7 @@ void startPlaying(DeckContext& context, DeckState& deck) {
     engine.play(streams.channel());
     deck.transport = Transport::Playing;
     logDeckEvent(context, deck.id.logPlay);
+    call(context.hooks.transportChanged, deck, TransportEvent::Played);
 }
 
 // Opened, paused at the start and silent: ready for a mix or a scratch.
@@ -158,6 +159,7 @@ void pauseDeck(DeckContext& context, DeckState& deck) {
     if (!context.otherDeck(deck).playIndicator()) context.setStatus(deck.title + deck.id.pauseText);
     deck.transport = Transport::Paused;
     logDeckEvent(context, deck.id.logPause);
+    call(context.hooks.transportChanged, deck, TransportEvent::Paused);
     context.heartbeat.enableWatchdog();
     context.refresh();
 }
@@ -184,6 +186,7 @@ void resumeDeck(DeckContext& context, DeckState& deck) {
         deck.viewHeld = false;
         deck.transport = Transport::Playing;
         logDeckEvent(context, deck.id.logResume);
+        call(context.hooks.transportChanged, deck, TransportEvent::Resumed);
     }
     context.heartbeat.enableWatchdogUnlessHeld();
     context.refresh();
@@ -206,6 +209,7 @@ void stopDeck(DeckContext& context, DeckState& deck) {
         context.setStatus(deck.title + deck.id.stopText);
         logDeckEvent(context, deck.id.logStop);
     }
+    call(context.hooks.transportChanged, deck, TransportEvent::Stopped);
     context.loadText = fixedDecimals(context.engine.cpu(), 2);
     context.heartbeat.enableWatchdogUnlessHeld();
     context.refresh();
@@ -215,7 +219,10 @@ void prepareDeck(DeckContext& context, DeckState& deck) {
     deck.prepareOnly = true;
     playDeck(context, deck);
     deck.prepareOnly = false;
-    if (deck.streams.channel()) deck.showPauseIndicator = true;
+    if (deck.streams.channel()) {
+        deck.showPauseIndicator = true;
+        call(context.hooks.transportChanged, deck, TransportEvent::Prepared);
+    }
     context.refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "tempo/Pitch.h"
 
 #include "audio/AudioEngine.h"
+#include "deck/DeckOperations.h"
 
 #include <cmath>
 
@@ -67,6 +68,14 @@ void movePitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& de
     applyPitch(context, pitch, deck);
     pitch.platterPitch =
         static_cast<int>(std::lround(pitch.pitchPos * double(kPlatterTravel) / kPitchTravel));
+}
+
+void syncPlatterPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck) {
+    if (!deck::fileExists(deck.filePath)) return;
+    if (!deck.streams.channel()) deck::prepareDeck(context, deck);
+    if (!pitch.pitchFromSlider)
+        pitch.pitchPos = static_cast<int>(
+            std::lround(kPitchTravel * double(pitch.platterPitch) / kPlatterTravel));
 }
 
 void resetPitch(deck::DeckContext&, DeckPitch& pitch, deck::DeckState& deck) {

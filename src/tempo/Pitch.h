@@ -49,6 +49,10 @@ void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& d
 // platter pitch bar follows.
 void movePitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck, int pitchPos);
 
+// The platter pitch bar stands at `pitch.platterPitch`: a deck never played is opened paused
+// first, and the slider follows the bar unless the slider moved it.
+void syncPlatterPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck);
+
 // Back to the native rate.
 void resetPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck);
 

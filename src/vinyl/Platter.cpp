@@ -3,11 +3,14 @@
 #include "audio/AudioEngine.h"
 #include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
+#include "deck/HoverTime.h"
+#include "deck/TimeFormat.h"
 #include "points/PointSetting.h"
 #include "tempo/Pitch.h"
 #include "vinyl/Direction.h"
 
 #include <cmath>
+#include <utility>
 
 namespace corvala::vinyl {
 
@@ -152,6 +155,16 @@ void followPosition(DeckVinyl& v, float positionFraction) {
     v.armAngle = kArmAtStart - positionFraction * kArmTravel;
 }
 
+std::optional<std::string> platterHoverText(const VinylState& state, const deck::DeckState& deck,
+                                            double radius) {
+    for (const DeckVinyl& v : state.decks)
+        if (v.scratchEnabled) return std::nullopt;
+    if (!deck::fileExists(deck.filePath)) return std::nullopt;
+    const std::optional<double> seconds = deck::platterHoverSeconds(radius, deck.lengthMs);
+    if (!seconds || !deck::hoverTimeShown(*seconds, deck.lengthMs)) return std::nullopt;
+    return deck::formatTime(*seconds);
+}
+
 bool needleDrop(const VinylDeck& d, int radius, NeedleButton button) {
     deck::DeckState& deck = d.deck;
     d.context.heartbeat.stop();
@@ -160,10 +173,8 @@ bool needleDrop(const VinylDeck& d, int radius, NeedleButton button) {
         d.context.heartbeat.enableWatchdog();
         return false;
     }
-    if (!deck.streams.channel()) {
-        deck::prepareDeck(d.context, deck);
-        showPlatterState(d, 2);
-    }
+    const bool wasPlaying = deck.transport == deck::Transport::Playing;
+    if (!deck.streams.channel()) deck::prepareDeck(d.context, deck);
     float fraction = 1; // the label: the end of the track
     if (radius > kGrooveOuter)
         fraction = 0;
@@ -177,6 +188,7 @@ bool needleDrop(const VinylDeck& d, int radius, NeedleButton button) {
         deck.streams.seek(deck.lengthMs * double(fraction) / 1000.0);
         deck.positionFraction = fraction;
         followPosition(d.vinyl, fraction);
+        if (wasPlaying && d.vinyl.needleHold) d.vinyl.needleHold->start();
     }
     d.vinyl.redrawWanted = d.state.platterShown;
     d.context.heartbeat.enableWatchdog();
@@ -184,19 +196,47 @@ bool needleDrop(const VinylDeck& d, int radius, NeedleButton button) {
     return true;
 }
 
+void needleHeld(const VinylDeck& d) {
+    if (d.deck.transport != deck::Transport::Playing) return;
+    deck::pauseDeck(d.context, d.deck);
+    d.vinyl.pausedByNeedle = true;
+}
+
+void needleLifted(const VinylDeck& d) {
+    if (d.vinyl.needleHold) d.vinyl.needleHold->stop();
+    if (!std::exchange(d.vinyl.pausedByNeedle, false)) return;
+    showPlatterState(d, 3);
+    if (d.deck.transport != deck::Transport::Playing) deck::resumeDeck(d.context, d.deck);
+}
+
+void followTransport(const VinylDeck& d, deck::TransportEvent event) {
+    using deck::TransportEvent;
+    switch (event) {
+    case TransportEvent::Played:
+    case TransportEvent::Resumed:
+        if (!rotates(d.vinyl.platterState))
+            showPlatterState(d, event == TransportEvent::Played ? 0 : 3);
+        break;
+    case TransportEvent::Prepared:
+        showPlatterState(d, 2);
+        break;
+    case TransportEvent::Paused:
+        showPlatterState(d, 1);
+        break;
+    case TransportEvent::Stopped:
+        if (d.vinyl.rampTimer) d.vinyl.rampTimer->stop(); // nothing is left to speed up
+        showPlatterState(d, 4);
+        break;
+    }
+}
+
 void transportKey(const VinylDeck& d) {
+    // Deck 2's key shows the record turning before the deck starts; the transport's own report
+    // (followTransport) gives every other state.
     const deck::Transport transport = d.deck.transport;
-    const int state = transport == deck::Transport::Paused    ? 3
-                      : transport == deck::Transport::Playing ? 1
-                                                              : 0;
-    const auto setState = [&] {
-        d.vinyl.platterState = state;
-        if (d.state.platterShown) showPlatterState(d, state);
-    };
-    const bool first = d.deck.id.platterBeforeTransport && transport != deck::Transport::Playing;
-    if (first) setState();
+    if (d.deck.id.platterBeforeTransport && transport != deck::Transport::Playing)
+        showPlatterState(d, transport == deck::Transport::Paused ? 3 : 0);
     deck::toggleTransport(d.context, d.deck);
-    if (!first) setState();
 }
 
 void platterLoading(const VinylDeck& d) {

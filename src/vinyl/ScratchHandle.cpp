@@ -1,6 +1,7 @@
 #include "vinyl/Scratch.h"
 
 #include "audio/AudioEngine.h"
+#include "deck/DeckTicker.h"
 #include "vinyl/Direction.h"
 #include "vinyl/Platter.h"
 
@@ -50,6 +51,17 @@ void moveHand(const VinylDeck& d, int dy) {
     }
 }
 
+// The pointer goes back to the handle's centre, so each tick measures only its own movement
+// and the hand never runs into the edge of the screen. Where the pointer cannot be moved, the
+// next tick measures from where it is.
+void parkPointer(const VinylDeck& d) {
+    DeckVinyl& v = d.vinyl;
+    if (!d.state.parkPointer || d.state.parkPointer(v.scratchRef))
+        v.pointer = v.scratchRef;
+    else
+        v.scratchRef = v.pointer;
+}
+
 } // namespace
 
 void scratchPress(const VinylDeck& d, ScreenPoint handleCentre) {
@@ -62,7 +74,8 @@ void scratchPress(const VinylDeck& d, ScreenPoint handleCentre) {
     call(d.context.hooks.applyVolume, d.deck);
     v.scratchEngaged = true;
     v.scratchIdleTicks = 0;
-    v.scratchRef = v.pointer = handleCentre;
+    v.scratchRef = handleCentre;
+    parkPointer(d);
     v.rotationTimer->stop();
     d.context.heartbeat.stop();
     v.scratchTimer->start(kScratchTickMs);
@@ -77,9 +90,9 @@ void scratchTick(const VinylDeck& d) {
         restHand(d);
     else
         moveHand(d, dy);
-    // Only the movement within one tick counts: the hand's place is the next reference.
-    v.scratchRef = v.pointer;
+    parkPointer(d);
     v.scratchEngaged = true;
+    deck::tickDeck(d.context, d.deck); // the time display runs with the hand
     d.context.refresh();
 }
 

@@ -40,10 +40,10 @@ struct DeckVinyl {
     bool scratchEngaged = false;  // the hand holds the scratch handle
     int scratchSpeed = 11100;     // Hz; a hand starts slowly
     int scratchIdleTicks = 0;
-    int handleAngle = 0; // degrees
-    int movedTicks = 0;  // scratch ticks with movement, for the shimmer of every tenth
-    ScreenPoint pointer; // where the hand is now, as the view last saw it
-    ScreenPoint scratchRef;
+    int handleAngle = 0;    // degrees
+    int movedTicks = 0;     // scratch ticks with movement, for the shimmer of every tenth
+    ScreenPoint pointer;    // where the hand is now, as the view last saw it (screen pixels)
+    ScreenPoint scratchRef; // the handle's centre on screen, where the pointer is parked
     std::string scratchLabel = "Enable scratch";
     std::string reverseLabel = "reverse";
     bool controlsShown = false; // the scratch handle and the reverse control
@@ -64,15 +64,19 @@ struct DeckVinyl {
     bool rampBraking = false;
     int rampStepMs = 10; // "Speed of start", 1 ... 20
     ScreenPoint labelAt{152, 180};
-    bool redrawWanted = false; // the view repaints the platter when it shows
+    bool redrawWanted = false;   // the view repaints the platter when it shows
+    bool pausedByNeedle = false; // a needle held on the playing record paused it
 
-    std::unique_ptr<context::Timer> rampTimer, scratchTimer, rotationTimer, copyPoll;
+    std::unique_ptr<context::Timer> rampTimer, scratchTimer, rotationTimer, copyPoll, needleHold;
 };
 
 struct VinylState {
     std::array<DeckVinyl, 2> decks;
     bool platterShown = false;        // the platter view is on screen
     std::function<bool()> mixRunning; // an automix crossfade runs: scratch leaves it alone
+    // Puts the system pointer at a point of the screen; false where the desktop will not let a
+    // program move it. The view fills it in.
+    std::function<bool(ScreenPoint)> parkPointer;
     DeckVinyl& of(const deck::DeckState& deck) { return decks[deck.id.number == 2 ? 1 : 0]; }
 };
 

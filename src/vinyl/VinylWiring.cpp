@@ -14,6 +14,7 @@ void makeTimers(context::Clock& clock, DeckVinyl& v, const std::function<VinylDe
     v.rotationTimer =
         clock.makeTimer(kMinRotationMs, false, [turntable] { platterTick(turntable()); });
     v.copyPoll = clock.makeTimer(kCopyPollMs, false, [turntable] { pollReverseCopy(turntable()); });
+    v.needleHold = clock.makeTimer(kNeedleHoldMs, true, [turntable] { needleHeld(turntable()); });
 }
 
 } // namespace
@@ -35,6 +36,15 @@ void wireVinyl(deck::DeckContext& context, VinylState& state,
     hooks.pitchReset = [deckOf, reset = std::move(hooks.pitchReset)](deck::DeckState& deck) {
         call(reset, deck);
         reverseStreamsGone(deckOf(deck));
+    };
+    hooks.transportChanged = [deckOf, changed = std::move(hooks.transportChanged)](
+                                 deck::DeckState& deck, deck::TransportEvent event) {
+        call(changed, deck, event);
+        followTransport(deckOf(deck), event);
+    };
+    hooks.positionSet = [deckOf, set = std::move(hooks.positionSet)](deck::DeckState& deck) {
+        call(set, deck);
+        followPosition(deckOf(deck).vinyl, deck.positionFraction);
     };
     hooks.playReversed = [deckOf](deck::DeckState& deck) { return playReversed(deckOf(deck)); };
     // A record that sounds turns while the platters show, however it was started.

@@ -1,18 +1,23 @@
 // The platter view offscreen: where the point rings and the scratch handle sit, the record
 // drawn with the play position's ring in the deck's colour at any size, a press on the record
-// dropping the needle, and the hand on the handle scratching.
+// dropping the needle, the hand on the handle scratching, the time under a resting pointer, and
+// the platter pitch bar's and lamp's resets.
 
 #include "deck/DeckOperations.h"
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
+#include "tempo/Pitch.h"
 #include "vinyl/Platter.h"
+#include "vinyl/view/PitchLamp.h"
 #include "vinyl/view/PlatterPanel.h"
 #include "vinyl/view/PlatterView.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QSlider>
 
 #include <cmath>
 
@@ -60,6 +65,12 @@ class PlatterViewTest : public ::testing::Test, protected fixtures::AppHarness {
                 if (c.green() - c.red() > greenest.green() - greenest.red()) greenest = c;
             }
         return greenest;
+    }
+    void send(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
     }
     deck::DeckState& deck = context.deck(1);
 };
@@ -115,6 +126,49 @@ TEST_F(PlatterViewTest, TheHandOnTheHandleScratches) {
                    Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &up);
     EXPECT_FALSE(context.vinyl.of(deck).scratchEngaged);
+}
+
+TEST_F(PlatterViewTest, APointerRestingOnTheRecordShowsTheTimeOfItsGroove) {
+    vinyl::view::PlatterView view(context, 1);
+    view.resize(460, 343);
+    auto* tip = view.findChild<QLabel*>("lplattertime1");
+    ASSERT_NE(tip, nullptr);
+    send(view, QEvent::MouseMove, {171 - 97, 171}, Qt::NoButton);
+    clock.advance(299);
+    EXPECT_FALSE(tip->isVisibleTo(&view));
+    clock.advance(1);
+    EXPECT_TRUE(tip->isVisibleTo(&view));
+    EXPECT_EQ(tip->text(), "00:10.000"); // half way into 20 seconds
+    clock.advance(1000);
+    EXPECT_FALSE(tip->isVisibleTo(&view));
+}
+
+TEST_F(PlatterViewTest, TheBarsRightButtonAndItsLampResetThePitch) {
+    deck::DeckState& two = context.deck(2);
+    deck::loadDeckEntry(context, two, fixtures::cueEntry(deck.filePath, "Two", "00:20.000"));
+    vinyl::view::PlatterPanel panel(context);
+    for (int number : {1, 2})
+        tempo::movePitch(context, context.tempoState.pitchOf(context.deck(number)),
+                         context.deck(number), 0);
+    panel.refresh();
+    EXPECT_EQ(panel.pitchBar(1)->value(), 0);
+
+    send(*panel.pitchBar(1), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
+    EXPECT_EQ(context.tempoState.pitchOf(deck).pitchPos, tempo::kPitchCentre);
+    EXPECT_EQ(panel.pitchBar(1)->value(), tempo::kPlatterCentre);
+
+    // 12 pixels from the lamp's middle is beside deck 1's lamp and on deck 2's, a wider one.
+    tempo::movePitch(context, context.tempoState.pitchOf(deck), deck, 0);
+    for (int number : {1, 2}) {
+        vinyl::view::PitchLamp& lamp = *panel.lamp(number);
+        lamp.resize(10, 138);
+        send(lamp, QEvent::MouseButtonPress, {5, 69 + 12}, Qt::LeftButton);
+    }
+    EXPECT_EQ(context.tempoState.pitchOf(deck).platterPitch, 0);
+    EXPECT_EQ(context.tempoState.pitchOf(two).platterPitch, tempo::kPlatterCentre);
+    send(*panel.lamp(1), QEvent::MouseButtonPress, {5, 69 - 9}, Qt::LeftButton);
+    EXPECT_EQ(context.tempoState.pitchOf(deck).platterPitch, tempo::kPlatterCentre);
+    EXPECT_EQ(context.tempoState.pitchOf(deck).pitchLabel, "000");
 }
 
 } // namespace

@@ -148,6 +148,32 @@ TEST_F(Turntable, TheHandSpeedsTheRecordUpToItsOwnRateAndRestingStopsIt) {
     EXPECT_NEAR(frameOf(forward()), left, 1);
 }
 
+TEST_F(Turntable, ThePointerIsParkedOnTheHandleEveryTick) {
+    play();
+    ASSERT_TRUE(enableScratch());
+    for (const bool parks : {true, false}) {
+        SCOPED_TRACE(parks);
+        std::vector<vinyl::ScreenPoint> parked;
+        context.vinyl.parkPointer = [&](vinyl::ScreenPoint at) {
+            parked.push_back(at);
+            return parks;
+        };
+        vinyl().pointer = {310, 190};
+        vinyl().scratchSpeed = vinyl::kIdleHz;
+        vinyl::scratchPress(turntable(), {300, 200});
+        moveHand(-4);
+        moveHand(0);
+        // Parked: back on the handle, which stays the reference, so a resting hand measures
+        // nothing. Not parked: each tick measures from where the pointer was left.
+        EXPECT_EQ(parked.size(), 3u);
+        EXPECT_EQ(parked.back().y, parks ? 200 : 186);
+        EXPECT_EQ(vinyl().scratchSpeed, vinyl::kIdleHz + 4000);
+        EXPECT_EQ(vinyl().scratchIdleTicks, 1);
+        EXPECT_NEAR(deck.timeSec, double(frameOf(forward())) / kRate, 0.02);
+        vinyl::scratchRelease(turntable());
+    }
+}
+
 TEST_F(Turntable, AHandOnAnEmptyPlatterIsAskedForTheNeedleFirst) {
     vinyl::scratchPress(turntable(), {300, 200});
     ASSERT_EQ(messages.size(), 1u);

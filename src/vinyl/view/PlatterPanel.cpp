@@ -2,17 +2,19 @@
 
 #include "program/Program.h"
 #include "tempo/Pitch.h"
+#include "vinyl/PitchBar.h"
 #include "vinyl/Platter.h"
 #include "vinyl/Scratch.h"
+#include "vinyl/view/PitchLamp.h"
 #include "vinyl/view/PlatterView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace corvala::vinyl::view {
 
@@ -24,11 +26,6 @@ QPushButton* button(const QString& name, int deckNumber, const QString& hint, QW
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-QString lampStyle(bool lit) {
-    return lit ? "background: #3ddc84; border-radius: 4px;"
-               : "background: #2a2f2a; border-radius: 4px;";
 }
 
 } // namespace
@@ -93,38 +90,72 @@ QWidget* PlatterPanel::makeControls(int deckNumber, DeckControls& c) {
     connect(c.startSpeed, &QSlider::valueChanged, this, [this, deckNumber](int ms) {
         program_.vinyl.decks[deckIndex(deckNumber)].rampStepMs = ms;
     });
-    auto* pitchRow = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(c.scratch), static_cast<QWidget*>(c.reverse),
+                       static_cast<QWidget*>(c.start), static_cast<QWidget*>(speedCaption),
+                       static_cast<QWidget*>(c.startSpeed)})
+        layout->addWidget(w);
+    layout->addLayout(makePitchRow(deckNumber, c, column), 1);
+    return column;
+}
+
+QLayout* PlatterPanel::makePitchRow(int deckNumber, DeckControls& c, QWidget* column) {
+    const auto turntable = [this, deckNumber] {
+        return program_.turntableOf(program_.deck(deckNumber));
+    };
     c.pitchBar = new QSlider(Qt::Vertical, column);
     c.pitchBar->setObjectName(QString("platterpitch%1").arg(deckNumber));
     c.pitchBar->setRange(0, tempo::kPlatterTravel);
     c.pitchBar->setInvertedAppearance(true); // the top is the fastest, as on the pitch slider
     c.pitchBar->setMinimumHeight(90);
-    connect(c.pitchBar, &QSlider::sliderMoved, this,
-            [this, deckNumber](int value) { movePitchBar(deckNumber, value); });
-    c.lamp = new QLabel(column);
+    c.pitchBar->installEventFilter(this);
+    connect(c.pitchBar, &QSlider::valueChanged, this, [this, turntable, deckNumber](int value) {
+        movePitchBar(turntable(), value);
+        showPitchTip(deckNumber);
+        refresh();
+    });
+    c.lamp = new PitchLamp(
+        kLampReach[deckIndex(deckNumber)], [turntable] { return pitchLampLit(turntable()); },
+        [this, turntable] {
+            resetPitchBar(turntable());
+            refresh();
+        },
+        column);
     c.lamp->setObjectName(QString("pitchlamp%1").arg(deckNumber));
-    c.lamp->setFixedSize(8, 8);
-    pitchRow->addWidget(c.pitchBar);
-    pitchRow->addWidget(c.lamp, 0, Qt::AlignVCenter);
-    for (QWidget* w : {static_cast<QWidget*>(c.scratch), static_cast<QWidget*>(c.reverse),
-                       static_cast<QWidget*>(c.start), static_cast<QWidget*>(speedCaption),
-                       static_cast<QWidget*>(c.startSpeed)})
-        layout->addWidget(w);
-    layout->addLayout(pitchRow, 1);
-    return column;
+    auto* row = new QHBoxLayout;
+    row->addWidget(c.pitchBar);
+    row->addWidget(c.lamp);
+    return row;
 }
 
-// The bar is the pitch slider at another scale: moving it moves the slider, which sets the
-// frequency and brings the bar to the value it stands for.
-void PlatterPanel::movePitchBar(int deckNumber, int value) {
-    deck::DeckState& deck = program_.deck(deckNumber);
-    if (!deck::fileExists(deck.filePath)) return;
-    tempo::DeckPitch& pitch = program_.tempoState.pitchOf(deck);
-    const int pitchPos =
-        static_cast<int>(std::lround(double(value) * tempo::kPitchTravel / tempo::kPlatterTravel));
-    tempo::movePitch(program_, pitch, deck, pitchPos);
-    pitch.platterPitch = value;
-    refreshDeck(deckNumber);
+bool PlatterPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonRelease) return false;
+    for (int deckNumber : {1, 2}) {
+        if (watched != decks_[deckIndex(deckNumber)].pitchBar) continue;
+        const VinylDeck turntable = program_.turntableOf(program_.deck(deckNumber));
+        const bool right = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (press && right) {
+            resetPitchBar(turntable);
+            refresh();
+            return true;
+        }
+        if (press)
+            pressPitchBar(turntable);
+        else
+            releasePitchBar(turntable);
+    }
+    return false;
+}
+
+// The pitch tip shows beside the bar while it is off the native rate.
+void PlatterPanel::showPitchTip(int deckNumber) {
+    const tempo::DeckPitch& pitch = program_.tempoState.pitchOf(program_.deck(deckNumber));
+    QSlider* bar = decks_[deckIndex(deckNumber)].pitchBar;
+    if (pitch.platterPitch == tempo::kPlatterCentre)
+        QToolTip::hideText();
+    else
+        QToolTip::showText(bar->mapToGlobal(QPoint(bar->width(), 0)),
+                           QString::fromStdString(pitch.pitchTip), bar);
 }
 
 void PlatterPanel::refreshDeck(int deckNumber) {
@@ -140,7 +171,7 @@ void PlatterPanel::refreshDeck(int deckNumber) {
         const QSignalBlocker quiet(c.pitchBar);
         c.pitchBar->setValue(pitch.platterPitch);
     }
-    c.lamp->setStyleSheet(lampStyle(pitch.platterPitch == tempo::kPlatterCentre));
+    c.lamp->update();
     c.view->update();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The two turntables side by side, each with its controls: "Enable scratch", "reverse" /
 // "forward", the round start control, "Speed of start", and the platter pitch bar with its
-// centre lamp, which moves with the deck's pitch slider.
+// centre lamp, which moves with the deck's pitch slider (its right button and the lamp reset the
+// pitch).
 
 #include <QWidget>
 
 #include <array>
 
-class QLabel;
 class QPushButton;
 class QSlider;
 
@@ -17,6 +17,7 @@ struct Program;
 
 namespace corvala::vinyl::view {
 
+class PitchLamp;
 class PlatterView;
 
 class PlatterPanel : public QWidget {
@@ -25,6 +26,12 @@ class PlatterPanel : public QWidget {
     // Shows the decks' turntable state; repaints the platters.
     void refresh();
     PlatterView* platter(int deckNumber) const { return decks_[deckIndex(deckNumber)].view; }
+    QSlider* pitchBar(int deckNumber) const { return decks_[deckIndex(deckNumber)].pitchBar; }
+    PitchLamp* lamp(int deckNumber) const { return decks_[deckIndex(deckNumber)].lamp; }
+
+  protected:
+    // The pitch bar's presses: the left hands it the pitch, the right resets the pitch.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct DeckControls {
@@ -34,12 +41,13 @@ class PlatterPanel : public QWidget {
         QPushButton* start = nullptr;
         QSlider* startSpeed = nullptr;
         QSlider* pitchBar = nullptr;
-        QLabel* lamp = nullptr;
+        PitchLamp* lamp = nullptr;
     };
     static std::size_t deckIndex(int deckNumber) { return deckNumber == 2 ? 1 : 0; }
     QWidget* makeDeck(int deckNumber);
     QWidget* makeControls(int deckNumber, DeckControls& controls);
-    void movePitchBar(int deckNumber, int value);
+    QLayout* makePitchRow(int deckNumber, DeckControls& controls, QWidget* column);
+    void showPitchTip(int deckNumber);
     void refreshDeck(int deckNumber);
 
     program::Program& program_;

@@ -4,16 +4,22 @@
 #include "vinyl/Platter.h"
 #include "vinyl/Scratch.h"
 
+#include <QCursor>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvala::vinyl::view {
 
 namespace {
 constexpr double kHandleGrip = 14; // box pixels around the handle's centre that take a hand
-}
+constexpr int kHoverWaitMs = 300;
+constexpr int kHoverShownMs = 1000;
+} // namespace
 
 PlatterView::PlatterView(program::Program& program, int deckNumber, QWidget* parent)
     : QWidget(parent), program_(program), deckNumber_(deckNumber) {
@@ -23,7 +29,22 @@ PlatterView::PlatterView(program::Program& program, int deckNumber, QWidget* par
     setMinimumSize(kBoxWidth / 2, kBoxHeight / 2);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    tip_ = new QLabel(this);
+    tip_->setObjectName(QString("lplattertime%1").arg(deckNumber));
+    tip_->setAlignment(Qt::AlignCenter);
+    tip_->setFixedSize(60, 14);
+    tip_->setStyleSheet("background: #fff8c4; color: black; font-size: 9px;");
+    tip_->hide();
+    hoverWait_ = program.clock.makeTimer(kHoverWaitMs, true, [this] { showHover(); });
+    hoverHide_ = program.clock.makeTimer(kHoverShownMs, true, [this] { tip_->hide(); });
+    program.vinyl.parkPointer = [](ScreenPoint at) {
+        QCursor::setPos(at.x, at.y);
+        return QCursor::pos() == QPoint(at.x, at.y);
+    };
 }
+
+PlatterView::~PlatterView() = default;
 
 PlatterPicture PlatterView::picture() const {
     const deck::DeckState& deck = program_.deck(deckNumber_);
@@ -55,6 +76,17 @@ QPointF PlatterView::toBox(QPointF point) const {
     return (point - origin) / s;
 }
 
+QPointF PlatterView::fromBox(QPointF box) const {
+    const double s = scale();
+    const QPointF origin((width() - kBoxWidth * s) / 2, (height() - kBoxHeight * s) / 2);
+    return origin + box * s;
+}
+
+double PlatterView::radiusAt(QPointF point) const {
+    const QPointF box = toBox(point);
+    return std::hypot(kCentre - box.x(), kCentre - box.y());
+}
+
 void PlatterView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // A deck without a file keeps the record it last showed, as the paint box kept its image.
@@ -69,11 +101,14 @@ void PlatterView::mousePressEvent(QMouseEvent* event) {
     if (turntable.vinyl.controlsShown && event->button() == Qt::LeftButton &&
         std::hypot(box.x() - hx, box.y() - hy) <= kHandleGrip) {
         scratching_ = true;
-        const QPoint at = event->position().toPoint();
-        scratchPress(turntable, {at.x(), at.y()});
+        hoverWait_->stop();
+        tip_->hide();
+        const QPoint centre = mapToGlobal(fromBox(QPointF(hx, hy))).toPoint();
+        const QPoint pressed = event->globalPosition().toPoint();
+        turntable.vinyl.pointer = {pressed.x(), pressed.y()};
+        scratchPress(turntable, {centre.x(), centre.y()});
     } else {
-        const int radius =
-            static_cast<int>(std::lround(std::hypot(kCentre - box.x(), kCentre - box.y())));
+        const int radius = static_cast<int>(std::lround(radiusAt(event->position())));
         needleDrop(turntable, radius,
                    event->button() == Qt::RightButton ? NeedleButton::Right : NeedleButton::Left);
     }
@@ -81,16 +116,42 @@ void PlatterView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PlatterView::mouseMoveEvent(QMouseEvent* event) {
-    if (!scratching_) return;
-    const QPoint at = event->position().toPoint();
+    if (!scratching_) {
+        hoverAt_ = event->position().toPoint();
+        hoverWait_->start();
+        return;
+    }
+    const QPoint at = event->globalPosition().toPoint();
     program_.vinyl.decks[static_cast<std::size_t>(deckNumber_ - 1)].pointer = {at.x(), at.y()};
 }
 
 void PlatterView::mouseReleaseEvent(QMouseEvent*) {
-    if (!scratching_) return;
-    scratching_ = false;
-    scratchRelease(program_.turntableOf(program_.deck(deckNumber_)));
+    const VinylDeck turntable = program_.turntableOf(program_.deck(deckNumber_));
+    if (std::exchange(scratching_, false))
+        scratchRelease(turntable);
+    else
+        needleLifted(turntable);
     update();
+}
+
+void PlatterView::leaveEvent(QEvent*) {
+    hoverWait_->stop();
+}
+
+void PlatterView::showHover() {
+    const auto text =
+        platterHoverText(program_.vinyl, program_.deck(deckNumber_), radiusAt(hoverAt_));
+    if (!text) {
+        tip_->hide();
+        return;
+    }
+    tip_->setText(QString::fromStdString(*text));
+    // Beside the pointer, turned back inside the view near its right edge.
+    int x = hoverAt_.x() + 12;
+    if (x + tip_->width() > width()) x = hoverAt_.x() - 12 - tip_->width();
+    tip_->move(x, std::clamp(hoverAt_.y() - 7, 0, std::max(0, height() - tip_->height())));
+    tip_->show();
+    hoverHide_->start();
 }
 
 } // namespace corvala::vinyl::view
