@@ -138,8 +138,20 @@ void BM_StretchToolAlone(benchmark::State& state, const std::string& kind) {
     });
 }
 
-// From the release of the tempo cursor to the deck playing the stretched file, with the program's
-// clock polled as the program's timers would be.
+// Moves the program's clock along with the wall clock until the deck's tool is done, as the
+// program's timers run: the deck plays in real time, and what the job posts is taken at once.
+void followWallClock(program::Program& program, deck::DeckState& deck) {
+    using namespace std::chrono;
+    auto last = steady_clock::now();
+    while (program.tempoState.of(deck).toolBusy) {
+        std::this_thread::sleep_for(milliseconds(1));
+        const auto passed = duration_cast<milliseconds>(steady_clock::now() - last);
+        bench().clock.advance(passed.count());
+        last += passed;
+    }
+}
+
+// From the release of the tempo cursor to the deck playing the stretched file.
 void BM_TempoChange(benchmark::State& state, const std::string& kind) {
     auto& program = bench().program;
     deck::DeckState& deck = program.deck(1);
@@ -155,10 +167,7 @@ void BM_TempoChange(benchmark::State& state, const std::string& kind) {
         program.tempoState.pitchOf(deck).tempoPercent = kTempoPercent;
         state.ResumeTiming();
         tempo::applyTempo(program, program.tempoState, deck);
-        while (program.tempoState.of(deck).toolBusy) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            bench().clock.advance(tempo::kStretchPollMs);
-        }
+        followWallClock(program, deck);
         if (program.tempoState.stretchOf(deck).appliedTempoPercent != kTempoPercent)
             throw std::runtime_error("the tempo change failed");
     });

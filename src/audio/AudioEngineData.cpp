@@ -5,11 +5,34 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvala::audio {
 
 namespace {
 std::int16_t toPcm(float sample) {
     return static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+
+// The same, eight samples at a time where the processor can: a temporary WAV converts every
+// sample of a track, and one at a time that is a fifth of the decoding's cost. The vector
+// conversion rounds to nearest even, as lrint does.
+void toPcm(const float* in, std::int16_t* out, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-1.0f), high = _mm_set1_ps(1.0f), scale = _mm_set1_ps(32767.0f);
+    const auto scaled = [&](const float* four) {
+        return _mm_cvtps_epi32(
+            _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(four), low), high), scale));
+    };
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packs_epi32(scaled(in + i), scaled(in + i + 4)));
+#endif
+    for (; i < count; ++i)
+        out[i] = toPcm(in[i]);
 }
 
 std::uint32_t toLevelWord(float left, float right) {
@@ -85,7 +108,9 @@ std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t le
     const std::int64_t bytes = length & ~kDataFloat;
     const std::int64_t sampleBytes = asFloat ? 4 : 2;
     const std::int64_t frames = bytes / (sampleBytes * found->channels);
-    std::vector<float> decoded;
+    // Kept per thread: a job decoding a track asks for the same size again and again, and a new
+    // buffer would be zeroed every time.
+    thread_local std::vector<float> decoded;
     const auto got = decodeFloats(*found, decoded, frames);
     if (got == 0 && frames > 0) {
         e.error = EngineError::Ended;
@@ -95,9 +120,7 @@ std::int64_t AudioEngine::getData(Handle channel, void* buffer, std::uint32_t le
     if (asFloat) {
         std::memcpy(buffer, decoded.data(), samples * sizeof(float));
     } else {
-        auto* pcm = static_cast<std::int16_t*>(buffer);
-        for (std::size_t i = 0; i < samples; ++i)
-            pcm[i] = toPcm(decoded[i]);
+        toPcm(decoded.data(), static_cast<std::int16_t*>(buffer), samples);
     }
     e.error = EngineError::Ok;
     return static_cast<std::int64_t>(samples) * sampleBytes;

@@ -4,8 +4,10 @@
 // as much audio as the time it advances, so ticks, triggers and crossfades run in audio time.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace corvala::audio {
@@ -35,6 +37,9 @@ class Clock {
     virtual void wait(int ms) = 0;
     // Lets pending user-interface events run.
     virtual void processEvents() = 0;
+    // Any thread: runs `task` on the user-interface thread soon, after what was posted before it.
+    // Never blocks, so a worker can report its steps without waiting for the window.
+    virtual void post(std::function<void()> task) = 0;
 };
 
 // Qt's timers and the wall clock.
@@ -50,9 +55,12 @@ class VirtualClock : public Clock {
                                      std::function<void()> onTimeout) override;
     std::int64_t nowMs() const override { return nowMs_; }
     void wait(int ms) override { advance(ms); }
-    void processEvents() override {}
+    // Runs what was posted so far.
+    void processEvents() override;
+    void post(std::function<void()> task) override;
 
-    // Moves time on by `ms`, firing every timer that falls due on the way, in time order.
+    // Moves time on by `ms`, firing every timer that falls due on the way, in time order; what
+    // was posted runs first and before each timer.
     void advance(std::int64_t ms);
 
   private:
@@ -65,6 +73,8 @@ class VirtualClock : public Clock {
     std::int64_t framesRendered_ = 0;
     std::uint64_t sequence_ = 0;
     std::vector<VirtualTimer*> timers_;
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
 };
 
 } // namespace corvala::context

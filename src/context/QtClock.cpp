@@ -38,6 +38,10 @@ class QtClock : public Clock {
     // The waits are short and deliberate: nothing else may run meanwhile.
     void wait(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     void processEvents() override { QCoreApplication::processEvents(); }
+    void post(std::function<void()> task) override {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
+                                  Qt::QueuedConnection);
+    }
 
   private:
     QElapsedTimer elapsed_;

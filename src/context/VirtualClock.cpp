@@ -65,8 +65,28 @@ void VirtualClock::renderUntil(std::int64_t ms) {
     framesRendered_ = std::max(framesRendered_, frames);
 }
 
+void VirtualClock::post(std::function<void()> task) {
+    const std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
+}
+
+void VirtualClock::processEvents() {
+    // One at a time, unlocked: a task may post again or let events run.
+    for (;;) {
+        std::function<void()> task;
+        {
+            const std::lock_guard lock(postedMutex_);
+            if (posted_.empty()) return;
+            task = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        task();
+    }
+}
+
 void VirtualClock::advance(std::int64_t ms) {
     const std::int64_t target = nowMs_ + std::max<std::int64_t>(ms, 0);
+    processEvents();
     while (VirtualTimer* timer = nextDue(target)) {
         renderUntil(timer->dueMs);
         nowMs_ = std::max(nowMs_, timer->dueMs);
@@ -75,6 +95,7 @@ void VirtualClock::advance(std::int64_t ms) {
         else
             timer->start();
         timer->onTimeout(); // may start, stop or destroy timers, or wait (advancing time)
+        processEvents();
     }
     renderUntil(target);
     nowMs_ = std::max(nowMs_, target);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kNoBpmTip = "No BPM finded...";
 constexpr const char* kRootText = "\ntempo root";
+// How long the one-file detection lets the job work before it lets events run again.
+constexpr std::chrono::milliseconds kNowWaitStep{10};
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -28,6 +30,18 @@ double startSecondsOf(deck::DeckContext& context, const deck::DeckState& deck) {
 
 void restoreCaption(context::AppContext& context) {
     context.setStatus(context.statusLine);
+}
+
+// A caption of the excerpt's write; its end gives the caption back with `done` in front.
+void showExcerptCaption(context::AppContext& context, const std::string& caption,
+                        const std::string& done) {
+    if (caption.empty()) {
+        restoreCaption(context);
+        context.windowCaption = done + context.windowCaption;
+    } else {
+        context.windowCaption = caption;
+    }
+    context.refresh();
 }
 
 void showNoBpm(deck::DeckState& deck, DeckBpm& state, const std::string& why) {
@@ -80,15 +94,21 @@ void detectBpm(deck::DeckContext& context, library::LibraryState& library, Tempo
     state.excerptStartSec = startSecondsOf(context, deck);
     state.excerptSeconds = kBpmExcerptSeconds;
     context.windowCaption = "Loading file ..." + context.windowCaption;
+    const auto look = [&context, &library, &state, &deck] {
+        if (state.bpmJob && state.bpmJob->done()) takeBpm(context, library, state, deck);
+    };
+    JobReports reports;
+    reports.caption = [&context](WavMode, const std::string& caption) {
+        showExcerptCaption(context, caption, "File temp converted ...");
+    };
+    reports.stepped = look;
     state.bpmJob = std::make_unique<BpmJob>(
         context.engine,
         TempWavRequest{deck.filePath, bpmExcerptPath(context, deck.id.number), deck.mono,
-                       WavMode::Excerpt, state.excerptStartSec, state.excerptSeconds});
-    if (!state.poll)
-        state.poll =
-            context.clock.makeTimer(kBpmPollMs, false, [&context, &library, &state, &deck] {
-                if (state.bpmJob && state.bpmJob->done()) takeBpm(context, library, state, deck);
-            });
+                       WavMode::Excerpt, state.excerptStartSec, state.excerptSeconds,
+                       deck.id.number},
+        &context.clock, std::move(reports));
+    if (!state.poll) state.poll = context.clock.makeTimer(kBpmPollMs, false, look);
     state.poll->start();
     context.refresh();
 }
@@ -130,13 +150,20 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
     const std::array<bool, 2> wasBusy{tempo.decks[0].toolBusy, tempo.decks[1].toolBusy};
     for (auto& state : tempo.decks)
         state.toolBusy = true;
+    JobReports reports;
+    reports.caption = [&context, caption](WavMode, const std::string& text) {
+        context.windowCaption = text.empty() ? caption : text;
+        context.refresh();
+    };
     BpmJob job(context.engine,
                TempWavRequest{path, bpmExcerptPath(context, 1), context.deck(1).mono,
-                              WavMode::Excerpt, 0, kBpmExcerptSeconds});
+                              WavMode::Excerpt, 0, kBpmExcerptSeconds},
+               &context.clock, std::move(reports));
     tempo.nowJob = &job;
+    // Woken by the job's end, not a tick later.
     while (!job.done()) {
         context.clock.processEvents();
-        std::this_thread::sleep_for(2ms);
+        job.waitDone(kNowWaitStep);
     }
     tempo.nowJob = nullptr;
     for (std::size_t i = 0; i < wasBusy.size(); ++i)

@@ -13,12 +13,25 @@ BpmOutcome runBpmDetection(audio::AudioEngine& engine, const TempWavRequest& req
     return {true, *readBpmOutput(run.output), {}};
 }
 
-BpmJob::BpmJob(audio::AudioEngine& engine, TempWavRequest request)
-    : source_(request.source), thread_([this, &engine, request = std::move(request)] {
-          outcome_ = runBpmDetection(engine, request, cancel_);
-          done_.store(true, std::memory_order_release);
-      }) {
+BpmJob::BpmJob(audio::AudioEngine& engine, TempWavRequest request, context::Clock* clock,
+               JobReports reports)
+    : source_(request.source), post_(clock), reports_(std::move(reports)) {
+    reportCaptions(request, post_, reports_);
+    thread_ = std::thread([this, &engine, request = std::move(request)] {
+        outcome_ = runBpmDetection(engine, request, cancel_);
+        {
+            const std::lock_guard lock(doneMutex_);
+            done_.store(true, std::memory_order_release);
+        }
+        doneChanged_.notify_all();
+        reportStep(post_, reports_);
+    });
     audio::nameThread(thread_, "bpm-job");
+}
+
+bool BpmJob::waitDone(std::chrono::milliseconds most) {
+    std::unique_lock lock(doneMutex_);
+    return doneChanged_.wait_for(lock, most, [this] { return done(); });
 }
 
 BpmJob::~BpmJob() {

@@ -5,8 +5,12 @@
 
 #include "tempo/StretchTool.h"
 #include "tempo/TempWav.h"
+#include "tempo/UiPost.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,13 +28,17 @@ BpmOutcome runBpmDetection(audio::AudioEngine& engine, const TempWavRequest& req
 
 class BpmJob {
   public:
-    BpmJob(audio::AudioEngine& engine, TempWavRequest request);
+    // `clock`, when given, carries the `reports` to the user-interface thread.
+    BpmJob(audio::AudioEngine& engine, TempWavRequest request, context::Clock* clock = nullptr,
+           JobReports reports = {});
     // Cancels and waits: the tool is killed, so no job outlives its owner or its file.
     ~BpmJob();
     BpmJob(const BpmJob&) = delete;
     BpmJob& operator=(const BpmJob&) = delete;
 
     bool done() const { return done_.load(std::memory_order_acquire); }
+    // Up to `most`, or less when the job ends meanwhile; whether it is done.
+    bool waitDone(std::chrono::milliseconds most);
     void cancel() { cancel_.store(true); }
     // The outcome once done() holds.
     const BpmOutcome& outcome() const { return outcome_; }
@@ -38,7 +46,11 @@ class BpmJob {
 
   private:
     std::string source_;
+    UiPost post_;
+    JobReports reports_;
     std::atomic<bool> cancel_{false};
+    std::mutex doneMutex_;
+    std::condition_variable doneChanged_;
     std::atomic<bool> done_{false};
     BpmOutcome outcome_;
     std::thread thread_;

@@ -21,20 +21,22 @@ double secondsOf(audio::AudioEngine& engine, const std::string& path) {
     return engine.bytesToSeconds(stream.handle(), engine.length(stream.handle()));
 }
 
-// Seconds of the source that go into the stretch.
-double inputSeconds(audio::AudioEngine& engine, const TempWavRequest& wav) {
+// Seconds of the source meant to go into the stretch; what was decoded, once it all was.
+double inputSeconds(audio::AudioEngine& engine, const TempWavRequest& wav,
+                    const TempWavResult& written) {
+    if (written.ok) return written.seconds;
     const double length = secondsOf(engine, wav.source);
     if (wav.mode == WavMode::Whole) return length;
     return std::clamp(length - wav.startSec, 0.0, double(wav.excerptSeconds));
 }
 
-std::string checkOutput(audio::AudioEngine& engine, const StretchFile& file,
-                        const std::string& output, int tempoPercent) {
+std::string checkOutput(audio::AudioEngine& engine, const std::string& output, double inputSeconds,
+                        int tempoPercent) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(output, error)) return "The stretch tool wrote no file";
     const double got = secondsOf(engine, output);
     if (got < 0) return "The stretched file cannot be opened";
-    const double expected = inputSeconds(engine, file.wav) * 100.0 / (100 + tempoPercent);
+    const double expected = inputSeconds * 100.0 / (100 + tempoPercent);
     if (got <= 0 || got < expected * kShortestShare - kLengthSlackSec)
         return "The stretched file is too short";
     return {};
@@ -43,19 +45,19 @@ std::string checkOutput(audio::AudioEngine& engine, const StretchFile& file,
 // The tool reads the WAV from a pipe while it is decoded (and written for the record), so
 // stretching starts with the first block instead of after the last.
 std::string stretchInto(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
-                        const std::string& partPath, const std::atomic<bool>& cancel,
-                        std::atomic<WholeStep>* step) {
+                        const std::string& partPath, const std::atomic<bool>& cancel) {
     TempWavResult wav;
     const auto feed = [&](const ToolInput& input) {
         TempWavRequest request = file.wav;
         request.feed = input;
         wav = writeTempWav(engine, request, cancel);
-        if (step) *step = WholeStep::Stretching;
     };
     const ToolRun run = runStretchToolFed(
         {"stdin", partPath, "-tempo=" + std::to_string(tempoPercent)}, feed, cancel);
     if (std::string failure = toolRunFailure(run); !failure.empty()) return failure;
-    if (std::string failure = checkOutput(engine, file, partPath, tempoPercent); !failure.empty())
+    if (std::string failure =
+            checkOutput(engine, partPath, inputSeconds(engine, file.wav, wav), tempoPercent);
+        !failure.empty())
         return failure;
     return wav.ok ? std::string{} : wav.error;
 }
@@ -63,12 +65,12 @@ std::string stretchInto(audio::AudioEngine& engine, const StretchFile& file, int
 } // namespace
 
 StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
-                           const std::atomic<bool>& cancel, std::atomic<WholeStep>* step) {
+                           const std::atomic<bool>& cancel) {
     namespace fs = std::filesystem;
     const std::string partPath = file.output + ".part";
     std::error_code ignored;
     fs::remove(file.output, ignored);
-    std::string failure = stretchInto(engine, file, tempoPercent, partPath, cancel, step);
+    std::string failure = stretchInto(engine, file, tempoPercent, partPath, cancel);
     if (failure.empty()) {
         std::error_code error;
         fs::rename(partPath, file.output, error);
@@ -78,21 +80,24 @@ StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, 
     return {failure.empty(), failure};
 }
 
-StretchJob::StretchJob(audio::AudioEngine& engine, StretchRequest request)
-    : request_(std::move(request)) {
-    request_.whole.wav.progressPercent = &decodedPercent_;
+StretchJob::StretchJob(audio::AudioEngine& engine, StretchRequest request, context::Clock* clock,
+                       JobReports reports)
+    : request_(std::move(request)), post_(clock), reports_(std::move(reports)) {
+    reportCaptions(request_.whole.wav, post_, reports_);
     if (request_.excerpt) {
+        reportCaptions(request_.excerpt->wav, post_, reports_);
         excerptThread_ = std::thread([this, &engine] {
             excerptOutcome_ =
                 stretchFile(engine, *request_.excerpt, request_.tempoPercent, cancel_);
             excerptDone_.store(true, std::memory_order_release);
+            reportStep(post_, reports_);
         });
         audio::nameThread(excerptThread_, "stretch-part");
     }
     wholeThread_ = std::thread([this, &engine] {
-        outcome_ = stretchFile(engine, request_.whole, request_.tempoPercent, cancel_, &wholeStep_);
-        wholeStep_ = WholeStep::Done;
+        outcome_ = stretchFile(engine, request_.whole, request_.tempoPercent, cancel_);
         done_.store(true, std::memory_order_release);
+        reportStep(post_, reports_);
     });
     audio::nameThread(wholeThread_, "stretch-job");
 }

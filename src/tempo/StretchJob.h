@@ -8,6 +8,7 @@
 
 #include "tempo/StretchTool.h"
 #include "tempo/TempWav.h"
+#include "tempo/UiPost.h"
 
 #include <atomic>
 #include <optional>
@@ -33,17 +34,15 @@ struct StretchOutcome {
     std::string failure; // why the file was not stretched
 };
 
-// How far the whole track has come, for the caption.
-enum class WholeStep { Decoding, Stretching, Done };
-
 // Decodes and stretches one file on the calling thread; the output appears only when checked.
-// `step`, when given, turns to Stretching once the WAV is written.
 StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
-                           const std::atomic<bool>& cancel, std::atomic<WholeStep>* step = nullptr);
+                           const std::atomic<bool>& cancel);
 
 class StretchJob {
   public:
-    StretchJob(audio::AudioEngine& engine, StretchRequest request);
+    // `clock`, when given, carries the `reports` to the user-interface thread.
+    StretchJob(audio::AudioEngine& engine, StretchRequest request, context::Clock* clock = nullptr,
+               JobReports reports = {});
     // Cancels and waits: the tools are killed, so no job outlives its owner or its files.
     ~StretchJob();
     StretchJob(const StretchJob&) = delete;
@@ -52,8 +51,6 @@ class StretchJob {
     const StretchRequest& request() const { return request_; }
     bool excerptDone() const { return excerptDone_.load(std::memory_order_acquire); }
     bool done() const { return done_.load(std::memory_order_acquire); }
-    WholeStep wholeStep() const { return wholeStep_.load(); }
-    int decodedPercent() const { return decodedPercent_.load(); }
     void cancel() { cancel_.store(true); }
     // Once excerptDone() / done() hold.
     const StretchOutcome& excerptOutcome() const { return excerptOutcome_; }
@@ -61,11 +58,11 @@ class StretchJob {
 
   private:
     StretchRequest request_;
+    UiPost post_;
+    JobReports reports_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> excerptDone_{false};
     std::atomic<bool> done_{false};
-    std::atomic<WholeStep> wholeStep_{WholeStep::Decoding};
-    std::atomic<int> decodedPercent_{0};
     StretchOutcome excerptOutcome_, outcome_;
     std::thread excerptThread_, wholeThread_;
 };

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <fcntl.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +19,9 @@ namespace {
 
 constexpr int kPollMs = 50;
 constexpr int kStartMs = 5000;
+// About six seconds of CD audio in the tool's input pipe (the most Linux grants without
+// privileges): the decoder runs ahead by that much, so neither waits on the other at each block.
+constexpr int kPipeBytes = 1 << 20;
 constexpr std::size_t kBpmLine = 9;
 constexpr std::size_t kBpmColumn = 18; // 0-based
 constexpr float kSlowest = 75;
@@ -89,6 +94,7 @@ ToolRun runStretchToolFed(const std::vector<std::string>& arguments, const ToolF
     if (program.empty()) return {};
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (feed) process.setChildProcessModifier([] { ::fcntl(0, F_SETPIPE_SZ, kPipeBytes); });
     process.start(QString::fromStdString(program), qtArguments(arguments));
     if (!process.waitForStarted(kStartMs)) return {};
     if (feed) {

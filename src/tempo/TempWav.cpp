@@ -26,13 +26,35 @@ void put16(std::array<char, kHeaderBytes>& header, std::size_t at, std::uint16_t
     header[at + 1] = static_cast<char>(value >> 8);
 }
 
+void say(const TempWavRequest& request, const std::string& caption) {
+    if (request.caption) request.caption(caption);
+}
+
+// "Done all N %" whenever the whole track's share decoded moves on.
+class Progress {
+  public:
+    Progress(audio::AudioEngine& engine, audio::Handle stream, const TempWavRequest& request)
+        : engine_(engine), stream_(stream), request_(request), total_(engine.length(stream)) {}
+    void update() {
+        if (request_.mode != WavMode::Whole || total_ <= 0) return;
+        const int percent = static_cast<int>(engine_.position(stream_) * 100 / total_);
+        if (percent != shown_) say(request_, "Done all " + std::to_string(shown_ = percent) + " %");
+    }
+
+  private:
+    audio::AudioEngine& engine_;
+    audio::Handle stream_;
+    const TempWavRequest& request_;
+    std::int64_t total_;
+    int shown_ = -1;
+};
+
 // Decodes from the stream's current position until `endBytes` (or the end) into `out`.
 bool copyPcm(audio::AudioEngine& engine, audio::Handle stream, std::int64_t endBytes,
              std::ofstream& out, const std::atomic<bool>& cancel, std::int64_t& written,
              const TempWavRequest& request, std::int64_t feedLeft) {
     std::vector<char> chunk(kChunkBytes);
-    const std::int64_t total = engine.length(stream);
-    std::atomic<int>* progress = request.mode == WavMode::Whole ? request.progressPercent : nullptr;
+    Progress progress(engine, stream, request);
     while (engine.isActive(stream) != audio::Activity::Stopped) {
         if (cancel.load()) return false;
         const std::int64_t position = engine.position(stream);
@@ -46,8 +68,7 @@ bool copyPcm(audio::AudioEngine& engine, audio::Handle stream, std::int64_t endB
             return false;
         feedLeft -= fed;
         written += got;
-        if (progress && total > 0)
-            progress->store(static_cast<int>(engine.position(stream) * 100 / total));
+        progress.update();
     }
     return static_cast<bool>(out);
 }
@@ -72,11 +93,14 @@ std::int64_t seekExcerpt(audio::AudioEngine& engine, audio::Handle stream,
 TempWavResult writeInto(audio::AudioEngine& engine, const TempWavRequest& request,
                         const std::string& partPath, const std::atomic<bool>& cancel) {
     const std::uint32_t flags = request.mono ? audio::kSampleMono : 0;
+    say(request, "Opening " + request.source);
     const library::DecodeStream stream(engine, request.source, flags);
     if (stream.handle() == 0) return {false, "Cannot open " + request.source, 0};
     const WavFormat format = wavFormatOf(engine, stream.handle());
+    if (request.deckNumber == 2) say(request, "Creating temp BMP");
     std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
     if (!out) return {false, "Cannot write " + partPath, 0};
+    say(request, "Writing wave header");
     const auto blank = wavHeader(format, 0);
     out.write(blank.data(), blank.size());
     const std::int64_t endBytes = seekExcerpt(engine, stream.handle(), request);
@@ -88,12 +112,16 @@ TempWavResult writeInto(audio::AudioEngine& engine, const TempWavRequest& reques
     std::int64_t written = 0;
     if (!copyPcm(engine, stream.handle(), endBytes, out, cancel, written, request, toldBytes))
         return {false, cancel.load() ? "Cancelled" : "Cannot write " + partPath, 0};
+    say(request, "Complete stretch...");
+    say(request,
+        request.deckNumber == 2 ? "Complete and saving stretch ..." : "Saving stretch ...");
     const auto header = wavHeader(format, static_cast<std::uint32_t>(written));
     out.seekp(0);
     out.write(header.data(), header.size());
     out.close();
     if (!out) return {false, "Cannot write " + partPath, 0};
-    return {true, {}, written};
+    const double byteRate = double(format.sampleRate) * format.channels * format.bitsPerSample / 8;
+    return {true, {}, written, byteRate > 0 ? double(written) / byteRate : 0};
 }
 
 } // namespace
@@ -144,7 +172,11 @@ TempWavResult writeTempWav(audio::AudioEngine& engine, const TempWavRequest& req
         fs::rename(partPath, request.target, error);
         if (error) result = {false, "Cannot write " + request.target + ": " + error.message(), 0};
     }
-    if (!result.ok) fs::remove(partPath, ignored);
+    // A failed write says nothing more: the job it belongs to ends and gives the caption back.
+    if (!result.ok)
+        fs::remove(partPath, ignored);
+    else
+        say(request, {});
     return result;
 }
 

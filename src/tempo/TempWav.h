@@ -38,8 +38,11 @@ struct TempWavRequest {
     WavMode mode = WavMode::Excerpt;
     double startSec = 0;     // excerpt only
     int excerptSeconds = 30; // excerpt only
-    // Whole only, when set: the share decoded so far in percent, for the caption.
-    std::atomic<int>* progressPercent = nullptr;
+    int deckNumber = 1;      // deck 2 says a little more in the caption
+    // When set, handed each window caption of the write in turn, on the writing thread ("Opening
+    // …", "Writing wave header", "Done all N %", …); an empty text, once the file is complete,
+    // gives the caption back.
+    std::function<void(const std::string& caption)> caption{};
     // When set, also handed every byte of the file as it is written, the header first with the
     // sizes the decoder expects: a reader on a pipe starts before the file is complete. False
     // from it stops the write.
@@ -50,6 +53,7 @@ struct TempWavResult {
     bool ok = false;
     std::string error;          // why nothing was written
     std::int64_t dataBytes = 0; // PCM bytes behind the header
+    double seconds = 0;         // the audio they hold
 };
 
 // The file appears under its name only once it is complete: a failed or cancelled write leaves

@@ -108,12 +108,17 @@ void startPreview(deck::DeckContext& context, TempoState& tempo, deck::DeckState
     }
 }
 
-void showProgress(deck::DeckContext& context, DeckStretch& stretch) {
-    const StretchJob& job = *stretch.job;
-    if (job.wholeStep() == WholeStep::Decoding)
-        context.windowCaption = "Done all " + std::to_string(job.decodedPercent()) + " %";
+// A caption of one of the job's temporary WAVs; the end of a write gives the caption back with
+// the step done in front. The excerpt's and the whole track's writes run side by side, so their
+// captions take turns; the whole track's progress shows whenever it moves on.
+void showWavCaption(deck::DeckContext& context, const DeckStretch& stretch, WavMode mode,
+                    const std::string& caption) {
+    if (!caption.empty())
+        context.windowCaption = caption;
     else
-        setCaption(context, stretch, "File all converted...");
+        setCaption(context, stretch,
+                   mode == WavMode::Whole ? "File all converted..." : "File temp converted...");
+    context.refresh();
 }
 
 // The whole track is stretched: the deck goes on from it at the same musical point. Returns why
@@ -151,7 +156,7 @@ StretchFile stretchFileOf(deck::DeckContext& context, const deck::DeckState& dec
                           double startSec) {
     const int number = deck.id.number;
     return {TempWavRequest{deck.filePath, stretchFilePath(context, number, in), deck.mono, mode,
-                           startSec, kPreviewSeconds},
+                           startSec, kPreviewSeconds, number},
             stretchFilePath(context, number, out)};
 }
 
@@ -166,7 +171,13 @@ void startJob(deck::DeckContext& context, TempoState& tempo, deck::DeckState& de
                                         stretch.excerptStartSec);
     }
     request.whole = stretchFileOf(context, deck, "recini", "recfin", WavMode::Whole, 0);
-    stretch.job = std::make_unique<StretchJob>(context.engine, std::move(request));
+    JobReports reports;
+    reports.caption = [&context, &stretch](WavMode mode, const std::string& caption) {
+        showWavCaption(context, stretch, mode, caption);
+    };
+    reports.stepped = [&context, &tempo, &deck] { pollTempoChange(context, tempo, deck); };
+    stretch.job = std::make_unique<StretchJob>(context.engine, std::move(request), &context.clock,
+                                               std::move(reports));
     if (!stretch.poll)
         stretch.poll = context.clock.makeTimer(kStretchPollMs, false, [&context, &tempo, &deck] {
             pollTempoChange(context, tempo, deck);
@@ -260,12 +271,7 @@ void pollTempoChange(deck::DeckContext& context, TempoState& tempo, deck::DeckSt
     if (!stretch.job) return;
     if (!stretch.previewTried && stretch.job->excerptDone() && !stretch.job->done())
         startPreview(context, tempo, deck);
-    if (!stretch.job->done()) {
-        const std::string shown = context.windowCaption;
-        showProgress(context, stretch);
-        if (context.windowCaption != shown) context.refresh();
-        return;
-    }
+    if (!stretch.job->done()) return;
     // Ours now: whatever the user does while the swap lets events run cannot free it under us.
     const std::unique_ptr<StretchJob> job = std::move(stretch.job);
     std::string failure;

@@ -30,11 +30,20 @@ struct AppHarness {
         };
     }
 
+    // From now on, each window caption the program repaints with, once while it stays the same.
+    void recordCaptions() {
+        context.ui.refresh = [this] {
+            if (captions.empty() || captions.back() != context.windowCaption)
+                captions.push_back(context.windowCaption);
+        };
+    }
+
     TempDir dir;
     audio::AudioEngine engine;
     context::VirtualClock clock{&engine};
     program::Program context{engine, clock};
     std::vector<std::string> messages;
+    std::vector<std::string> captions; // see recordCaptions
     bool answer = true;
 };
 

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace corvala;
 namespace fixtures = corvala::testing;
@@ -213,4 +215,30 @@ TEST_F(BpmDetection, TheRealToolFindsAClickTrackTempoAndTheListsKeepIt) {
     EXPECT_EQ(context.cue.list.entries[0].bpm, text);
     EXPECT_NE(fixtures::readFile(dir.path() / "list" / "clicks.ldj").find(text), std::string::npos);
     EXPECT_NE(fixtures::readFile(dir.path() / "list" / "queue.cdj").find(text), std::string::npos);
+}
+
+TEST_F(BpmDetection, TheExcerptsCaptionsReachTheWindowInOrder) {
+    const std::string song =
+        fixtures::writeSine(dir, "song.wav", fixtures::FixtureFormat::Wav16, 44100, 2, 44100 * 40);
+    useTool(writeTool(dir, "prints.sh", printsBpm("40.0")));
+    recordCaptions();
+    loadAndPlay(2, song);
+    context.setStatus("status");
+    const std::string restored = context.windowCaption;
+    captions.clear();
+    tempo::detectBpm(context, context.library, context.tempoState, deck(2));
+    ASSERT_TRUE(runUntilDetected(2));
+    // Deck 2 says more while the excerpt is written; its end gives the caption back.
+    const std::vector<std::string> expected{"Loading file ..." + restored,
+                                            "Opening " + song,
+                                            "Creating temp BMP",
+                                            "Writing wave header",
+                                            "Complete stretch...",
+                                            "Complete and saving stretch ...",
+                                            "File temp converted ..." + restored,
+                                            "BPM detected : 080.0"};
+    EXPECT_EQ(captions, expected);
+    // Nothing of the finished job turns up later.
+    clock.advance(500);
+    EXPECT_EQ(captions.back(), "BPM detected : 080.0");
 }

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace corvala;
 namespace fixtures = corvala::testing;
@@ -305,4 +307,48 @@ TEST_F(TempoChange, TheCursorShowsTheTempoAndTheBpmItWouldGive) {
         EXPECT_EQ(context.tempoState.of(deck(1)).tempoTip, c.tip);
         EXPECT_EQ(pitch(1).tempoLabel, c.label);
     }
+}
+
+TEST_F(TempoChange, TheCaptionFollowsTheWholeTrackAndComesBackAfterwards) {
+    loadAndPlay(1, song);
+    recordCaptions();
+    context.setStatus("status");
+    const std::string restored = context.windowCaption;
+    captions.clear();
+    pitch(1).tempoPercent = 10;
+    tempo::applyTempo(context, context.tempoState, deck(1));
+    ASSERT_TRUE(runUntilDone(1));
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Loading file..." + restored);
+    EXPECT_EQ(captions.back(), restored);
+    const auto at = [&](const std::string& caption) {
+        return std::find(captions.begin(), captions.end(), caption) - captions.begin();
+    };
+    // The share decoded only grows, up to the end, and the write's end follows it.
+    int lastPercent = -1;
+    std::ptrdiff_t lastProgress = -1;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        if (captions[i].rfind("Done all ", 0) != 0) continue;
+        const int percent = std::stoi(captions[i].substr(9));
+        EXPECT_GE(percent, lastPercent) << captions[i];
+        lastPercent = percent;
+        lastProgress = static_cast<std::ptrdiff_t>(i);
+    }
+    EXPECT_GE(lastPercent, 99);
+    EXPECT_GT(at("File all converted..." + restored), lastProgress);
+    EXPECT_LT(at("File all converted..." + restored), at("Tempo all done..." + restored));
+    EXPECT_LT(at("Opening " + song), lastProgress);
+
+    // A change ended by a load takes its captions along: none turns up afterwards.
+    pitch(1).tempoPercent = 20;
+    tempo::applyTempo(context, context.tempoState, deck(1));
+    clock.advance(100);
+    deck::loadDeckEntry(context, deck(1), fixtures::cueEntry(song, "Again", "02:00.000"));
+    const std::string afterLoad = context.windowCaption;
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(20ms);
+        clock.advance(tempo::kStretchPollMs);
+    }
+    EXPECT_EQ(context.windowCaption, afterLoad);
+    EXPECT_TRUE(noPartFiles());
 }
