@@ -3,6 +3,7 @@
 // lay it out again and fade it back in, so the DJ never sees panels jump.
 
 #include "app/ListView.h"
+#include "app/SessionLogPanel.h"
 #include "app/MainWindow.h"
 #include "app/WindowFrame.h"
 #include "cue/view/CuePanel.h"
@@ -85,6 +86,7 @@ void MainWindow::openView(View view) {
     arrangeView();
     adjustListFont();
     refreshAll();
+    if (log_->isVisible()) log_->raise(); // the session log stays over the new arrangement
     context_->heartbeat.enableWatchdogUnlessHeld();
     if (context_->afterFade >= 1) {
         context_->fadeDirection = context::FadeDirection::FadeIn;
