@@ -88,11 +88,11 @@ void MainWindow::openView(View view) {
     refreshAll();
     if (log_->isVisible()) log_->raise(); // the session log stays over the new arrangement
     context_->heartbeat.enableWatchdogUnlessHeld();
+    // The settle timer starts when the fade-in ends; at start-up, when the title icons show.
     if (context_->afterFade >= 1) {
         context_->fadeDirection = context::FadeDirection::FadeIn;
         fade_->start();
     }
-    settle_->start();
 }
 
 void MainWindow::arrangeView() {
