@@ -1,5 +1,6 @@
 #include "ui/DigitDisplay.h"
 #include "ui/PositionBar.h"
+#include "ui/TitleStrip.h"
 #include "ui/TransportButton.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <vector>
 
@@ -214,6 +216,31 @@ TEST_F(TransportButtonTest, GlyphsAndLitStateDrawDifferently) {
     EXPECT_EQ(play, button.grab().toImage());
     button.setLit(true);
     EXPECT_NE(play, button.grab().toImage());
+}
+
+// A narrow window keeps every title icon inside the strip, the close icon included: the brand
+// and the views' long captions give way first.
+TEST_F(WidgetTest, TheTitleStripKeepsEveryIconInANarrowWindow) {
+    for (int width : {1400, 1016, 760}) {
+        QWidget window;
+        auto* strip = new TitleStrip(&window);
+        strip->setIconsVisible(true);
+        window.resize(width, 40);
+        strip->setGeometry(0, 0, width, 34);
+        window.show();
+        QApplication::processEvents();
+        for (const char* name : {"iclose", "imaximize", "iminimize", "lvinil", "izoom3"}) {
+            auto* icon = strip->findChild<QWidget*>(name);
+            ASSERT_TRUE(icon) << name;
+            EXPECT_TRUE(icon->isVisible()) << name << " at " << width;
+            EXPECT_LE(icon->geometry().right(), strip->width()) << name << " at " << width;
+        }
+        auto* vinyl = strip->findChild<QToolButton*>("lvinil");
+        EXPECT_EQ(vinyl->toolTip(), "Vinyl mode");
+        if (width != 1016) { // there the brand alone makes room
+            EXPECT_EQ(vinyl->text(), width > 1024 ? "Vinyl mode" : "Vinyl") << width;
+        }
+    }
 }
 
 } // namespace
