@@ -3,8 +3,8 @@
 // lay it out again and fade it back in, so the DJ never sees panels jump.
 
 #include "app/ListView.h"
-#include "app/SessionLogPanel.h"
 #include "app/MainWindow.h"
+#include "app/SessionLogPanel.h"
 #include "app/WindowFrame.h"
 #include "cue/view/CuePanel.h"
 #include "fx/view/EqualiserPanel.h"
@@ -13,7 +13,6 @@
 #include "ui/TitleStrip.h"
 #include "vinyl/view/PlatterPanel.h"
 #include "wave/WaveScan.h"
-#include "wave/view/WavePanel.h"
 
 #include <QVBoxLayout>
 
