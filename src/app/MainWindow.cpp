@@ -526,6 +526,7 @@ void MainWindow::startClosing() {
 void MainWindow::collectSettings() {
     context::Settings& settings = context_->settings;
     settings.view = settingForView(frame_.currentView);
+    settings.gridColours = context::gridColoursOn(settings) ? 1 : 0; // the file keeps a flag
     if (!isMaximized()) {
         settings.windowWidth = width();
         settings.windowHeight = height();

@@ -105,6 +105,8 @@ TEST_F(MainWindowRun, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     window.close();
     clock.advance(1000); // the fade-out, then shut-down
     expectShutDown();
+    EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).gridColours, 1)
+        << "the colours' default is written as a flag";
 }
 
 // A deck's "FX" label opens its effect and equaliser panels over its waveform row; a switch
