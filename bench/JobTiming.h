@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,15 +36,27 @@ inline void decodeWhole(audio::AudioEngine& engine, const std::string& path,
     engine.streamFree(stream);
 }
 
-// The same five minutes as MP3 and Ogg files in `dir`, by kind ("mp3", "ogg").
-inline std::map<std::string, std::string> writeSongs(const testing::TempDir& dir,
-                                                     const std::vector<float>& samples,
-                                                     int sampleRate, int channels) {
+inline constexpr int kSongRate = 44100;
+inline constexpr int kSongChannels = 2;
+inline constexpr std::int64_t kSongFrames = 5 * 60 * kSongRate;
+
+// Five minutes of `signal(frame)` in both channels under quiet noise (the same every run),
+// written as MP3 and Ogg files in `dir`, by kind ("mp3", "ogg").
+template <typename Signal>
+std::map<std::string, std::string> writeSongs(const testing::TempDir& dir, Signal signal) {
+    std::vector<float> samples(kSongFrames * kSongChannels);
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    for (std::int64_t frame = 0; frame < kSongFrames; ++frame) {
+        const float value = static_cast<float>(signal(frame));
+        for (int c = 0; c < kSongChannels; ++c)
+            samples[frame * kSongChannels + c] = value + noise(random);
+    }
     std::map<std::string, std::string> songs;
     for (const auto& [kind, format] : {std::pair{"mp3", testing::FixtureFormat::Mp3},
                                        std::pair{"ogg", testing::FixtureFormat::Ogg}}) {
         const auto path = dir.file(std::string("five-minutes.") + kind);
-        if (!testing::writeAudio(path, format, sampleRate, channels, samples))
+        if (!testing::writeAudio(path, format, kSongRate, kSongChannels, samples))
             throw std::runtime_error("libsndfile could not write " + path);
         songs[kind] = path;
     }

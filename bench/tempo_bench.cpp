@@ -22,7 +22,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -35,24 +34,13 @@ using namespace corvala;
 using timing::decodeWhole;
 using timing::timed;
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr std::int64_t kFrames = 5 * 60 * kRate;
-
-std::vector<float> clicksUnderNoise() {
-    std::vector<float> samples(kFrames * kChannels);
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
-    const std::int64_t beatFrames = kRate / 2; // 120 BPM
-    for (std::int64_t i = 0; i < kFrames; ++i) {
-        const double sinceBeat = double(i % beatFrames) / kRate;
-        const double click = sinceBeat < 0.05 ? 0.6 * std::sin(2 * M_PI * 1000 * i / kRate) *
-                                                    std::exp(-sinceBeat * 40)
-                                              : 0.0;
-        for (int c = 0; c < kChannels; ++c)
-            samples[i * kChannels + c] = static_cast<float>(click) + noise(random);
-    }
-    return samples;
+// Clicks at 120 BPM: a short 1 kHz burst on every beat.
+double clicks(std::int64_t frame) {
+    constexpr int kRate = timing::kSongRate;
+    const double sinceBeat = double(frame % (kRate / 2)) / kRate;
+    return sinceBeat < 0.05
+               ? 0.6 * std::sin(2 * M_PI * 1000 * double(frame) / kRate) * std::exp(-sinceBeat * 40)
+               : 0.0;
 }
 
 struct Bench {
@@ -69,7 +57,7 @@ struct Bench {
         program.dataRoot = dir.path().string();
         program.outputDevice = engine.currentDevice();
         program.layoutSettled = program.startupComplete = true;
-        songs = timing::writeSongs(dir, clicksUnderNoise(), kRate, kChannels);
+        songs = timing::writeSongs(dir, clicks);
     }
     std::string temp(const std::string& name) const { return dir.file("temp/" + name); }
 };

@@ -93,13 +93,19 @@ struct Bench {
         if (decks.size() != 2 || !mixer || !list || !title || waves.size() != 2) std::abort();
     }
 
+    // Until no waveform scan runs: the scans fill from threads of their own.
+    static void waitForScans(const program::Program& context) {
+        for (const auto& wave : context.waves)
+            while (wave.scan && wave.scan->scanRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     // Both tracks scanned as the program scans them after a load, waited for to the end.
     static void scanWaveforms(program::Program& context) {
         for (std::size_t i = 0; i < 2; ++i) {
             auto& wave = context.waves[i];
             wave.scan = context.scanners[i].startWaveScan({context.decks[i].filePath, 999});
-            while (wave.scan->scanRunning())
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            waitForScans(context);
             if (wave.scan->state() != corvala::wave::ScanState::Finished) std::abort();
             ++wave.revision;
         }
@@ -244,9 +250,7 @@ vinyl::view::PlatterPanel& showPlatters(Bench& b, bool shown) {
     if (!button || !panel) std::abort();
     // A view opens only in a settled window, and not while a waveform is being scanned.
     b.clock.advance(2500);
-    for (const auto& wave : b.window->context().waves)
-        while (wave.scan && wave.scan->scanRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Bench::waitForScans(b.window->context());
     button->click();
     b.clock.advance(3000); // the fade-out, the view's layout and the fade-in
     QApplication::processEvents();

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,19 +24,9 @@ using namespace corvala;
 using timing::decodeWhole;
 using timing::timed;
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr std::int64_t kFrames = 5 * 60 * kRate;
-
-std::vector<float> toneUnderNoise() {
-    std::vector<float> samples(kFrames * kChannels);
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
-    for (std::int64_t i = 0; i < kFrames; ++i)
-        for (int c = 0; c < kChannels; ++c)
-            samples[i * kChannels + c] =
-                static_cast<float>(0.4 * std::sin(2 * M_PI * 440 * i / kRate)) + noise(random);
-    return samples;
+// A 440 Hz tone.
+double tone(std::int64_t frame) {
+    return 0.4 * std::sin(2 * M_PI * 440 * double(frame) / timing::kSongRate);
 }
 
 struct Bench {
@@ -46,7 +35,7 @@ struct Bench {
     audio::AudioEngine engine{audio::EngineOptions{.manualClock = true}};
     std::map<std::string, double> decodeSeconds;
 
-    Bench() { songs = timing::writeSongs(dir, toneUnderNoise(), kRate, kChannels); }
+    Bench() { songs = timing::writeSongs(dir, tone); }
 };
 
 Bench& bench() {

@@ -119,6 +119,7 @@ class MainWindow : public QWidget {
     // The four views and the grid zooms.
     void connectViews();
     void requestView(View wanted);
+    void unsettleLayout();
     void startFadeOut(int afterFade);
     void fadedOut();
     void openView(View view);

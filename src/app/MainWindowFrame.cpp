@@ -56,9 +56,7 @@ void MainWindow::toggleCompactWindow() {
     const CompactPlan plan =
         compactWindow(window.width(), window.height(), screen->size().width(),
                       screen->size().height(), desktop.width(), desktop.height());
-    context_->heartbeat.stop();
-    settle_->stop();
-    context_->layoutSettled = false;
+    unsettleLayout();
     if (plan.maximise) {
         if (plan.width > 0) resize(plan.width, plan.height);
         showMaximized();

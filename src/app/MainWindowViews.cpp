@@ -50,13 +50,21 @@ void MainWindow::requestView(View wanted) {
     startFadeOut(afterFadeFor(wanted));
 }
 
+// Every change of arrangement starts the same way: the displays rest, the title icons hide and
+// the layout counts as unsettled until the settle timer says otherwise.
+void MainWindow::unsettleLayout() {
+    popupHide_->stop();
+    settle_->stop();
+    context_->heartbeat.stop();
+    title_->setIconsVisible(false);
+    context_->layoutSettled = false;
+}
+
 // The window fades out; what `afterFade` names runs when it is clear.
 void MainWindow::startFadeOut(int afterFade) {
     program::Program& context = *context_;
-    context.heartbeat.stop();
+    unsettleLayout();
     fade_->stop();
-    context.layoutSettled = false;
-    title_->setIconsVisible(false);
     opacity_ = 255;
     context.afterFade = afterFade;
     context.fadeDirection = context::FadeDirection::FadeOut;
@@ -76,14 +84,10 @@ void MainWindow::fadedOut() {
 // The view routine: the areas of `view`, laid out afresh, then the fade back in. At start-up
 // (before the first fade-in) the window is still coming up and fades in by itself.
 void MainWindow::openView(View view) {
-    popupHide_->stop();
-    settle_->stop();
-    context_->heartbeat.stop();
+    unsettleLayout();
     frame_.currentView = view;
-    title_->setIconsVisible(false);
     title_->setOpenView(static_cast<int>(view));
     arrangeView();
-    adjustListFont();
     refreshAll();
     if (log_->isVisible()) log_->raise(); // the session log stays over the new arrangement
     context_->heartbeat.enableWatchdogUnlessHeld();
@@ -103,29 +107,21 @@ void MainWindow::arrangeView() {
     context_->vinyl.platterShown = areas.platters;
     for (auto* panel : consoleEqualisers_)
         panel->setVisible(areas.equalisers);
+    // Maximised waveforms take the free height with the lists; the band follows on refresh.
     for (auto& wave : context_->waves)
         wave.view.maximized = areas.wavesShareHeight;
-    // The waveforms share the lists' height in the wave view; the turntables want theirs.
-    body_->setStretchFactor(waveBand_, areas.wavesShareHeight ? 2 : 0);
-    body_->setStretchFactor(listArea_, 1);
-    bandMaximized_ = areas.wavesShareHeight;
 }
 
 // "Zoom cue grid" and "Zoom play list": the zoomed list takes the other's room, a second press
 // gives it back. One zoom at a time: the other is undone.
 void MainWindow::toggleGridZoom(bool& zoomed, bool& other) {
-    program::Program& context = *context_;
-    if (context.automix.mixInProgress) return;
-    popupHide_->stop();
-    settle_->stop();
-    context.heartbeat.stop();
-    title_->setIconsVisible(false);
-    context.layoutSettled = false;
+    if (context_->automix.mixInProgress) return;
+    unsettleLayout();
     zoomed = !zoomed;
     other = false;
     arrangeView();
     refreshAll();
-    context.heartbeat.enableWatchdog();
+    context_->heartbeat.enableWatchdog();
     settle_->start();
 }
 

@@ -103,7 +103,11 @@ void EqualiserPanel::refresh() {
     }
     const QSignalBlocker quiet(switch_);
     switch_->setChecked(state.eqOn);
-    // The deck's equaliser indicator: lit while the equaliser is on, grey while off.
+    // The deck's equaliser indicator: lit while the equaliser is on, grey while off. A style
+    // sheet polishes the widget again, so it is set only when the state changes: an open panel
+    // is refreshed on every heartbeat.
+    if (shownOn_ == state.eqOn) return;
+    shownOn_ = state.eqOn;
     switch_->setStyleSheet(state.eqOn ? "color: #f2d024;" : "color: #8f97a3;");
 }
 

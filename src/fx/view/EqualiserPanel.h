@@ -9,6 +9,7 @@
 #include <QFrame>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -54,6 +55,7 @@ class EqualiserPanel : public QFrame {
     QCheckBox* switch_ = nullptr;
     EqPresetBox* presets_ = nullptr;
     EqAddBox* add_ = nullptr;
+    std::optional<bool> shownOn_; // what the switch's colour shows
 };
 
 } // namespace corvala::fx::view
