@@ -63,6 +63,7 @@ constexpr int kTitleIconsMs = 3000;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
 constexpr int kResizeMs = 100;
+constexpr int kHeldCheckMs = 100;
 constexpr int kPointsSlotWidth = 300;
 const QColor kWindowGround(0x11, 0x13, 0x17);
 const QColor kWindowFrame(0x2c, 0x31, 0x3a);
@@ -103,6 +104,7 @@ MainWindow::MainWindow(audio::AudioEngine& engine, Clock& clock, QWidget* parent
     });
     popupHide_ = clock.makeTimer(kPopupHideMs, true, [] {});
     resize_ = clock.makeTimer(kResizeMs, true, [this] { resizeSettled(); });
+    heldCheck_ = clock.makeTimer(kHeldCheckMs, false, [this] { runHeldChange(); });
 }
 
 MainWindow::~MainWindow() {
@@ -309,7 +311,8 @@ void MainWindow::connectUserInterface() {
     connect(title_, &ui::TitleStrip::closeRequested, this, &MainWindow::startClosing);
     connect(title_, &ui::TitleStrip::minimiseRequested, this, &QWidget::showMinimized);
     connect(title_, &ui::TitleStrip::maximiseRequested, this, [this] {
-        if (!context_->automix.mixInProgress) startFadeOut(kToggleMaximised);
+        if (!context_->automix.mixInProgress) return startFadeOut(kToggleMaximised);
+        holdUntilMixEnds("Maximise", [this] { startFadeOut(kToggleMaximised); });
     });
     for (std::size_t i = 0; i < decks_.size(); ++i)
         connect(decks_[i], &deck::DeckPanel::fxRequested, this, [this, i] {

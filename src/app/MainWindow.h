@@ -11,6 +11,7 @@
 class QHBoxLayout;
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,8 @@ class MainWindow : public QWidget {
     // The four views and the grid zooms.
     void connectViews();
     void requestView(View wanted);
+    void holdUntilMixEnds(const std::string& what, std::function<void()> change);
+    void runHeldChange();
     void unsettleLayout();
     void startFadeOut(int afterFade);
     void fadedOut();
@@ -187,6 +190,8 @@ class MainWindow : public QWidget {
     };
     std::optional<EdgeDrag> edgeDrag_; // an edge followed by hand, where the desktop cannot
     std::unique_ptr<Timer> secondStage_, fade_, titleIcons_, settle_, popupHide_, resize_;
+    std::function<void()> heldChange_; // asked for during a crossfade; runs after it
+    std::unique_ptr<Timer> heldCheck_;  // runs while a change is held
     int opacity_ = 0;
     QString screenshotPath_;
     QPointer<QWidget> splash_;

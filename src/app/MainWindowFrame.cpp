@@ -43,7 +43,8 @@ Qt::Edges qtEdges(Edge edge) {
 } // namespace
 
 void MainWindow::requestCompactWindow() {
-    if (!context_->automix.mixInProgress) startFadeOut(kCompactWindow);
+    if (!context_->automix.mixInProgress) return startFadeOut(kCompactWindow);
+    holdUntilMixEnds("Compact window", [this] { startFadeOut(kCompactWindow); });
 }
 
 // At the end of the compact-window icon's fade-out: a large window becomes 1024 × 600 and a
@@ -81,9 +82,12 @@ int MainWindow::edgeGrab() {
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     const auto edge = edgeAt(size(), event->position().toPoint());
     // A crossfade's displays and a maximised window keep their size.
-    if (!edge || event->button() != Qt::LeftButton || isMaximized() ||
-        context_->automix.mixInProgress)
+    if (!edge || event->button() != Qt::LeftButton || isMaximized())
         return QWidget::mousePressEvent(event);
+    if (context_->automix.mixInProgress) {
+        context_->setStatus("The window keeps its size during a crossfade");
+        return refreshAll();
+    }
     context_->heartbeat.stop();
     popupHide_->stop();
     resize_->stop();

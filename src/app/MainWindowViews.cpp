@@ -12,7 +12,6 @@
 #include "program/Program.h"
 #include "ui/TitleStrip.h"
 #include "vinyl/view/PlatterPanel.h"
-#include "wave/WaveScan.h"
 
 #include <QVBoxLayout>
 
@@ -39,15 +38,42 @@ void MainWindow::connectViews() {
 
 void MainWindow::requestView(View wanted) {
     const program::Program& context = *context_;
-    const auto scanning = [](const wave::DeckWave& wave) {
-        return wave.scan && wave.scan->scanRunning();
-    };
-    const ViewGate gate{
-        context.automix.mixInProgress, scanning(context.waves[0]) || scanning(context.waves[1]),
-        context.layoutSettled, context.startupComplete, context.settings.waveformOff != 0};
-    if (!mayOpenView(frame_.currentView, wanted, gate)) return;
-    if (context.fadeEffectOn) toggleFaderFx(); // the view's own fade takes the window
-    startFadeOut(afterFadeFor(wanted));
+    const ViewGate gate{context.automix.mixInProgress, context.layoutSettled,
+                        context.startupComplete, context.settings.waveformOff != 0};
+    heldChange_ = nullptr; // the latest request wins
+    switch (answerViewRequest(frame_.currentView, wanted, gate)) {
+    case ViewAnswer::Open:
+        if (context.fadeEffectOn) toggleFaderFx(); // the view's own fade takes the window
+        return startFadeOut(afterFadeFor(wanted));
+    case ViewAnswer::AfterMix:
+        return holdUntilMixEnds(viewCaption(wanted), [this, wanted] { requestView(wanted); });
+    case ViewAnswer::NeedsWaves:
+        context_->setStatus("Wave mode needs the waveforms: switch them on in the setup");
+        return refreshAll();
+    case ViewAnswer::Ignore:
+        return;
+    }
+}
+
+// A change of arrangement asked for during a crossfade would make the displays jump under the
+// mix: it waits, and the status line says so, until the crossfade is over. The latest request
+// wins.
+void MainWindow::holdUntilMixEnds(const std::string& what, std::function<void()> change) {
+    heldChange_ = std::move(change);
+    heldCheck_->start();
+    context_->setStatus(what + " after the crossfade");
+    refreshAll();
+}
+
+// The held change goes as soon as the window is free again.
+void MainWindow::runHeldChange() {
+    const program::Program& context = *context_;
+    if (!heldChange_) return heldCheck_->stop();
+    if (context.automix.mixInProgress || !context.layoutSettled) return;
+    heldCheck_->stop();
+    const auto change = std::move(heldChange_);
+    heldChange_ = nullptr;
+    change();
 }
 
 // Every change of arrangement starts the same way: the displays rest, the title icons hide and
@@ -115,7 +141,10 @@ void MainWindow::arrangeView() {
 // "Zoom cue grid" and "Zoom play list": the zoomed list takes the other's room, a second press
 // gives it back. One zoom at a time: the other is undone.
 void MainWindow::toggleGridZoom(bool& zoomed, bool& other) {
-    if (context_->automix.mixInProgress) return;
+    if (context_->automix.mixInProgress) {
+        const char* caption = &zoomed == &frame_.cueGridZoomed ? "Zoom cue grid" : "Zoom play list";
+        return holdUntilMixEnds(caption, [this, &zoomed, &other] { toggleGridZoom(zoomed, other); });
+    }
     unsettleLayout();
     zoomed = !zoomed;
     other = false;

@@ -64,11 +64,25 @@ ViewAreas areasOf(View view, bool cueGridZoomed, bool libraryZoomed) {
     return {};
 }
 
-bool mayOpenView(View current, View wanted, const ViewGate& gate) {
-    if (gate.mixInProgress || gate.scanRunning) return false;
-    if (!gate.layoutSettled || !gate.startupComplete) return false;
-    if (wanted == current) return false;
-    return !(wanted == View::WaveformView && gate.waveformOff);
+ViewAnswer answerViewRequest(View current, View wanted, const ViewGate& gate) {
+    if (wanted == current || !gate.layoutSettled || !gate.startupComplete)
+        return ViewAnswer::Ignore;
+    if (wanted == View::WaveformView && gate.waveformOff) return ViewAnswer::NeedsWaves;
+    return gate.mixInProgress ? ViewAnswer::AfterMix : ViewAnswer::Open;
+}
+
+const char* viewCaption(View view) {
+    switch (view) {
+    case View::ListView:
+        return "List mode";
+    case View::WaveformView:
+        return "Wave mode";
+    case View::PlatterView:
+        return "Vinyl mode";
+    case View::ConsoleView:
+        return "Console mode";
+    }
+    return "";
 }
 
 ListFont listFontFor(int windowWidth) {

@@ -48,16 +48,23 @@ ViewAreas areasOf(View view, bool cueGridZoomed, bool libraryZoomed);
 
 struct ViewGate {
     bool mixInProgress = false;
-    bool scanRunning = false; // on either deck
     bool layoutSettled = false;
     bool startupComplete = false;
     bool waveformOff = false;
 };
 
-// A view button may start the fade to `wanted` only in a settled window with no crossfade or
-// scan running, when it is not the view already open (and, for the waveform view, when
-// waveforms are drawn).
-bool mayOpenView(View current, View wanted, const ViewGate& gate);
+// What a view button does. A running waveform scan never holds a view back: its picture lands
+// in the new arrangement.
+enum class ViewAnswer {
+    Open,        // fade to the wanted view now
+    AfterMix,    // a crossfade runs: the view waits, named in the status line, and opens after it
+    Ignore,      // already open, or the window is still settling (its view buttons are hidden)
+    NeedsWaves,  // the waveform view while waveforms are off: said in the status line
+};
+ViewAnswer answerViewRequest(View current, View wanted, const ViewGate& gate);
+
+// The view buttons' own captions.
+const char* viewCaption(View view);
 
 struct ListFont {
     int pointSize = 13;

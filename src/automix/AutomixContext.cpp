@@ -8,8 +8,6 @@ namespace corvala::automix {
 
 AutomixContext::AutomixContext(audio::AudioEngine& engine, context::Clock& clock)
     : mixer::MixerContext(engine, clock) {
-    hooks.automixTrigger = [this](deck::DeckState& deck) { checkAutomixTriggers(*this, deck); };
-    hooks.trackMeasured = [this](deck::DeckState& deck) { placeMixOut(*this, deck); };
     heartbeat.setHeld([this] { return automix.mixInProgress; });
     crossfadeHold = {[this] { return mixTimerRunning(*this); }, [this] { holdMix(*this); },
                      [this] { continueMix(*this); }};

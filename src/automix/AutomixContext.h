@@ -1,8 +1,7 @@
 #pragma once
 // What the automix works on: the decks, the mixer and everything below them, plus its own
-// state. Setting it up hooks the automix into the decks (the mix-out trigger on each tick, the
-// mix-out point when a track is measured), the heartbeat (held while a crossfade runs) and
-// pause-all.
+// state. Setting it up hooks the automix into the heartbeat (held while a crossfade runs) and
+// pause-all; its answers to deck events are listed in program/DeckEvents.cpp.
 
 #include "automix/AutomixState.h"
 #include "mixer/MixerContext.h"

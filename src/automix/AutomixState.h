@@ -51,7 +51,6 @@ struct AutomixState {
     bool slidePanelShown = false;
 
     // What the windows tell the engine. The main window keeps these current.
-    bool windowChanging = false; // resizing or switching views: mix starts are dropped
     bool cueViewShown = true;
     bool platterViewsShown = false;
 

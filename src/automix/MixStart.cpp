@@ -93,7 +93,6 @@ void requestMix(AutomixContext& context) {
 
 void startMix(AutomixContext& context) {
     AutomixState& a = context.automix;
-    if (a.windowChanging) return;
     context.automix.mixInProgress = true;
     context.heartbeat.stop();
     mixTimer(context).stop();

@@ -1,7 +1,7 @@
 #pragma once
 // What the subsystems above the decks do when a deck changes. The decks call these at fixed
-// points of their operations; the mixer, the effects, the tempo, the loops and the automix fill
-// them in when they are set up. An empty hook does nothing. User-interface thread only.
+// points of their operations; one file, program/DeckEvents.cpp, fills every hook, in the order
+// each subsystem answers. An empty hook does nothing. User-interface thread only.
 
 #include <functional>
 #include <utility>

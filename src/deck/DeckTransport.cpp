@@ -126,8 +126,9 @@ void logDeckEvent(DeckContext& context, int code) {
     context.log.logEvent(code, facts(context.deck(1)), facts(context.deck(2)), time.toStdString());
 }
 
+// The transport never waits for the window: a deck plays whatever the layout is doing, so a
+// mix that starts while the window settles still brings its song in.
 void playDeck(DeckContext& context, DeckState& deck) {
-    if (!context.layoutSettled) return;
     context.heartbeat.stop();
     deck.reversePlaying = false;
     deck.transport = Transport::Stopped;
@@ -166,7 +167,7 @@ void pauseDeck(DeckContext& context, DeckState& deck) {
 
 void resumeDeck(DeckContext& context, DeckState& deck) {
     auto& engine = context.engine;
-    if (!context.layoutSettled || !deck.streams.channel()) {
+    if (!deck.streams.channel()) {
         context.warn("No MP3 Loaded...");
     } else {
         context.heartbeat.stop();

@@ -1,8 +1,6 @@
 #include "fx/FxWiring.h"
 
 #include "deck/DeckContext.h"
-#include "fx/Effects.h"
-#include "fx/Equaliser.h"
 #include "fx/EqualiserMoves.h"
 #include "fx/FalseSweep.h"
 
@@ -17,24 +15,6 @@ void wireEffects(deck::DeckContext& context, FxState& fx) {
         effects.doorTimer = context.clock.makeTimer(
             kDoorTickMs, false, [&engine, &deck, &effects] { doorTick(engine, deck, effects); });
     }
-    deck::DeckHooks& hooks = context.hooks;
-    hooks.trackLoading = [&engine, &fx,
-                          loading = std::move(hooks.trackLoading)](deck::DeckState& deck) {
-        deck::call(loading, deck);
-        resetDeckEffectsOnLoad(engine, deck, fx.deck(deck.id.number));
-    };
-    hooks.channelReady = [&engine, &fx,
-                          ready = std::move(hooks.channelReady)](deck::DeckState& deck) {
-        DeckFx& effects = fx.deck(deck.id.number);
-        reapplyDeckEffects(engine, deck, effects);
-        deck::call(ready, deck);
-        if (!deck.fastPlay) applyFalse(engine, deck, effects);
-        reinstallEqualiser(engine, deck, effects);
-    };
-    hooks.channelHalted = [&fx, halted = std::move(hooks.channelHalted)](deck::DeckState& deck) {
-        deck::call(halted, deck);
-        stopFrequencySlide(fx.deck(deck.id.number));
-    };
 }
 
 } // namespace corvala::fx

@@ -1,6 +1,6 @@
 #pragma once
 // What the mixer's operations work on: the decks and everything below them, plus the mixer's
-// own state. Setting it up gives the decks the mixer's volume, gain and pan through their hooks.
+// own state.
 
 #include "deck/DeckContext.h"
 #include "mixer/MixerState.h"

@@ -69,18 +69,6 @@ void wireDeckWaves(Program& program) {
         f.scanDelay[Program::deckIndex(deck)] = program.clock.makeTimer(
             kScanDelayMs, true, [&program, &deck] { startDeckScan(program, deck); });
     f.follow = program.clock.makeTimer(kScanFollowMs, false, [&program] { followScans(program); });
-    deck::DeckHooks& hooks = program.hooks;
-    hooks.trackLoaded = [&program](deck::DeckState& deck) { resetDeckWave(program, deck); };
-    hooks.positionTicked = [&program](deck::DeckState& deck) {
-        followPlayPosition(program, deck);
-        drawTickMeters(program, deck);
-    };
-    hooks.drawMeters = [&program](deck::DeckState& deck) { drawMixMeters(program, deck); };
-    hooks.channelHalted = [&program,
-                           halted = std::move(hooks.channelHalted)](deck::DeckState& deck) {
-        deck::call(halted, deck);
-        clearDeckMeter(program, deck);
-    };
 }
 
 void resetDeckWave(Program& program, deck::DeckState& deck) {

@@ -30,7 +30,7 @@ struct ScanFollowing {
     std::array<int, 2> seenEntries{};                         // columns the strip has shown
 };
 
-// Makes the timers and fills the deck hooks that load, tick and halt the waveforms and meters.
+// Makes the timers that start and follow the waveform scans.
 void wireDeckWaves(Program& program);
 
 // Loading: the old scan stops at once, the strip starts over and the scan waits a second, so a

@@ -1,7 +1,7 @@
 #pragma once
 // Gives each deck its turntable: the timers of the ramps, the scratch, the rotation and the
-// copy's progress, and the deck hooks through which a load resets the platter and the big
-// play button plays the reversed copy.
+// copy's progress, and the heartbeat that sets a sounding record turning. What the turntable
+// does on a deck event is listed in program/DeckEvents.cpp.
 
 #include "vinyl/VinylState.h"
 
@@ -9,7 +9,7 @@
 
 namespace corvala::vinyl {
 
-// `deckOf` names the turntable of a deck with its pitch, for the timers and hooks.
+// `deckOf` names the turntable of a deck with its pitch, for the timers.
 void wireVinyl(deck::DeckContext& context, VinylState& state,
                std::function<VinylDeck(deck::DeckState&)> deckOf);
 

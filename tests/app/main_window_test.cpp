@@ -274,6 +274,7 @@ TEST_F(MainWindowRun, DraggingAnEdgeResizesTheWindow) {
     context.automix.mixInProgress = true;
     drag(rightEdge, {120, 0});
     EXPECT_EQ(window.geometry(), before);
+    EXPECT_EQ(context.statusLine, "The window keeps its size during a crossfade");
     context.automix.mixInProgress = false;
     drag(rightEdge, {120, 0});
     EXPECT_EQ(window.geometry().left(), before.left());
@@ -444,18 +445,28 @@ TEST_F(MainWindowRun, TheViewButtonsArrangeTheWindowThroughAFade) {
     EXPECT_TRUE(context.waves[0].view.maximized && context.waves[1].view.maximized)
         << "both waveforms share the free height";
 
+    clock.advance(2500);
     context.automix.mixInProgress = true;
     press("llist");
     clock.advance(3500);
     EXPECT_EQ(window.frame().currentView, app::View::WaveformView) << "not during a crossfade";
+    EXPECT_EQ(context.statusLine, "List mode after the crossfade") << "the wait is shown";
     context.automix.mixInProgress = false;
-    press("lwave");
     clock.advance(3500);
+    EXPECT_EQ(window.frame().currentView, app::View::ListView) << "but as soon as it ends";
+    clock.advance(2500);
+
+    context.automix.mixInProgress = true;
+    press("lconsole");
+    press("llist"); // the latest request wins: the open view cancels the wait
+    context.automix.mixInProgress = false;
+    clock.advance(3500);
+    EXPECT_EQ(window.frame().currentView, app::View::ListView);
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0) << "the open view's button does nothing";
 
     window.close();
     clock.advance(1000);
-    EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).view, 1);
+    EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).view, 4);
 }
 
 TEST_F(MainWindowRun, TheSavedViewOpensAtStart) {
@@ -495,6 +506,10 @@ TEST_F(MainWindowRun, TheGridZoomsGiveOneListTheOthersRoom) {
     context.automix.mixInProgress = true;
     cueZoom->click();
     EXPECT_TRUE(library->isVisible()) << "not during a crossfade";
+    EXPECT_EQ(context.statusLine, "Zoom cue grid after the crossfade");
+    context.automix.mixInProgress = false;
+    clock.advance(2500);
+    EXPECT_FALSE(library->isVisible()) << "but once it is over and the window has settled";
 }
 
 // Every one of the settings file's values is applied at start and collected at shut-down: a

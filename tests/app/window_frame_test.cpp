@@ -11,38 +11,37 @@ using namespace corvala::app;
 
 namespace {
 
-TEST(WindowFrame, AViewOpensOnlyInASettledIdleWindowAndNeverTwice) {
-    const ViewGate settled{false, false, true, true, false};
+TEST(WindowFrame, AViewOpensInASettledWindowWaitsForACrossfadeAndNeverOpensTwice) {
+    const ViewGate settled{.layoutSettled = true, .startupComplete = true};
+    const auto with = [&](auto change) {
+        ViewGate gate = settled;
+        change(gate);
+        return gate;
+    };
     struct Case {
         const char* name;
         View current, wanted;
         ViewGate gate;
-        bool opens;
+        ViewAnswer answer;
     };
     const Case cases[] = {
-        {"settled", View::ListView, View::PlatterView, settled, true},
-        {"already open", View::ListView, View::ListView, settled, false},
-        {"crossfade", View::ListView, View::ConsoleView, {true, false, true, true, false}, false},
-        {"scan", View::ListView, View::ConsoleView, {false, true, true, true, false}, false},
-        {"within the settle time",
-         View::ListView,
-         View::PlatterView,
-         {false, false, false, true, false},
-         false},
-        {"starting", View::ListView, View::PlatterView, {false, false, true, false, false}, false},
-        {"waveforms off",
-         View::ListView,
-         View::WaveformView,
-         {false, false, true, true, true},
-         false},
-        {"waveforms off, other view",
-         View::WaveformView,
-         View::ListView,
-         {false, false, true, true, true},
-         true},
+        {"settled", View::ListView, View::PlatterView, settled, ViewAnswer::Open},
+        {"already open", View::ListView, View::ListView, settled, ViewAnswer::Ignore},
+        {"crossfade", View::ListView, View::ConsoleView,
+         with([](ViewGate& g) { g.mixInProgress = true; }), ViewAnswer::AfterMix},
+        {"crossfade, already open", View::ConsoleView, View::ConsoleView,
+         with([](ViewGate& g) { g.mixInProgress = true; }), ViewAnswer::Ignore},
+        {"within the settle time", View::ListView, View::PlatterView,
+         with([](ViewGate& g) { g.layoutSettled = false; }), ViewAnswer::Ignore},
+        {"starting", View::ListView, View::PlatterView,
+         with([](ViewGate& g) { g.startupComplete = false; }), ViewAnswer::Ignore},
+        {"waveforms off", View::ListView, View::WaveformView,
+         with([](ViewGate& g) { g.waveformOff = true; }), ViewAnswer::NeedsWaves},
+        {"waveforms off, other view", View::WaveformView, View::ListView,
+         with([](ViewGate& g) { g.waveformOff = true; }), ViewAnswer::Open},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mayOpenView(c.current, c.wanted, c.gate), c.opens) << c.name;
+        EXPECT_EQ(answerViewRequest(c.current, c.wanted, c.gate), c.answer) << c.name;
     EXPECT_EQ(afterFadeFor(View::ListView), 1);
     EXPECT_EQ(afterFadeFor(View::ConsoleView), 4);
 }

@@ -120,7 +120,7 @@ std::string MixerPanel::paintedState() const {
          {mixer.crossfader.offset, mixer.master.offset, int(mixer.masterMuted),
           int(mixer.pauseAllOn), int(mixer.readoutShown), int(automix.automixOn),
           int(automix.randomOrder), int(automix.slideChoice), int(automix.mixRunning),
-          int(automix.mixPaused), int(automix.windowChanging), int(automix.slidePanelShown),
+          int(automix.mixPaused), int(automix.slidePanelShown),
           int(automix.mixDirection), automix.slideSlider.offset})
         add(value);
     add(mixer.readout);
@@ -300,7 +300,7 @@ void MixerPanel::pressSwitch(const Control& control) {
         togglePauseAll(c);
         break;
     case Part::MixButton:
-        if (!c.automix.windowChanging) automix::requestMix(c);
+        automix::requestMix(c);
         break;
     case Part::MixPause:
         automix::pauseMix(c);
