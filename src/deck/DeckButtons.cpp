@@ -17,8 +17,9 @@ bool paused(const DeckState& deck) {
 }
 } // namespace
 
+// The play buttons work from the moment the decks show: a DJ who presses Play during the
+// start-up fade hears the track.
 void pressBigPlay(DeckContext& context, DeckState& deck) {
-    if (!context.startupComplete) return;
     if (!paused(deck) && context.hooks.playReversed && context.hooks.playReversed(deck)) {
         context.heartbeat.enableWatchdog();
         return;
@@ -46,7 +47,7 @@ void pressPlayPauseToggle(DeckContext& context, DeckState& deck) {
 }
 
 void pressSmallPlay(DeckContext& context, DeckState& deck) {
-    if (!context.startupComplete || !fileExists(deck)) return;
+    if (!fileExists(deck)) return;
     playDeck(context, deck);
     call(context.hooks.applyVolume, deck);
 }
