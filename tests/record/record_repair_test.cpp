@@ -27,7 +27,7 @@ void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 // The recorder's header with the given sizes, then `dataBytes` of silence.
 std::string recording(std::uint32_t riffSize, std::uint32_t dataSize, std::size_t dataBytes,
                       std::uint16_t channels = 2) {
-    std::string bytes("RIFF....WAVEfmt ................data....", 44);
+    std::string bytes("RIFF....WAVEfmt ....................data....");
     put32(bytes, 4, riffSize);
     put32(bytes, 16, 16);
     put32(bytes, 20, 1u | (std::uint32_t(channels) << 16));
@@ -66,6 +66,7 @@ TEST_F(RecordRepair, CutRecordingsAreMendedAndListedOnce) {
         {"my mix.wav", recording(36, 0, kSecondBytes), false},                     // not ours
         {"cVa_2026_03_02_03_00_00.wav", "RIFF", false},                            // too short
     };
+    ASSERT_EQ(recording(36, 0, 0).size(), 44u);
     std::vector<std::string> listed;
     for (const Case& c : cases)
         if (c.mended) listed.push_back(write(c.name, c.bytes));
