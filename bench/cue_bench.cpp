@@ -20,9 +20,15 @@ using corvala::testing::TempDir;
 // Every song names the same real file: a drop checks that each file exists.
 library::LibraryEntry songNumber(const std::string& path, int i) {
     const std::string n = std::to_string(i);
-    return {path,          "Title of song " + n, "Artist " + std::to_string(i % 700),
-            "Album " + n,  "1999",               "House",
-            "a comment",   "03:41.250",          "128.0"};
+    return {path,
+            "Title of song " + n,
+            "Artist " + std::to_string(i % 700),
+            "Album " + n,
+            "1999",
+            "House",
+            "a comment",
+            "03:41.250",
+            "128.0"};
 }
 
 struct CueFixture {

@@ -66,8 +66,9 @@ void loadCueListAtStart(program::Program& context);
 bool firstRun(const program::Program& context);
 std::string welcomeQuestion();
 
-// Writes the cue list's unsaved edits and the settings, stops and frees every stream, completes a recording, deletes the
-// temporary audio files and frees the engine. Does nothing before start-up has completed.
+// Writes the cue list's unsaved edits and the settings, stops and frees every stream, completes a
+// recording, deletes the temporary audio files and frees the engine. Does nothing before start-up
+// has completed.
 void shutDown(program::Program& context);
 
 } // namespace corvala::app

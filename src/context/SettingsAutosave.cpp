@@ -2,8 +2,7 @@
 
 namespace corvala::context {
 
-SettingsAutosave::SettingsAutosave(Clock& clock, std::string path,
-                                   std::function<Settings()> gather)
+SettingsAutosave::SettingsAutosave(Clock& clock, std::string path, std::function<Settings()> gather)
     : path_(std::move(path)), gather_(std::move(gather)),
       timer_(clock.makeTimer(kCheckMs, false, [this] { check(); })) {}
 

@@ -156,8 +156,8 @@ FileResult storeCueList(const fs::path& listFolder, const CueList& list, CueCata
     fs::create_directories(listFolder, error);
     if (error) return {false, error.message()};
     std::string message;
-    if (!text::writeFileAtomically(cueFilePath(listFolder, *name).string(),
-                                   savedCueListText(list), &message))
+    if (!text::writeFileAtomically(cueFilePath(listFolder, *name).string(), savedCueListText(list),
+                                   &message))
         return {false, message};
     if (fileExists(listFolder / kCueCatalogFileName)) return {};
     return writeCueCatalog(listFolder, catalog);

@@ -19,7 +19,8 @@ namespace {
 constexpr std::uint64_t kHeaderBytes = 44;
 constexpr std::uint64_t kFrameBytes = 4; // 16-bit stereo
 // The most data a RIFF size can count, in whole frames.
-constexpr std::uint64_t kMostDataBytes = (0xFFFFFFFFull - (kHeaderBytes - 8)) / kFrameBytes * kFrameBytes;
+constexpr std::uint64_t kMostDataBytes =
+    (0xFFFFFFFFull - (kHeaderBytes - 8)) / kFrameBytes * kFrameBytes;
 
 using Header = std::array<unsigned char, kHeaderBytes>;
 

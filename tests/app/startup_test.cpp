@@ -278,7 +278,7 @@ TEST_F(StartUp, ANewDataFolderStartsWithACueListThatKeepsTheQueue) {
 
     context.library.list.name = "Crate";
     const auto song = [&](const std::string& title) {
-        return library::LibraryEntry{track(title + ".wav"), title, "", "", "", "", "",
+        return library::LibraryEntry{track(title + ".wav"), title,  "", "", "", "", "",
                                      "00:03.000",           "000.0"};
     };
     cue::copyFromLibrary(context, {song("First"), song("Second")}, 0);

@@ -53,14 +53,13 @@ TEST_F(SettingsAutosaveTest, ChangesReachTheFileWithinASecondWithoutAnExit) {
         const char* what;
         void (*apply)(Settings&);
     };
-    const Change changes[] = {
-        {"a cue row", [](Settings& s) { s.cueRow = 7; }},
-        {"a column width", [](Settings& s) { s.cueColumnWidths[3] = 140; }},
-        {"the font", [](Settings& s) { s.listFontName = "DejaVu Sans"; }},
-        {"the view and the window", [](Settings& s) {
-             s.view = 3;
-             s.windowWidth = 1280;
-         }}};
+    const Change changes[] = {{"a cue row", [](Settings& s) { s.cueRow = 7; }},
+                              {"a column width", [](Settings& s) { s.cueColumnWidths[3] = 140; }},
+                              {"the font", [](Settings& s) { s.listFontName = "DejaVu Sans"; }},
+                              {"the view and the window", [](Settings& s) {
+                                   s.view = 3;
+                                   s.windowWidth = 1280;
+                               }}};
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         change.apply(live);

@@ -59,9 +59,9 @@ TEST_F(RecordRepair, CutRecordingsAreMendedAndListedOnce) {
         // Killed a second after the header last counted the audio.
         {"cVa_2026_03_01_23_00_00.wav",
          recording(36 + kSecondBytes, kSecondBytes, 2 * kSecondBytes), true},
-        {"cVa_2026_03_02_00_00_00.wav",
-         recording(36 + kSecondBytes, kSecondBytes, kSecondBytes), false}, // finished
-        {"cVa_2026_03_02_01_00_00.wav", recording(36, 0, 0), false},       // nothing recorded
+        {"cVa_2026_03_02_00_00_00.wav", recording(36 + kSecondBytes, kSecondBytes, kSecondBytes),
+         false},                                                     // finished
+        {"cVa_2026_03_02_01_00_00.wav", recording(36, 0, 0), false}, // nothing recorded
         {"cVa_2026_03_02_02_00_00.wav", recording(36, 0, kSecondBytes, 1), false}, // not ours
         {"my mix.wav", recording(36, 0, kSecondBytes), false},                     // not ours
         {"cVa_2026_03_02_03_00_00.wav", "RIFF", false},                            // too short
@@ -69,8 +69,10 @@ TEST_F(RecordRepair, CutRecordingsAreMendedAndListedOnce) {
     ASSERT_EQ(recording(36, 0, 0).size(), 44u);
     std::vector<std::string> listed;
     for (const Case& c : cases)
-        if (c.mended) listed.push_back(write(c.name, c.bytes));
-        else write(c.name, c.bytes);
+        if (c.mended)
+            listed.push_back(write(c.name, c.bytes));
+        else
+            write(c.name, c.bytes);
 
     record::listCutRecordings(context.recordDesk());
     for (const Case& c : cases) {

@@ -149,8 +149,7 @@ void releaseEntry(program::Program& context, int row) {
         return;
     }
     if (cue.moveMode) {
-        if (isEntry(context, cue.moveFromRow) && isEntry(context, row) &&
-            row != cue.moveFromRow) {
+        if (isEntry(context, cue.moveFromRow) && isEntry(context, row) && row != cue.moveFromRow) {
             cue.selectedCueRow = moveCueEntry(cue.list, cue.moveFromRow, row);
             noteCueEdited(context);
         }
