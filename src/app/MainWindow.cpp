@@ -10,6 +10,7 @@
 #include "audio/AudioEngine.h"
 #include "automix/SlideTime.h"
 #include "context/DataFolderLock.h"
+#include "context/SettingsAutosave.h"
 #include "cue/view/CueGrid.h"
 #include "cue/view/CuePanel.h"
 #include "deck/DeckTicker.h"
@@ -31,6 +32,7 @@
 #include "program/Program.h"
 #include "program/WaveControls.h"
 #include "program/WaveSettings.h"
+#include "record/RecordRepair.h"
 #include "record/view/RecordPanel.h"
 #include "tempo/view/TempoColumn.h"
 #include "text/ListFile.h"
@@ -364,6 +366,12 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     createDataFolders(context);
     context.clock.processEvents();
     context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
+    settingsOnDisk_ = context.settings;
+    settingsAutosave_ = std::make_unique<context::SettingsAutosave>(
+        context.clock, context.dataPath("list/corvala.ini"), [this] {
+            collectSettings();
+            return context_->settings;
+        });
     // Before the jingles: reopening the saved output frees every stream of the start-up one.
     devices::setUpDevices(context, context.devices);
     jingles::initJingles(context.jingles, context.exeFolder);
@@ -378,6 +386,7 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
         automix::chooseCustomMix(context);
     }
     loadLibraryAtStart(context);
+    record::listCutRecordings(context.recordDesk());
     program::loadPositionPresets(context);
     program::loadEqualiserPresets(context);
     openFilesAtStart(context, openedFiles);
@@ -454,6 +463,9 @@ void MainWindow::secondStage() {
     // In every view: the hidden library keeps its row for the list view and the next start.
     listView_->libraryPanel().selectSongRow(context.settings.libraryRow);
     restoreGridWidths(*this, context.settings);
+    // Only now does the window show what the file holds; gathered earlier, the values would
+    // write the grids' and knobs' defaults over the DJ's.
+    settingsAutosave_->start(settingsOnDisk_);
     move(pos().x(), 0);
     context.loadText = text::fixedDecimals(context.engine.cpu(), 2);
     refreshAll();
@@ -547,6 +559,7 @@ void MainWindow::collectSettings() {
 }
 
 void MainWindow::finishShutDown() {
+    if (settingsAutosave_) settingsAutosave_->stop();
     collectSettings();
     hide();
     shutDown(*context_);

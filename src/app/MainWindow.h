@@ -4,6 +4,7 @@
 // the window fade, and hands the function keys and the close request to the program's logic.
 
 #include "app/WindowFrame.h"
+#include "context/Settings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -67,6 +68,7 @@ class JinglePanel;
 namespace corvala::context {
 class Clock;
 class DataFolderLock;
+class SettingsAutosave;
 class Timer;
 } // namespace corvala::context
 
@@ -155,6 +157,8 @@ class MainWindow : public QWidget {
     void collectSettings();
 
     std::unique_ptr<context::DataFolderLock> dataLock_;
+    std::unique_ptr<context::SettingsAutosave> settingsAutosave_;
+    context::Settings settingsOnDisk_; // as read at start-up
     std::unique_ptr<program::Program> context_;
     std::unique_ptr<program::WaveControls> waveControls_;
     ui::TitleStrip* title_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "cue/OpenedFiles.h"
+#include "cue/view/CueActions.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
 #include "program/Program.h"
@@ -110,6 +111,7 @@ std::string welcomeQuestion() {
 void shutDown(program::Program& context) {
     if (!context.startupComplete) return;
     context.clock.processEvents();
+    cue::saveCueEdits(context);
     context::writeSettings(context.dataPath("list/corvala.ini"), context.settings);
     context.clock.processEvents();
     context.heartbeat.stop();
@@ -183,6 +185,8 @@ void loadCueListAtStart(program::Program& context) {
             cue::CueOpen::Corrupt)
             context.warn("Cue list is corrupt...");
     }
+    // Without one, every song copied into the queue would be saved nowhere.
+    if (cue::startWithCueList(listFolder, cue.catalog, cue.list)) cue.selectedCueListRow = 1;
     const int entries = static_cast<int>(cue.list.entries.size());
     const int savedRow = context.settings.cueRow;
     if (savedRow >= 1 && savedRow <= entries) {

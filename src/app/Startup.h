@@ -58,15 +58,17 @@ void loadLibraryAtStart(program::Program& context);
 // loadCueListAtStart.
 void openFilesAtStart(program::Program& context, const std::vector<std::string>& files);
 
-// Reads the cue catalog, opens the saved cue list and loads its entries into the decks.
+// Reads the cue catalog, opens the saved cue list and loads its entries into the decks. A data
+// folder without a cue list starts with an empty one, "Cue 1".
 void loadCueListAtStart(program::Program& context);
 
 // True on the first run: there is no list folder yet.
 bool firstRun(const program::Program& context);
 std::string welcomeQuestion();
 
-// Writes the settings, stops and frees every stream, completes a recording, deletes the
-// temporary audio files and frees the engine. Does nothing before start-up has completed.
+// Writes the cue list's unsaved edits and the settings, stops and frees every stream, completes a
+// recording, deletes the temporary audio files and frees the engine. Does nothing before start-up
+// has completed.
 void shutDown(program::Program& context);
 
 } // namespace corvala::app

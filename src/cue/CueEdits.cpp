@@ -3,6 +3,8 @@
 #include "text/ListFile.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <system_error>
 
 namespace corvala::cue {
@@ -35,9 +37,9 @@ void dropPathless(CueList& list) {
     std::erase_if(list.entries, [](const CueEntry& entry) { return trimmed(entry.path).empty(); });
 }
 
-// What a save does to the list in memory. A copy changes the list after each entry as its save
-// would, but writes the file once at the end: a save per entry made a selection of a thousand
-// songs wait on a thousand disk syncs.
+// What a save does to the list in memory. A copy makes the list what a save after each entry
+// would make it, but writes the file once at the end: a save per entry made a selection of a
+// thousand songs wait on a thousand disk syncs.
 void dropUnplayable(CueList& list) {
     std::erase_if(list.entries, [](const CueEntry& entry) {
         return trimmed(entry.path).empty() || trimmed(entry.duration) == library::kFailedDuration;
@@ -52,6 +54,59 @@ void noteDeckLoad(const CueList& list, CopyOutcome& outcome) {
     }
 }
 
+// Insertions at rising positions in one pass: the entries up to the last insertion are in
+// `entries`, the others wait in `rest_`, and each moves once. Inserting one entry at a time
+// into the vector moved the whole tail for every entry, so a drop of 100 000 songs took minutes.
+class RisingInserts {
+  public:
+    explicit RisingInserts(std::vector<CueEntry>& entries)
+        : entries_(entries), rest_(std::move(entries)) {
+        entries_.clear();
+        entries_.reserve(rest_.size());
+    }
+    ~RisingInserts() {
+        for (; next_ < rest_.size(); ++next_)
+            entries_.push_back(std::move(rest_[next_]));
+    }
+    RisingInserts(const RisingInserts&) = delete;
+    RisingInserts& operator=(const RisingInserts&) = delete;
+
+    int count() const { return static_cast<int>(entries_.size() + rest_.size() - next_); }
+
+    // `position` 1-based; past the end appends. A position behind the last insertion (which a
+    // rising run never asks for) costs a vector insert.
+    void insert(int position, CueEntry entry) {
+        const auto before = static_cast<std::size_t>(std::clamp(position, 1, count() + 1) - 1);
+        if (before < entries_.size()) {
+            entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(before),
+                            std::move(entry));
+            return;
+        }
+        while (entries_.size() < before)
+            entries_.push_back(std::move(rest_[next_++]));
+        entries_.push_back(std::move(entry));
+    }
+
+  private:
+    std::vector<CueEntry>& entries_;
+    std::vector<CueEntry> rest_;
+    std::size_t next_ = 0;
+};
+
+// One entry the slow way: while the list is short (the decks may be due an entry) and until
+// the first copy has dropped what a save drops.
+void copyOne(CueList& list, int after, CueEntry entry, CopyOutcome& outcome) {
+    if (count(list) < 2) {
+        list.entries.push_back(std::move(entry));
+        outcome.selectedRow = 1;
+    } else {
+        insertAt(list, after + 1, std::move(entry));
+    }
+    dropPathless(list);
+    dropUnplayable(list);
+    noteDeckLoad(list, outcome);
+}
+
 FileResult saveAndCount(CueStore store, CueList& list) {
     FileResult result = saveCueList(store.listFolder, list, store.catalog, store.listRow);
     list.titleHeader = cueCountHeader(list.entries.size());
@@ -64,23 +119,31 @@ CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request)
     CopyOutcome outcome;
     outcome.selectedRow = request.selectedRow;
     int insertionRow = request.insertionRow;
-    for (const auto& source : request.entries) {
+    auto source = request.entries.begin();
+    // Until the list holds two entries and has been cleaned once, each copy may change what
+    // the decks get or which rows the earlier entries stand on.
+    for (; source != request.entries.end() && (outcome.copied == 0 || count(list) < 2); ++source) {
         const int after = insertionRow++;
-        if (!copyable(source)) {
+        if (!copyable(*source)) {
             ++outcome.skipped;
             continue;
         }
-        CueEntry entry = cueEntryFrom(source, request.fromList);
-        if (count(list) < 2) {
-            list.entries.push_back(std::move(entry));
-            outcome.selectedRow = 1;
-        } else {
-            insertAt(list, after + 1, std::move(entry));
-        }
+        copyOne(list, after, cueEntryFrom(*source, request.fromList), outcome);
         ++outcome.copied;
-        dropPathless(list);
-        dropUnplayable(list);
-        noteDeckLoad(list, outcome);
+    }
+    {
+        RisingInserts inserts(list.entries);
+        for (; source != request.entries.end(); ++source) {
+            const int after = insertionRow++;
+            if (!copyable(*source)) {
+                ++outcome.skipped;
+                continue;
+            }
+            ++outcome.copied;
+            // A path of blanks names a file but is no entry: a save drops it at once.
+            if (!trimmed(source->path).empty())
+                inserts.insert(after + 1, cueEntryFrom(*source, request.fromList));
+        }
     }
     if (outcome.copied > 0) outcome.save = saveAndCount(store, list);
     return outcome;
@@ -93,11 +156,21 @@ CopyOutcome copyAllToCue(CueStore store, CueList& list, const library::LibraryLi
     if (library.entries.empty()) return outcome;
     const int first = std::clamp(selectedRow + 1, 1, count(list) + 1);
     int position = first;
-    for (const auto& source : library.entries) {
-        insertAt(list, position++, cueEntryFrom(source, library.name));
+    auto source = library.entries.begin();
+    // The first two entries of a short list may go to the decks; the rest goes in as one block.
+    for (; source != library.entries.end() && count(list) < 2; ++source) {
+        insertAt(list, position++, cueEntryFrom(*source, library.name));
         ++outcome.copied;
         noteDeckLoad(list, outcome);
     }
+    std::vector<CueEntry> block;
+    block.reserve(static_cast<std::size_t>(library.entries.end() - source));
+    for (; source != library.entries.end(); ++source)
+        block.push_back(cueEntryFrom(*source, library.name));
+    outcome.copied += static_cast<int>(block.size());
+    list.entries.insert(list.entries.begin() + (std::min(position, count(list) + 1) - 1),
+                        std::make_move_iterator(block.begin()),
+                        std::make_move_iterator(block.end()));
     outcome.selectedRow = first;
     dropPathless(list);
     outcome.save = saveAndCount(store, list);

@@ -90,6 +90,16 @@ std::string cueListFileText(const CueList& list) {
     return content;
 }
 
+namespace {
+// What a save writes, without the changes a save makes to the list in memory.
+std::string savedCueListText(const CueList& list) {
+    std::string content = headerLine(cueCountHeader(list.entries.size()));
+    for (const auto& entry : list.entries)
+        if (!unplayable(entry)) content += cueLine(entry);
+    return content;
+}
+} // namespace
+
 void cueCatalogFromLines(const std::vector<std::string>& lines, CueCatalog& catalog) {
     catalog = CueCatalog{};
     bool headerSeen = false;
@@ -136,6 +146,31 @@ FileResult saveCueList(const fs::path& listFolder, CueList& list, CueCatalog& ca
                                    &message))
         return {false, message};
     return writeCueCatalog(listFolder, catalog);
+}
+
+FileResult storeCueList(const fs::path& listFolder, const CueList& list, CueCatalog& catalog,
+                        int row) {
+    const std::string* name = cueListName(catalog, row);
+    if (!name) return {};
+    std::error_code error;
+    fs::create_directories(listFolder, error);
+    if (error) return {false, error.message()};
+    std::string message;
+    if (!text::writeFileAtomically(cueFilePath(listFolder, *name).string(), savedCueListText(list),
+                                   &message))
+        return {false, message};
+    if (fileExists(listFolder / kCueCatalogFileName)) return {};
+    return writeCueCatalog(listFolder, catalog);
+}
+
+bool startWithCueList(const fs::path& listFolder, CueCatalog& catalog, CueList& list) {
+    if (!catalog.names.empty()) return false;
+    const fs::path path = listFolder / kCueCatalogFileName;
+    std::vector<std::string> lines;
+    if (fileExists(path) && !text::readLines(path.string(), lines)) return false;
+    catalog.names.push_back("Cue 1");
+    list = CueList{catalog.names.front(), cueCountHeader(0), {}};
+    return true;
 }
 
 bool readCueCatalog(const fs::path& listFolder, CueCatalog& catalog) {

@@ -77,6 +77,17 @@ CueOpen openCueList(const std::filesystem::path& listFolder, const CueCatalog& c
 FileResult saveCueList(const std::filesystem::path& listFolder, CueList& list, CueCatalog& catalog,
                        int row);
 
+// Writes what a save of `list` as the cue list of catalog row `row` writes, leaving the list in
+// memory as it is, and the catalog too when "cuename.ndj" is not on disk yet. Nothing is
+// written when there is no cue list at that row.
+FileResult storeCueList(const std::filesystem::path& listFolder, const CueList& list,
+                        CueCatalog& catalog, int row);
+
+// The cue list a data folder starts with when it has none: "Cue 1", empty, in memory until its
+// first save. False (nothing changed) when the catalog names a cue list, or when "cuename.ndj"
+// exists but could not be read: a first save would then write over the names it holds.
+bool startWithCueList(const std::filesystem::path& listFolder, CueCatalog& catalog, CueList& list);
+
 // Reads "cuename.ndj"; false (catalog untouched) when it does not exist or cannot be read.
 bool readCueCatalog(const std::filesystem::path& listFolder, CueCatalog& catalog);
 

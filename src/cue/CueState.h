@@ -1,6 +1,6 @@
 #pragma once
 // What the program keeps of the cue list: the open list and its catalog, the selected entry,
-// the deck the next entry goes to, and the grid's move and click state.
+// the deck the next entry goes to, the grid's move and click state, and edits not yet on disk.
 
 #include "context/Clock.h"
 #include "cue/CueModel.h"
@@ -20,6 +20,9 @@ struct CueState {
     int moveFromRow = 0;
     bool clickGuard = false;
     std::unique_ptr<context::Timer> clickGuardTimer; // clears clickGuard; made on first use
+    // Edits with no save of their own (delete, move, sort, clear) wait here for the save timer.
+    bool unsaved = false;
+    std::unique_ptr<context::Timer> saveTimer; // made on first use
 };
 
 } // namespace corvala::cue

@@ -95,8 +95,9 @@ SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, in
     outcome.selectedListRow = static_cast<int>(catalog.entries.size());
     outcome.save = saveList(listFolder, list, catalog, outcome.selectedListRow);
     outcome.found = list.entries.size();
-    if (outcome.save.removedFromCatalog)
-        outcome.selectedListRow = static_cast<int>(catalog.entries.size());
+    // The empty result on show belongs to no catalog row: were a list selected under it, its
+    // "save" would store the empty result in that list's place and drop it from the catalog.
+    if (outcome.save.removedFromCatalog) outcome.selectedListRow = 0;
     return outcome;
 }
 

@@ -15,7 +15,7 @@ namespace corvala::library {
 struct SearchOutcome {
     bool ran = false;        // false for a blank search text
     std::size_t found = 0;   // entries in the result
-    int selectedListRow = 0; // the result's catalog row (or the row left when nothing matched)
+    int selectedListRow = 0; // the result's catalog row; 0 when nothing matched
     SaveResult save;
 };
 
@@ -24,7 +24,7 @@ std::string searchTitleHeader(std::size_t count, std::string_view text);
 
 // Searches the selected library list, or every library list when `allLists` is set or the open
 // list is itself a search result. Earlier results for the same text are removed first, files
-// included. With no match nothing is written and no catalog row stays.
+// included. With no match nothing is written, no catalog row stays and none is selected.
 SearchOutcome searchLibrary(const std::filesystem::path& listFolder, ListCatalog& catalog,
                             int selectedListRow, LibraryList& list, std::string_view text,
                             bool allLists);

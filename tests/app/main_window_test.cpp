@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "context/SettingsAutosave.h"
 #include "fx/Effects.h"
 #include "fx/view/EffectsPanel.h"
 #include "library/LibraryModel.h"
@@ -107,6 +108,20 @@ TEST_F(MainWindowRun, StartsUpLoadsTheDecksPlaysAndShutsDown) {
     expectShutDown();
     EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).gridColours, 1)
         << "the colours' default is written as a flag";
+}
+
+// The settings file follows the running program, so that a crash (no shut-down at all) keeps
+// what the DJ set a second before it.
+TEST_F(MainWindowRun, TheSettingsFileFollowsTheProgramWithoutAnExit) {
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    const std::string path = (dir.path() / "list/corvala.ini").string();
+    context.jingles.sliderTop = 42;
+    context.mixer.master.offset = 7;
+    clock.advance(context::SettingsAutosave::kCheckMs);
+    const context::Settings written = context::readSettings(path);
+    EXPECT_EQ(written.jingleSliderTop, 42);
+    EXPECT_EQ(written.masterSliderTop, 7);
 }
 
 // A deck's "FX" label opens its effect and equaliser panels over its waveform row; a switch

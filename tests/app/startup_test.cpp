@@ -3,6 +3,7 @@
 
 #include "app/FunctionKeys.h"
 #include "app/Startup.h"
+#include "cue/view/CueActions.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace corvala;
 using corvala::testing::AppHarness;
@@ -122,7 +126,7 @@ TEST_F(StartUp, BrokenCueListsLeaveTheDecksEmptyAndTheProgramRunning) {
         std::size_t entries;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "", 0},                                     // no catalog at all
+        {nullptr, nullptr, "0 Cue Songs.", 0}, // no catalog at all: an empty "Cue 1"
         {"Cue list\r\nGone\r\n", nullptr, "No Cue title of songs", 0}, // its file is missing
         {"Cue list\r\nSet\r\n", "", "", 0},                            // an empty file
         {"Cue list\r\nSet\r\n", "Path of titles;From List;7 Cue Songs.;\r\n", "7 Cue Songs.", 0},
@@ -247,6 +251,119 @@ TEST_F(StartUp, ShutDownWritesTheSettingsAndRemovesTheTemporaryFiles) {
         EXPECT_FALSE(fs::exists(context.dataPath(std::string("temp/") + name))) << name;
     EXPECT_TRUE(fs::exists(context.dataPath("temp/keep.txt")));
     EXPECT_EQ(engine.length(playing), -1); // the stream is gone
+}
+
+std::vector<std::string> titlesOf(const cue::CueList& list) {
+    std::vector<std::string> titles;
+    for (const auto& entry : list.entries)
+        titles.push_back(entry.title);
+    return titles;
+}
+
+// The program started again over the same data folder, as after a quit or a crash.
+struct Restart : AppHarness {
+    explicit Restart(const std::string& dataRoot) {
+        context.dataRoot = dataRoot;
+        app::loadCueListAtStart(context);
+    }
+};
+
+TEST_F(StartUp, ANewDataFolderStartsWithACueListThatKeepsTheQueue) {
+    app::loadCueListAtStart(context);
+    EXPECT_EQ(context.cue.catalog.names, std::vector<std::string>{"Cue 1"});
+    EXPECT_EQ(context.cue.selectedCueListRow, 1);
+    EXPECT_EQ(context.cue.list.titleHeader, "0 Cue Songs.");
+    // Until something goes into it, a first run that ends at the welcome leaves no trace.
+    EXPECT_FALSE(fs::exists(context.dataPath("list/cuename.ndj")));
+
+    context.library.list.name = "Crate";
+    const auto song = [&](const std::string& title) {
+        return library::LibraryEntry{track(title + ".wav"), title,  "", "", "", "", "",
+                                     "00:03.000",           "000.0"};
+    };
+    cue::copyFromLibrary(context, {song("First"), song("Second")}, 0);
+    {
+        Restart again(context.dataRoot);
+        EXPECT_EQ(titlesOf(again.context.cue.list), (std::vector<std::string>{"First", "Second"}));
+        EXPECT_EQ(again.context.deck(1).title, "First");
+        EXPECT_EQ(again.context.deck(2).title, "Second");
+        EXPECT_TRUE(again.messages.empty());
+    }
+
+    // Deleting the last cue list leaves a new, empty one for the next songs.
+    cue::deleteSelectedCueList(context);
+    EXPECT_EQ(context.cue.catalog.names, std::vector<std::string>{"Cue 1"});
+    EXPECT_TRUE(context.cue.list.entries.empty());
+    context.cue.clickGuard = false;
+    cue::copyFromLibrary(context, {song("Third")}, 0);
+    EXPECT_EQ(titlesOf(Restart(context.dataRoot).context.cue.list),
+              std::vector<std::string>{"Third"});
+}
+
+TEST_F(StartUp, CueEditsReachTheFileASecondLaterAndSurviveARestart) {
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
+    writeList("list/Set.cdj", "Path of titles;From List;4 Cue Songs.;\r\n" +
+                                  cueLine(track("a.wav"), "A") + cueLine(track("b.wav"), "B") +
+                                  cueLine(track("c.wav"), "C") + cueLine(track("d.wav"), "D"));
+    app::loadCueListAtStart(context);
+    const auto saved = [&] { return titlesOf(Restart(context.dataRoot).context.cue.list); };
+    using Titles = std::vector<std::string>;
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+        Titles titles;
+    };
+    const Edit edits[] = {
+        {"delete",
+         [&] {
+             context.cue.selectedCueRow = 2;
+             cue::removeSelectedCueEntry(context);
+         },
+         {"A", "C", "D"}},
+        {"move",
+         [&] {
+             cue::pressEntry(context, 3, true);
+             cue::releaseEntry(context, 1);
+         },
+         {"D", "A", "C"}},
+        {"clear", [&] { cue::clearCue(context); }, {}},
+    };
+    Titles before = {"A", "B", "C", "D"};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.apply();
+        EXPECT_EQ(titlesOf(context.cue.list), edit.titles);
+        EXPECT_EQ(saved(), before) << "written a moment later, not on every key";
+        clock.advance(cue::kCueSaveDelayMs);
+        EXPECT_EQ(saved(), edit.titles);
+        before = edit.titles;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartUp, CueEditsWaitForTheCrossfadeAndAreWrittenAtShutDown) {
+    writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
+    writeList("list/Set.cdj", "Path of titles;From List;3 Cue Songs.;\r\n" +
+                                  cueLine(track("a.wav"), "A") + cueLine(track("b.wav"), "B") +
+                                  cueLine(track("c.wav"), "C"));
+    app::loadCueListAtStart(context);
+    const auto saved = [&] { return titlesOf(Restart(context.dataRoot).context.cue.list); };
+    using Titles = std::vector<std::string>;
+
+    context.automix.mixInProgress = true;
+    context.cue.selectedCueRow = 1;
+    cue::removeSelectedCueEntry(context);
+    clock.advance(5 * cue::kCueSaveDelayMs);
+    EXPECT_EQ(saved(), (Titles{"A", "B", "C"}));
+    context.automix.mixInProgress = false;
+    clock.advance(cue::kCueSaveDelayMs);
+    EXPECT_EQ(saved(), (Titles{"B", "C"}));
+
+    context.cue.selectedCueRow = 2;
+    cue::removeSelectedCueEntry(context);
+    context.startupComplete = true;
+    app::shutDown(context);
+    EXPECT_EQ(saved(), Titles{"B"});
 }
 
 TEST_F(StartUp, ADataRootThatCannotBeCreatedIsNotFatal) {

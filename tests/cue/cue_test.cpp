@@ -201,6 +201,36 @@ TEST_F(Cue, CopiesLandAfterTheInsertionRowAndTheFirstTwoGoToTheDecks) {
     }
 }
 
+// The first copy drops what a save drops; the later ones land after the rows as they then
+// stand, however many follow.
+TEST_F(Cue, CopiesAfterTheFirstCountRowsWithoutTheDroppedEntries) {
+    CueList list = listOf({"E1", "F", "E2", "E3"});
+    list.entries[1].duration = "00:00.000";
+    std::vector<LibraryEntry> copies;
+    std::vector<std::string> expected = {"E1"};
+    for (int i = 1; i <= 300; ++i) {
+        copies.push_back(song("C" + std::to_string(i)));
+        expected.push_back("C" + std::to_string(i));
+    }
+    expected.insert(expected.end(), {"E2", "E3"});
+    const CopyOutcome outcome = copyToCue(store(), list, {copies, "House", 1, 1});
+    EXPECT_EQ(outcome.copied, 300);
+    EXPECT_EQ(titlesOf(list), expected);
+    CueList reopened;
+    ASSERT_EQ(openCueList(folder, catalog, 1, reopened), CueOpen::Opened);
+    EXPECT_EQ(reopened.entries, list.entries);
+
+    // "all>cue" into a list of one: the first entry makes two and goes to deck 2, the rest
+    // follows it as one block.
+    const LibraryList library{"House", {}, "", {copies.begin(), copies.begin() + 3}};
+    CueList one = listOf({"E1"});
+    const CopyOutcome all = copyAllToCue(store(), one, library, 0);
+    EXPECT_EQ(titlesOf(one), (std::vector<std::string>{"C1", "C2", "C3", "E1"}));
+    ASSERT_EQ(all.loads.size(), 1u);
+    EXPECT_EQ(all.loads[0].deck, 2);
+    EXPECT_EQ(all.loads[0].entry.title, "E1");
+}
+
 TEST_F(Cue, AllToCueInsertsTheWholeListAfterTheSelectionUnchecked) {
     const LibraryList library{"House",
                               {},

@@ -2,6 +2,7 @@
 // loading by click, the double-click guard, moving with Shift, and where dropped songs land.
 
 #include "app/ListView.h"
+#include "cue/view/CueActions.h"
 #include "cue/view/CueGrid.h"
 #include "cue/view/CueModels.h"
 #include "cue/view/CuePanel.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -220,6 +222,26 @@ TEST_F(CueView, ShiftPressAndReleaseElsewhereMovesTheEntryWithoutLoading) {
         EXPECT_TRUE(context.deck(1).filePath.empty());
         EXPECT_FALSE(context.cue.moveMode);
     }
+}
+
+// A sort by a column header is kept like every other edit: on disk a second later.
+TEST_F(CueView, ASortReachesTheCueFileASecondLater) {
+    const auto onDisk = [this] {
+        cue::CueList saved;
+        cue::openCueList(context.dataPath("list"), context.cue.catalog, 1, saved);
+        std::vector<std::string> titles;
+        for (const auto& entry : saved.entries)
+            titles.push_back(entry.title);
+        return titles;
+    };
+    QHeaderView& header = *grid().horizontalHeader();
+    emit header.sectionClicked(cue::kCueTitleColumn);
+    emit header.sectionClicked(cue::kCueTitleColumn);
+    const std::vector<std::string> descending = {"E", "D", "C", "B", "A"};
+    EXPECT_EQ(titles(), descending);
+    EXPECT_TRUE(onDisk().empty());
+    clock.advance(cue::kCueSaveDelayMs);
+    EXPECT_EQ(onDisk(), descending);
 }
 
 TEST_F(CueView, DroppedSongsLandAfterTheEntryUnderTheDropAndTheFirstTwoLoadTheDecks) {

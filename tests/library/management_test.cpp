@@ -114,7 +114,17 @@ TEST_F(Library, SearchMatchesAnyFieldIncludingTheFolderAndReplacesEarlierResults
         EXPECT_EQ(titlesOf(open), step.titles);
         EXPECT_EQ(open.titleHeader, step.titleHeader);
         EXPECT_EQ(namesOf(catalog), step.catalog);
-        EXPECT_EQ(outcome.selectedListRow, static_cast<int>(catalog.entries.size()));
+        if (!step.titles.empty()) {
+            EXPECT_EQ(outcome.selectedListRow, static_cast<int>(catalog.entries.size()));
+            continue;
+        }
+        // Nothing found: no list stands under the empty result, so "save" cannot replace one.
+        EXPECT_EQ(outcome.selectedListRow, 0);
+        const auto lists = catalog.entries;
+        const SaveResult saved = saveSelectedList(folder, open, catalog, outcome.selectedListRow);
+        EXPECT_FALSE(saved.listWritten);
+        EXPECT_FALSE(saved.removedFromCatalog);
+        EXPECT_EQ(catalog.entries, lists);
     }
     EXPECT_FALSE(fs::exists(folder / "zzz.fdj"));
     const std::string written = readFile(folder / kCatalogFileName);

@@ -68,13 +68,51 @@ void loadDue(program::Program& context, const std::vector<DeckLoad>& loads) {
 
 void openSelectedCueList(program::Program& context) {
     CueState& cue = context.cue;
+    cue.unsaved = false;
     if (openCueList(listFolder(context), cue.catalog, cue.selectedCueListRow, cue.list) ==
         CueOpen::Corrupt)
         context.warn("Cue list is corrupt...");
     keepSelectionOnEntries(context);
 }
 
+// A data folder that has no cue list gets an empty one, so the queue always has a file to go to.
+void keepACueList(program::Program& context) {
+    CueState& cue = context.cue;
+    if (!startWithCueList(listFolder(context), cue.catalog, cue.list)) return;
+    cue.selectedCueListRow = 1;
+    cue.unsaved = false;
+    keepSelectionOnEntries(context);
+}
+
+void writeCueEdits(program::Program& context) {
+    CueState& cue = context.cue;
+    const FileResult stored =
+        storeCueList(listFolder(context), cue.list, cue.catalog, cue.selectedCueListRow);
+    cue.unsaved = false;
+    if (!stored.ok) context.warn(stored.error);
+}
+
 } // namespace
+
+void noteCueEdited(program::Program& context) {
+    CueState& cue = context.cue;
+    if (!cue.saveTimer)
+        cue.saveTimer = context.clock.makeTimer(kCueSaveDelayMs, true, [&context] {
+            // A crossfade is not held up by the disk; the edits wait for its end.
+            if (context.automix.mixInProgress)
+                context.cue.saveTimer->start();
+            else
+                saveCueEdits(context);
+        });
+    cue.unsaved = true;
+    cue.saveTimer->start();
+}
+
+void saveCueEdits(program::Program& context) {
+    CueState& cue = context.cue;
+    if (cue.saveTimer) cue.saveTimer->stop();
+    if (cue.unsaved) writeCueEdits(context);
+}
 
 void holdClicks(program::Program& context) {
     CueState& cue = context.cue;
@@ -111,8 +149,10 @@ void releaseEntry(program::Program& context, int row) {
         return;
     }
     if (cue.moveMode) {
-        if (isEntry(context, cue.moveFromRow) && isEntry(context, row) && row != cue.moveFromRow)
+        if (isEntry(context, cue.moveFromRow) && isEntry(context, row) && row != cue.moveFromRow) {
             cue.selectedCueRow = moveCueEntry(cue.list, cue.moveFromRow, row);
+            noteCueEdited(context);
+        }
         cue.moveMode = false;
         cue.moveFromRow = 0;
         return;
@@ -155,6 +195,7 @@ void copyFromLibrary(program::Program& context, const std::vector<library::Libra
         copyToCue({listFolder(context), cue.catalog, cue.selectedCueListRow}, cue.list, request);
     for (int i = 0; i < outcome.skipped; ++i)
         context.warn(kNotCopied);
+    if (outcome.copied > 0) cue.unsaved = false; // the save took every edit along
     if (!outcome.save.ok) context.warn(outcome.save.error);
     cue.selectedCueRow = outcome.selectedRow;
     keepSelectionOnEntries(context);
@@ -168,6 +209,7 @@ void copyAllFromLibrary(program::Program& context) {
     const CopyOutcome outcome =
         copyAllToCue({listFolder(context), cue.catalog, cue.selectedCueListRow}, cue.list,
                      context.library.list, cue.selectedCueRow);
+    cue.unsaved = false;
     if (!outcome.save.ok) context.warn(outcome.save.error);
     cue.selectedCueRow = outcome.selectedRow;
     keepSelectionOnEntries(context);
@@ -175,8 +217,9 @@ void copyAllFromLibrary(program::Program& context) {
 }
 
 void removeSelectedCueEntry(program::Program& context) {
-    if (removeCueEntry(context.cue.list, context.cue.selectedCueRow))
-        keepSelectionOnEntries(context);
+    if (!removeCueEntry(context.cue.list, context.cue.selectedCueRow)) return;
+    keepSelectionOnEntries(context);
+    noteCueEdited(context);
 }
 
 void clearCue(program::Program& context) {
@@ -185,6 +228,7 @@ void clearCue(program::Program& context) {
     clearCueList(context.cue.list);
     context.cue.selectedCueRow = 0;
     context.cue.moveMode = false;
+    noteCueEdited(context);
 }
 
 void saveCue(program::Program& context) {
@@ -192,6 +236,7 @@ void saveCue(program::Program& context) {
     if (context.automix.mixInProgress) return;
     const FileResult saved =
         saveCueList(listFolder(context), cue.list, cue.catalog, cue.selectedCueListRow);
+    cue.unsaved = false;
     if (!saved.ok) context.warn(saved.error);
     keepSelectionOnEntries(context);
     cue.moveMode = false;
@@ -199,6 +244,7 @@ void saveCue(program::Program& context) {
 
 void selectCueList(program::Program& context, int row) {
     if (!cueListName(context.cue.catalog, row)) return;
+    saveCueEdits(context); // they belong to the list that closes
     context.cue.selectedCueListRow = row;
     openSelectedCueList(context);
 }
@@ -206,6 +252,8 @@ void selectCueList(program::Program& context, int row) {
 bool createNamedCueList(program::Program& context, const std::string& name) {
     CueState& cue = context.cue;
     if (context.automix.mixInProgress) return false;
+    // The open list keeps its edits; the new one starts as a copy of them.
+    saveCueEdits(context);
     const CreateCueOutcome outcome =
         createCueList(listFolder(context), cue.catalog, name, cue.list);
     if (!outcome.created) return false;
@@ -222,11 +270,18 @@ void deleteSelectedCueList(program::Program& context) {
     if (context.automix.mixInProgress || !name) return;
     if (!context.ui.ask || !context.ui.ask("Do you want to delete the cue list " + *name + " ?"))
         return;
+    if (cue.saveTimer) cue.saveTimer->stop();
+    cue.unsaved = false; // what waits belongs to the list that goes
     const DeleteCueOutcome outcome =
         deleteCueList(listFolder(context), cue.catalog, cue.selectedCueListRow, cue.list);
     if (!outcome.result.ok) context.warn(outcome.result.error);
     cue.selectedCueListRow = outcome.listRow;
     if (outcome.opened == CueOpen::Corrupt) context.warn("Cue list is corrupt...");
+    if (cue.catalog.names.empty()) {
+        // The last cue list went: the queue starts again, empty, in a new one.
+        cue.list.entries.clear();
+        keepACueList(context);
+    }
     keepSelectionOnEntries(context);
     cue.moveMode = false;
 }

@@ -33,8 +33,8 @@ void copyFromLibrary(program::Program& context, const std::vector<library::Libra
                      int insertionRow);
 void copyAllFromLibrary(program::Program& context); // "all>cue"
 
-void removeSelectedCueEntry(program::Program& context); // the Delete key; not saved
-void clearCue(program::Program& context);               // "clear"; not saved
+void removeSelectedCueEntry(program::Program& context); // the Delete key
+void clearCue(program::Program& context);               // "clear"
 void saveCue(program::Program& context);                // "save"
 
 // The cue-list catalog.
@@ -47,5 +47,13 @@ void sortCueListNames(program::Program& context, bool ascending);
 
 // Keeps `clickGuard` set for the next 500 ms at least.
 void holdClicks(program::Program& context);
+
+// The open cue list changed in a way that has no save of its own (delete, move, sort, clear):
+// it is written a second after the last such change, so a crash or a quit loses nothing. The
+// write waits while a crossfade runs.
+void noteCueEdited(program::Program& context);
+inline constexpr int kCueSaveDelayMs = 1000;
+// Writes those changes now, if any wait (shut-down, or before another cue list opens).
+void saveCueEdits(program::Program& context);
 
 } // namespace corvala::cue

@@ -224,6 +224,7 @@ void CuePanel::run(void (*action)(program::Program&)) {
 void CuePanel::sortEntries(int column) {
     if (shiftHeld()) return;
     model_->sortByColumn(column, entriesOrder_.next());
+    noteCueEdited(context_);
     showSelection();
 }
 

@@ -269,7 +269,9 @@ void LibraryPanel::startNewList() {
 
 void LibraryPanel::startAddToList() {
     if (context_.automix.mixInProgress || addRun_->running()) return;
-    if (context_.library.catalog.entries.empty()) {
+    // Without a selected list (after a search that found nothing) the files would be saved
+    // into a list no catalog row names.
+    if (!catalogRow(context_.library.catalog, context_.library.selectedListRow)) {
         context_.warn("First create a list with the NEW button then add files into it...");
         return;
     }

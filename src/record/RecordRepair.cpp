@@ -1,0 +1,108 @@
+#include "record/RecordRepair.h"
+
+#include "record/RecordList.h"
+#include "record/RecordName.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace corvala::record {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kHeaderBytes = 44;
+constexpr std::uint64_t kFrameBytes = 4; // 16-bit stereo
+// The most data a RIFF size can count, in whole frames.
+constexpr std::uint64_t kMostDataBytes =
+    (0xFFFFFFFFull - (kHeaderBytes - 8)) / kFrameBytes * kFrameBytes;
+
+using Header = std::array<unsigned char, kHeaderBytes>;
+
+std::uint32_t le(const Header& header, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | header[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+void putLe32(Header& header, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+        header[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+bool tagAt(const Header& header, std::size_t at, const char* tag) {
+    return std::memcmp(header.data() + at, tag, 4) == 0;
+}
+
+// The header the recorder writes: 16-bit stereo PCM at 44 100 Hz, the data right after it.
+bool recorderFormat(const Header& h) {
+    return tagAt(h, 0, "RIFF") && tagAt(h, 8, "WAVE") && tagAt(h, 12, "fmt ") &&
+           le(h, 16, 4) == 16 && le(h, 20, 2) == 1 && le(h, 22, 2) == 2 && le(h, 24, 4) == 44100 &&
+           le(h, 32, 2) == kFrameBytes && le(h, 34, 2) == 16 && tagAt(h, 36, "data");
+}
+
+bool readHeader(const fs::path& path, Header& header) {
+    std::ifstream in(path, std::ios::binary);
+    return in.read(reinterpret_cast<char*>(header.data()), kHeaderBytes).gcount() ==
+           static_cast<std::streamsize>(kHeaderBytes);
+}
+
+bool isRecordingName(const fs::path& path) {
+    const std::string name = path.filename().string();
+    return name.starts_with("cVa_") && path.extension() == ".wav";
+}
+
+} // namespace
+
+bool repairRecordingHeader(const std::string& path) {
+    std::error_code error;
+    const std::uint64_t size = fs::file_size(path, error);
+    Header header{};
+    if (error || size < kHeaderBytes || !readHeader(path, header) || !recorderFormat(header))
+        return false;
+    const std::uint64_t frames = (size - kHeaderBytes) / kFrameBytes * kFrameBytes;
+    // Beyond what a header can count the audio stays; the header counts what it can.
+    const bool counted = frames <= kMostDataBytes;
+    const std::uint64_t data = std::min(frames, kMostDataBytes);
+    const bool headerRight =
+        le(header, 40, 4) == data && le(header, 4, 4) == data + kHeaderBytes - 8;
+    if (headerRight && (!counted || size == kHeaderBytes + data)) return false;
+    if (counted && size != kHeaderBytes + data) fs::resize_file(path, kHeaderBytes + data, error);
+    if (error) return false;
+    putLe32(header, 4, static_cast<std::uint32_t>(data + kHeaderBytes - 8));
+    putLe32(header, 40, static_cast<std::uint32_t>(data));
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes);
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::vector<std::string> repairCutRecordings(const std::string& recordFolder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(recordFolder, error))
+        if (item.is_regular_file(error) && isRecordingName(item.path()))
+            files.push_back(item.path().string());
+    std::sort(files.begin(), files.end());
+    std::erase_if(files, [](const std::string& file) { return !repairRecordingHeader(file); });
+    return files;
+}
+
+void listCutRecordings(RecordDesk desk) {
+    for (const std::string& file : repairCutRecordings(desk.app.dataPath("record"))) {
+        // The year the recording was made, from its name: cVa_yyyy_...
+        const std::string year = recordTitle(file).substr(4, 4);
+        std::string error;
+        if (!addToRecordList(desk.app.engine, desk.app.dataPath("list"), desk.library,
+                             {file, "", year}, error))
+            desk.app.warn(error);
+    }
+}
+
+} // namespace corvala::record
