@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,6 +43,9 @@ struct AutomixState {
     int progressBase = 0;
     std::int64_t resumedAtMs = 0;
     bool rampCounting = false;
+    // The ramp never outlasts the outgoing song: what it had left when the mix started (or
+    // turned back). A song not much longer than the slide time goes out in what it has.
+    int rampLimitMs = std::numeric_limits<int>::max();
 
     // Slide time controls.
     SlideChoice slideChoice = SlideChoice::Medium;
