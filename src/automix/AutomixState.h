@@ -71,8 +71,10 @@ struct AutomixState {
     // Observers of the mixes, for progress reports; either may be empty.
     std::function<void(int incomingDeck)> onMixStarted;
     std::function<void(int incomingDeck)> onMixFinished;
-    // Asked when the incoming song ends during its own crossfade, before the next song takes its
-    // place: false lets the crossfade finish without one (a render's last song). Empty: it does.
+    // Asked before a next song follows the incoming one out of turn: when the incoming song ends
+    // during its own crossfade (`mixRunning` still set), and when a crossfade finishes with the
+    // incoming song already past its mix-out point. False lets it end without one (a render's
+    // last song). Empty: it follows.
     std::function<bool(int incomingDeck)> nextMayFollow;
 };
 

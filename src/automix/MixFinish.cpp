@@ -133,9 +133,10 @@ void turnBack(AutomixContext& context) {
 // may have ended with no tick running to notice. Instant mixes finish as they start, so they
 // are left to the ticks: a list of very short songs would otherwise run through at once.
 void followAtOnce(AutomixContext& context, deck::DeckState& in) {
-    if (context.automix.automixFadeMs == 0 || !nextSongTimer(context).isActive() ||
-        !mixOutReached(context, in))
+    const AutomixState& a = context.automix;
+    if (a.automixFadeMs == 0 || !nextSongTimer(context).isActive() || !mixOutReached(context, in))
         return;
+    if (a.nextMayFollow && !a.nextMayFollow(in.id.number)) return;
     nextSongTimer(context).stop();
     loadNextSong(context);
     fireMix(context, in);
