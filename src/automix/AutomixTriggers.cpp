@@ -11,9 +11,6 @@ namespace corvala::automix {
 namespace {
 constexpr int kPrepareAheadMs = 6000;
 constexpr std::int32_t kFired = 10000000; // beyond any track: fires once per load
-} // namespace
-
-namespace {
 
 bool automixes(const AutomixContext& context) {
     return context.automix.automixOn && context.cue.list.entries.size() >= 2;

@@ -160,7 +160,8 @@ int nextCueRow(int current, const std::vector<cue::CueEntry>& entries,
             return std::find(heard.begin(), heard.begin() + std::ptrdiff_t(avoided), path) ==
                    heard.begin() + std::ptrdiff_t(avoided);
         };
-        const int row = randomOrder ? randomRow(count, free, random) : rowAfter(current, count, free);
+        const int row =
+            randomOrder ? randomRow(count, free, random) : rowAfter(current, count, free);
         if (row > 0 || avoided == 0) return row > 0 ? row : 1;
     }
 }

@@ -125,9 +125,8 @@ TEST(AutomixOnAir, TheSongAfterAShortOneIsNeverStartedAgainWhileItFadesOut) {
     // Then the list goes on: the short song again, and song 1 after it.
     const auto [secondFrom, secondTo] = heardWindows(second, kHeard);
     EXPECT_GT(secondTo * kWindowSec, mixStart + 11.0);
-    EXPECT_LE(longestQuietRun(run.master, std::size_t(heardWindows(first, kHeard).first) *
-                                              kWindowFrames,
-                              0.05),
+    EXPECT_LE(longestQuietRun(run.master,
+                              std::size_t(heardWindows(first, kHeard).first) * kWindowFrames, 0.05),
               1);
     EXPECT_GE(run.finishedMixes(), 3u);
 }
@@ -222,8 +221,8 @@ TEST(AutomixOnAir, ALevelNumberClickHoldsTheRampAndNeverStrandsIt) {
             EXPECT_NEAR(released, 20.0, 0.1); // song 1's end carried the ramp on
         EXPECT_NEAR(levelAt(second, released + 1.5), 0.625, 0.03);
         EXPECT_NEAR(levelAt(second, released + 3.2), 1.0, 0.03);
-        EXPECT_LE(longestQuietRun(run.master, std::size_t(heardWindows(first, kHeard).first) *
-                                                  kWindowFrames,
+        EXPECT_LE(longestQuietRun(run.master,
+                                  std::size_t(heardWindows(first, kHeard).first) * kWindowFrames,
                                   0.05),
                   1);
     }

@@ -209,8 +209,8 @@ TEST(Render, RandomOrderNeverFollowsASongWithItself) {
     TempDir dir;
     const std::string cueList = writeToneList(dir, {9, 9, 9});
     const std::string wavPath = dir.file("mix.wav");
-    const RenderRun run = runRender(quoted(cueList) + " -o " + quoted(wavPath) +
-                                    " --slide 2 --random --songs 30");
+    const RenderRun run =
+        runRender(quoted(cueList) + " -o " + quoted(wavPath) + " --slide 2 --random --songs 30");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("songs: 30, mixes: 30"), std::string::npos) << run.output;
     // "00:12.040  mix 3: Tone 2 (deck 1) with Tone 3"
