@@ -28,8 +28,13 @@ void toggleRandom(AutomixContext& context);  // "rando"
 
 // A hand on a deck fader or the crossfader ends the automix: the decks stay as they are.
 void takeOverManually(AutomixContext& context);
-// A click on a deck's level label only stops the mix timer.
-void stopMixTimer(AutomixContext& context);
+// A click on a deck's level label holds the running ramp as F4 does, shown by the mix-pause
+// indicator, with the displays running; F4 or the pause button carry it on, and so does the
+// end of the outgoing song. The ramp is never left stopped with the mix still marked running.
+void pauseRamp(AutomixContext& context);
+// A held crossfade whose outgoing song has played to its end has nothing left to hold: its ramp
+// carries on to the end.
+void releaseSpentHold(AutomixContext& context);
 
 // For pause-all: whether the mix timer runs; stopping it keeping the ramp's progress, and
 // starting it again from there.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,6 +43,9 @@ struct AutomixState {
     int progressBase = 0;
     std::int64_t resumedAtMs = 0;
     bool rampCounting = false;
+    // The ramp never outlasts the outgoing song: what it had left when the mix started (or
+    // turned back). A song not much longer than the slide time goes out in what it has.
+    int rampLimitMs = std::numeric_limits<int>::max();
 
     // Slide time controls.
     SlideChoice slideChoice = SlideChoice::Medium;
@@ -66,8 +70,10 @@ struct AutomixState {
     // Observers of the mixes, for progress reports; either may be empty.
     std::function<void(int incomingDeck)> onMixStarted;
     std::function<void(int incomingDeck)> onMixFinished;
-    // Asked when the incoming song ends during its own crossfade, before the next song takes its
-    // place: false lets the crossfade finish without one (a render's last song). Empty: it does.
+    // Asked before a next song follows the incoming one out of turn: when the incoming song ends
+    // during its own crossfade (`mixRunning` still set), and when a crossfade finishes with the
+    // incoming song already past its mix-out point. False lets it end without one (a render's
+    // last song). Empty: it follows.
     std::function<bool(int incomingDeck)> nextMayFollow;
 };
 

@@ -1,8 +1,13 @@
 #include "automix/AutomixTimers.h"
 
+#include "audio/AudioEngine.h"
 #include "automix/AutomixContext.h"
 #include "automix/MixFinish.h"
 #include "automix/MixRamp.h"
+#include "deck/DeckTicker.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace corvala::automix {
 
@@ -57,6 +62,22 @@ void countRampFrom(AutomixContext& context, int progressMs) {
     a.progressBase = progressMs;
     a.resumedAtMs = context.clock.nowMs();
     a.rampCounting = true;
+}
+
+int rampLength(const AutomixContext& context) {
+    return std::min(context.automix.automixFadeMs, context.automix.rampLimitMs);
+}
+
+void limitRampTo(AutomixContext& context, const deck::DeckState& deck) {
+    AutomixState& a = context.automix;
+    a.rampLimitMs = std::numeric_limits<int>::max();
+    const audio::Handle channel = deck.streams.channel();
+    if (endedByItself(deck)) a.rampLimitMs = 0;
+    if (!channel || deck.reversePlaying || !deck::deckSounding(deck)) return;
+    auto& engine = context.engine;
+    const std::int64_t left = engine.length(channel) - engine.position(channel);
+    const double seconds = engine.bytesToSeconds(channel, std::max<std::int64_t>(left, 0));
+    if (seconds >= 0) a.rampLimitMs = static_cast<int>(std::lround(seconds * 1000.0));
 }
 
 } // namespace corvala::automix

@@ -1,9 +1,13 @@
 #pragma once
 // The automix engine's timers, made on first use from the clock, and the audio
-// time the running ramp has covered.
+// time the running ramp has covered and may last.
 
 namespace corvala::context {
 class Timer;
+}
+
+namespace corvala::deck {
+struct DeckState;
 }
 
 namespace corvala::automix {
@@ -19,5 +23,10 @@ context::Timer& slidePanelTimer(AutomixContext& context);
 int rampProgress(const AutomixContext& context);
 // Starts counting the ramp's time from its progress so far.
 void countRampFrom(AutomixContext& context, int progressMs);
+// How long the running ramp lasts: the slide time, or less when the outgoing song ends sooner.
+int rampLength(const AutomixContext& context);
+// Bounds the ramp by what the deck has left to play from here: nothing when it has played to
+// its end, no bound when it does not play forwards.
+void limitRampTo(AutomixContext& context, const deck::DeckState& deck);
 
 } // namespace corvala::automix

@@ -3,6 +3,7 @@
 
 #include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
+#include "automix/MixFinish.h"
 
 namespace corvala::automix {
 
@@ -69,8 +70,14 @@ void takeOverManually(AutomixContext& context) {
     context.refresh();
 }
 
-void stopMixTimer(AutomixContext& context) {
-    mixTimer(context).stop();
+void pauseRamp(AutomixContext& context) {
+    const AutomixState& a = context.automix;
+    if (a.mixRunning && !a.mixPaused) pauseMix(context);
+}
+
+void releaseSpentHold(AutomixContext& context) {
+    const AutomixState& a = context.automix;
+    if (a.mixRunning && a.mixPaused && endedByItself(outgoingDeck(context))) pauseMix(context);
 }
 
 } // namespace corvala::automix

@@ -111,6 +111,21 @@ void rampVolumes(AutomixContext& context, double p) {
     rampOutgoing(context, outgoingDeck(context), p);
 }
 
+void beginRamp(AutomixContext& context) {
+    AutomixState& a = context.automix;
+    for (const deck::DeckState& deck : context.decks) {
+        const std::size_t i = std::size_t(deck.id.number - 1);
+        const mixer::DeckMixer& mixer = context.mixer.deck(deck.id.number);
+        a.startLevel[i] = static_cast<float>(mixer.faderLevel());
+        a.startTop[i] = mixer.fader.offset;
+    }
+    a.startCrossfader = context.mixer.crossfader.offset;
+    a.mixProgress = 0;
+    a.displayPhase = 0;
+    limitRampTo(context, outgoingDeck(context));
+    countRampFrom(context, 0);
+}
+
 void tickMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     mixTimer(context).stop();
@@ -118,13 +133,13 @@ void tickMix(AutomixContext& context) {
     context.heartbeat.pause();
     context.heartbeat.disableWatchdog();
     a.mixProgress = rampProgress(context);
-    const int fadeMs = context.automix.automixFadeMs;
-    if (fadeMs == 0 || a.mixProgress > fadeMs - 1) {
+    const int fadeMs = rampLength(context);
+    if (fadeMs <= 0 || a.mixProgress > fadeMs - 1) {
         rampVolumes(context, 1.0); // the ramp ends where it was heading, whatever the tick rate
         finishMix(context);
         return;
     }
-    if (fadeMs > kQuietDisplayMs) refreshDisplays(context);
+    if (a.automixFadeMs > kQuietDisplayMs) refreshDisplays(context);
     rampVolumes(context, double(a.mixProgress) / fadeMs);
     if (context.automix.mixInProgress && !a.mixPaused) mixTimer(context).start();
 }

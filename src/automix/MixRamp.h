@@ -6,6 +6,9 @@ namespace corvala::automix {
 
 struct AutomixContext;
 
+// Takes each deck's level from its fader knob as the ramp's start and counts the ramp from 0,
+// bounded by what the outgoing song has left.
+void beginRamp(AutomixContext& context);
 void tickMix(AutomixContext& context);
 // Sets both decks' volumes and knobs for ramp position p (0 at the start, 1 at the end).
 void rampVolumes(AutomixContext& context, double p);

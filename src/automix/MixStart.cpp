@@ -5,6 +5,7 @@
 #include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
 #include "automix/MixFinish.h"
+#include "automix/MixRamp.h"
 #include "deck/DeckOperations.h"
 #include "mixer/DeckVolume.h"
 #include "mixer/MonitorVolume.h"
@@ -18,7 +19,19 @@ bool blank(const std::string& path) {
     return text::trimmed(path).empty();
 }
 
-void flipDirection(AutomixState& a) {
+bool playing(const deck::DeckState& deck) {
+    return deck.streams.activity() == audio::Activity::Playing;
+}
+
+// As at a mix-out point, the deck that plays goes out and the other comes in; an idle deck is
+// never faded out while the one on air stays. With both or neither playing the mixes alternate.
+void chooseDirection(AutomixContext& context) {
+    AutomixState& a = context.automix;
+    const bool one = playing(context.deck(1));
+    if (one != playing(context.deck(2))) {
+        a.mixDirection = one ? MixDirection::ToDeck2 : MixDirection::ToDeck1;
+        return;
+    }
     a.mixDirection =
         a.mixDirection == MixDirection::ToDeck1 ? MixDirection::ToDeck2 : MixDirection::ToDeck1;
 }
@@ -32,10 +45,6 @@ std::string refusal(AutomixContext& context) {
     return {};
 }
 
-bool playing(const deck::DeckState& deck) {
-    return deck.streams.activity() == audio::Activity::Playing;
-}
-
 void prepareIdleDecks(AutomixContext& context) {
     for (deck::DeckState& deck : context.decks) {
         if (deck.streams.channel()) continue;
@@ -46,18 +55,15 @@ void prepareIdleDecks(AutomixContext& context) {
 }
 
 // The incoming deck always comes in; the outgoing one is started only if it has a level to
-// fade out from.
+// fade out from, and not when its song has already played to its end.
 void startDecks(AutomixContext& context) {
-    AutomixState& a = context.automix;
     const deck::DeckState& in = incomingDeck(context);
     for (deck::DeckState& deck : context.decks) {
         if (!deck.streams.channel()) continue;
-        const std::size_t i = std::size_t(deck.id.number - 1);
         mixer::DeckMixer& mixer = context.mixer.deck(deck.id.number);
-        a.startLevel[i] = static_cast<float>(mixer.faderLevel());
-        a.startTop[i] = mixer.fader.offset;
         const bool incoming = &deck == &in;
-        if (!playing(deck) && (incoming || a.startLevel[i] > 0.0f)) {
+        const bool toFade = mixer.faderLevel() > 0.0 && !endedByItself(deck);
+        if (!playing(deck) && (incoming || toFade)) {
             if (deck.streams.activity() == audio::Activity::Paused)
                 deck::resumeDeck(context, deck);
             else
@@ -85,7 +91,7 @@ void requestMix(AutomixContext& context) {
     if (!refused.empty()) {
         context.inform(refused);
     } else {
-        flipDirection(a);
+        chooseDirection(context);
         startMix(context);
     }
     a.requestBusy = false;
@@ -101,11 +107,8 @@ void startMix(AutomixContext& context) {
         a.mixPaused = false;
         startDecks(context);
     }
-    a.startCrossfader = context.mixer.crossfader.offset;
-    a.mixProgress = 0;
-    a.displayPhase = 0;
+    beginRamp(context);
     a.mixRunning = true;
-    countRampFrom(context, 0);
     if (a.onMixStarted) a.onMixStarted(incomingDeck(context).id.number);
     if (context.automix.automixFadeMs == 0) {
         finishMix(context);

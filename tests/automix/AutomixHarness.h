@@ -38,10 +38,16 @@ struct AutomixHarness : AppHarness {
 
     // One entry per length, "Song 1", "Song 2", ... each a sine of its own pitch.
     void makeCueList(const std::vector<int>& seconds) {
-        for (std::size_t i = 0; i < seconds.size(); ++i) {
+        std::vector<int> ms;
+        for (int s : seconds)
+            ms.push_back(s * 1000);
+        makeCueListMs(ms);
+    }
+    void makeCueListMs(const std::vector<int>& ms) {
+        for (std::size_t i = 0; i < ms.size(); ++i) {
             const std::string name = "song" + std::to_string(i + 1) + ".wav";
             const auto path = writeSine(dir, name, FixtureFormat::Wav16, 44100, 2,
-                                        44100LL * seconds[i], 500.0 * double(i + 1));
+                                        441LL * ms[i] / 10, 500.0 * double(i + 1));
             context.cue.list.entries.push_back(
                 cueEntry(path, "Song " + std::to_string(i + 1), "00:10.000"));
         }

@@ -4,6 +4,7 @@
 
 #include "automix/AutomixHarness.h"
 #include "automix/MixFinish.h"
+#include "automix/MixLevels.h"
 #include "mixer/DeckVolume.h"
 
 #include <gtest/gtest.h>
@@ -13,51 +14,9 @@
 
 using namespace corvala;
 using automix::MixDirection;
+using namespace corvala::testing::levels;
 
 namespace {
-
-constexpr int kWindowFrames = 441; // 10 ms: every song's pitch (a multiple of 500 Hz) fits it
-constexpr double kWindowSec = kWindowFrames / 44100.0;
-
-// How loud the song of pitch `hz` is in each 10 ms window of a recording: the amplitude of that
-// frequency, 1 for one fixture song at full volume.
-std::vector<double> songLevels(const std::vector<float>& mono, double hz) {
-    std::vector<double> levels;
-    for (std::size_t start = 0; start + kWindowFrames <= mono.size(); start += kWindowFrames) {
-        double re = 0, im = 0;
-        for (int i = 0; i < kWindowFrames; ++i) {
-            const double phase = 2 * std::numbers::pi * hz * i / 44100.0;
-            re += mono[start + std::size_t(i)] * std::cos(phase);
-            im += mono[start + std::size_t(i)] * std::sin(phase);
-        }
-        levels.push_back(2 * std::hypot(re, im) / kWindowFrames / 0.5);
-    }
-    return levels;
-}
-
-// The first and the last window in which a level reaches `floor`; -1 when it never does.
-std::pair<int, int> heardWindows(const std::vector<double>& levels, double floor) {
-    int first = -1, last = -1;
-    for (int k = 0; k < int(levels.size()); ++k) {
-        if (levels[std::size_t(k)] < floor) continue;
-        if (first < 0) first = k;
-        last = k;
-    }
-    return {first, last};
-}
-
-// The longest run of 10 ms windows, from `from` on, whose loudness stays under `floor`.
-int longestQuietRun(const std::vector<float>& mono, std::size_t from, double floor) {
-    int run = 0, longest = 0;
-    for (std::size_t start = from; start + kWindowFrames <= mono.size(); start += kWindowFrames) {
-        double sum = 0;
-        for (int i = 0; i < kWindowFrames; ++i)
-            sum += double(mono[start + std::size_t(i)]) * mono[start + std::size_t(i)];
-        run = std::sqrt(sum / kWindowFrames) < floor ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
 
 class Automix : public ::testing::Test, protected corvala::testing::AutomixHarness {
   protected:
@@ -228,14 +187,49 @@ TEST(NextCueRow, FollowsTheListWrapsAndNeverRepeatsTheIncomingSong) {
         {9, "", 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(automix::nextCueRow(c.current, entries, c.incoming, false, random), c.next)
+        EXPECT_EQ(automix::nextCueRow(c.current, entries, {c.incoming}, false, random), c.next)
             << c.current;
+    // At random, the song just played never comes again; the others come alike.
     std::array<int, 4> seen{};
     for (int i = 0; i < 300; ++i)
-        ++seen[std::size_t(automix::nextCueRow(1, entries, "/music/2.mp3", true, random))];
+        ++seen[std::size_t(automix::nextCueRow(1, entries, {"/music/2.mp3"}, true, random))];
     EXPECT_EQ(seen[0], 0);
-    for (int row = 1; row <= 3; ++row)
-        EXPECT_GT(seen[std::size_t(row)], 60) << row;
+    EXPECT_EQ(seen[2], 0);
+    for (int row : {1, 3})
+        EXPECT_GT(seen[std::size_t(row)], 110) << row;
+}
+
+TEST(NextCueRow, PassesOverEverySongBeingHeardAndFallsBackWhenNoneIsLeft) {
+    std::vector<cue::CueEntry> entries(3);
+    for (int i = 0; i < 3; ++i)
+        entries[std::size_t(i)].path = "/music/" + std::to_string(i + 1) + ".mp3";
+    std::mt19937 random(11);
+    struct Case {
+        std::vector<cue::CueEntry> list;
+        int current;
+        std::vector<std::string> heard; // the incoming song first
+        bool randomOrder;
+        int next;
+    };
+    const std::vector<cue::CueEntry> two(entries.begin(), entries.begin() + 2);
+    const Case cases[] = {
+        {entries, 1, {"/music/2.mp3", "/music/3.mp3"}, false, 1},
+        {entries, 1, {"/music/2.mp3", "/music/3.mp3"}, true, 1},
+        {entries, 3, {"/music/1.mp3", "/music/2.mp3"}, true, 3},
+        // Two songs, both heard: the one still fading out is next, never the one that ended.
+        {two, 1, {"/music/2.mp3", "/music/1.mp3"}, false, 1},
+        {two, 1, {"/music/2.mp3", "/music/1.mp3"}, true, 1},
+        {two, 2, {"/music/1.mp3"}, true, 2},
+        // One song: it is all there is.
+        {{entries[0]}, 1, {"/music/1.mp3"}, false, 1},
+        {{entries[0]}, 1, {"/music/1.mp3"}, true, 1},
+    };
+    for (const auto& c : cases)
+        for (int draw = 0; draw < 20; ++draw)
+            EXPECT_EQ(automix::nextCueRow(c.current, c.list, c.heard, c.randomOrder, random),
+                      c.next)
+                << c.list.size() << " entries, current " << c.current << ", random "
+                << c.randomOrder;
 }
 
 TEST(AutomixRuns, DecksAlreadyAtTheirEndLevelAreNotRamped) {

@@ -1,6 +1,7 @@
 // The mixer panel under the offscreen platform: presses on its controls reach the mixer and
 // automix operations.
 
+#include "automix/Automix.h"
 #include "mixer/MixerHarness.h"
 #include "mixer/view/MixerLayout.h"
 #include "mixer/view/MixerPanel.h"
@@ -96,6 +97,31 @@ TEST_F(Panel, DraggingADeckFaderTakesOverAndMovesTheDeckVolume) {
     EXPECT_EQ(volumeOf(deck), 0.0f);
     EXPECT_FALSE(context.mixer.readoutShown);
     EXPECT_TRUE(context.heartbeat.watchdogArmed());
+}
+
+TEST_F(Panel, ALevelNumberClickDuringACrossfadeHoldsTheRampUntilThePauseButton) {
+    deck::DeckState& one = playing(1);
+    playing(2);
+    context.cue.list.entries = {entry(one.filePath, "a"), entry(one.filePath, "b")};
+    context.automix.automixOn = false; // this one mix only
+    automix::requestMix(context);      // deck 1 goes out
+    clock.advance(1000);
+    click("level1");
+    const auto& a = context.automix;
+    EXPECT_TRUE(a.mixRunning);
+    EXPECT_TRUE(a.mixPaused);
+    EXPECT_FALSE(a.mixInProgress); // the displays are the heartbeat's again
+    const float held = volumeOf(one);
+    EXPECT_NEAR(held, 1.0f - 1000.0f / 8000.0f, 0.01f);
+    clock.advance(2000);
+    EXPECT_EQ(volumeOf(one), held);
+    EXPECT_TRUE(context.heartbeat.isBeating());
+    click("mixpause");
+    EXPECT_TRUE(a.mixInProgress);
+    clock.advance(2000);
+    EXPECT_NEAR(volumeOf(one), 1.0f - 3000.0f / 8000.0f, 0.01f);
+    clock.advance(6000);
+    EXPECT_FALSE(a.mixRunning);
 }
 
 } // namespace

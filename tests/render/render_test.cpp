@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,95 @@ TEST(Render, ThreeSongsCrossfadeAtTheirMixOutPointsForTheSlideTime) {
     // The render ends as the third song has been mixed out.
     const double seconds = double(wav.mono.size()) / kRate;
     EXPECT_NEAR(seconds, songStart + 4.0, 0.03);
+}
+
+// The loudness of each 10 ms window, and the longest run of windows under `floor` in [from, to).
+int longestQuietWindows(const std::vector<float>& mono, std::size_t from, std::size_t to,
+                        double floor) {
+    int run = 0, longest = 0;
+    for (std::size_t start = from * kWindow; start + kWindow <= std::min(mono.size(), to * kWindow);
+         start += kWindow) {
+        double sum = 0;
+        for (int i = 0; i < kWindow; ++i)
+            sum += double(mono[start + std::size_t(i)]) * mono[start + std::size_t(i)];
+        run = std::sqrt(sum / kWindow) < floor ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(Render, SongsJustLongerThanTheSlideTimeAllPlayWithoutASilence) {
+    TempDir dir;
+    const double lengths[] = {30, 8.2, 30, 8.5, 30};
+    std::vector<cue::CueEntry> entries;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "tone" + std::to_string(i + 1) + ".wav";
+        const auto frames = std::int64_t(std::llround(lengths[i] * kRate));
+        entries.push_back(song(corvala::testing::writeSine(dir, name, FixtureFormat::Wav16, kRate,
+                                                           2, frames, 500.0 * (i + 1), kAmplitude),
+                               "Tone " + std::to_string(i + 1), text::formatTime(lengths[i])));
+    }
+    const std::string wavPath = dir.file("mix.wav");
+    const RenderRun run =
+        runRender(quoted(writeCueFile(dir, entries)) + " -o " + quoted(wavPath) + " --slide 8");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("songs: 5, mixes: 5"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ended by itself"), std::string::npos) << run.output;
+
+    const Wav wav = readWav(wavPath);
+    std::vector<std::size_t> firstHeard, lastHeard;
+    for (int i = 0; i < 5; ++i) {
+        const auto levels = toneLevels(wav.mono, 500.0 * (i + 1));
+        std::size_t first = levels.size(), last = 0;
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            if (levels[k] > 0.5) {
+                first = std::min(first, k);
+                last = k;
+            }
+        ASSERT_LT(first, levels.size()) << "tone " << i + 1 << " never at half its level";
+        firstHeard.push_back(first);
+        lastHeard.push_back(last);
+    }
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_GT(firstHeard[i], firstHeard[i - 1]) << "tone " << i + 1 << " in order";
+        EXPECT_LE(firstHeard[i], lastHeard[i - 1] + 1) << "tone " << i + 1 << " without a gap";
+    }
+    // Each short tone plays to its end: what it has left after its own crossfade in is the
+    // crossfade out, so it is above half its level until half that time before its end. Tone 2
+    // cuts in (both faders are up at start-up); tone 4 comes in on an 8 s ramp.
+    const double step = double(kWindow) / kRate;
+    EXPECT_NEAR(double(lastHeard[1] - firstHeard[1] + 1) * step, 8.2 - 0.1, 0.03);
+    EXPECT_NEAR(double(lastHeard[3] - firstHeard[3] + 1) * step, 8.5 - 4.0 - 0.25, 0.03);
+    EXPECT_LE(longestQuietWindows(wav.mono, 0, wav.mono.size() / kWindow, 0.05), 1);
+}
+
+TEST(Render, RandomOrderNeverFollowsASongWithItself) {
+    TempDir dir;
+    const std::string cueList = writeToneList(dir, {9, 9, 9});
+    const std::string wavPath = dir.file("mix.wav");
+    const RenderRun run =
+        runRender(quoted(cueList) + " -o " + quoted(wavPath) + " --slide 2 --random --songs 30");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("songs: 30, mixes: 30"), std::string::npos) << run.output;
+    // "00:12.040  mix 3: Tone 2 (deck 1) with Tone 3"
+    std::istringstream lines(run.output);
+    std::string line, lastIncoming;
+    int mixes = 0;
+    while (std::getline(lines, line)) {
+        const auto mix = line.find("  mix ");
+        if (mix == std::string::npos) continue;
+        const auto colon = line.find(": ", mix);
+        const auto deck = line.find(" (deck ", colon);
+        const auto with = line.find(") with ", deck);
+        ASSERT_NE(with, std::string::npos) << line;
+        const std::string incoming = line.substr(colon + 2, deck - colon - 2);
+        const std::string outgoing = line.substr(with + 7);
+        EXPECT_NE(incoming, outgoing) << line;
+        if (!lastIncoming.empty()) EXPECT_EQ(outgoing, lastIncoming) << line;
+        lastIncoming = incoming;
+        ++mixes;
+    }
+    EXPECT_EQ(mixes, 30) << run.output;
 }
 
 TEST(Render, BadInputIsReportedAndNothingIsRendered) {

@@ -62,8 +62,8 @@ void PlayableEntries::checkNextSong(const deck::DeckState& incoming) {
     auto& automix = context_.automix;
     int row = cue.selectedCueRow + cue.cueRowShift;
     while (row >= 1 && row <= count() && !keepIfPlayable(row))
-        row = automix::nextCueRow(row - 1, cue.list.entries, incoming.filePath, automix.randomOrder,
-                                  automix.random);
+        row = automix::nextCueRow(row - 1, cue.list.entries, {incoming.filePath},
+                                  automix.randomOrder, automix.random);
     cue.cueRowShift = row - cue.selectedCueRow;
 }
 

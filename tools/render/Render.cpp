@@ -135,9 +135,12 @@ void Session::watchMixes() {
              << printable(in.title) << " (deck " << incoming << ") with " << printable(out.title)
              << "\n";
     };
-    // The songs mixed out, the outgoing one and the incoming one that just ended: when they are
-    // all that was asked for, no next song follows and the render ends after this crossfade.
-    automix.nextMayFollow = [this](int) { return summary_.songs + 2 < target(); };
+    // The songs mixed out, the outgoing one while its crossfade runs, and the incoming one: when
+    // they are all that was asked for, no next song follows and the render ends.
+    automix.nextMayFollow = [this](int) {
+        const int outgoing = context_.automix.mixRunning ? 1 : 0;
+        return summary_.songs + outgoing + 1 < target();
+    };
     automix.onMixFinished = [this](int incoming) {
         ++summary_.mixes;
         ++summary_.songs;

@@ -279,7 +279,7 @@ void MixerPanel::pressSwitch(const Control& control) {
     deck::DeckState& deck = c.deck(control.deck == 2 ? 2 : 1);
     switch (control.part) {
     case Part::LevelLabel:
-        automix::stopMixTimer(c);
+        automix::pauseRamp(c);
         break;
     case Part::Mute:
         toggleDeckMute(c, deck);
