@@ -9,8 +9,8 @@
 namespace corvala::program {
 
 Program::Program(audio::AudioEngine& engine, context::Clock& clock)
-    : automix::AutomixContext(engine, clock), scanners{wave::WaveScanner(engine),
-                                                       wave::WaveScanner(engine)} {
+    : automix::AutomixContext(engine, clock), scanners{wave::WaveScanner(engine, clock.jobs()),
+                                                       wave::WaveScanner(engine, clock.jobs())} {
     hooks.loop = points::checkLoop;
     hooks.pitchReset = [this](deck::DeckState& deck) {
         tempo::abortTempoChange(*this, tempoState, deck);

@@ -14,7 +14,6 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
-#include <thread>
 
 using namespace corvala;
 using namespace std::chrono_literals;
@@ -40,16 +39,13 @@ class Turntable : public ::testing::Test, protected fixtures::AppHarness {
         deck::playDeck(context, deck);
         clock.advance(700);
     }
-    // Runs the program's clock while the copy is written in wall time.
+    // Waits for the copy's job, however slowly it is scheduled, then lets the program's poll
+    // take its outcome.
     bool enableScratch() {
         vinyl::enableScratch(turntable());
-        const auto until = std::chrono::steady_clock::now() + 20s;
-        while (vinyl().scratchBuilding) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            clock.advance(vinyl::kCopyPollMs);
-            std::this_thread::sleep_for(2ms);
-        }
-        return vinyl().scratchEnabled;
+        if (vinyl().job) clock.jobs().wait(vinyl().job->job());
+        clock.advance(vinyl::kCopyPollMs);
+        return !vinyl().scratchBuilding && vinyl().scratchEnabled;
     }
     std::int64_t frameOf(audio::Handle handle) { return engine.position(handle) / kFrameBytes; }
     audio::Handle forward() { return deck.streams.channel(); }
