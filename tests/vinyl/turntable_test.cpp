@@ -72,6 +72,8 @@ TEST_F(Turntable, DirectionSwitchesLandOnTheMirroredFrame) {
     const std::int64_t copyFrames = engine.length(reverse()) / kFrameBytes;
     EXPECT_EQ(copyFrames, engine.length(forward()) / kFrameBytes);
     EXPECT_FALSE(playing(reverse())); // primed and waiting
+    // Seconds into the track, so that each round's 800 ms backwards stay inside the record.
+    clock.advance(5000);
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
