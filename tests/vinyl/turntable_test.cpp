@@ -10,13 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
 
 using namespace corvala;
-using namespace std::chrono_literals;
 namespace fixtures = corvala::testing;
 
 namespace {
@@ -264,9 +262,11 @@ TEST_F(Turntable, LoadingAbandonsACopyBeingWritten) {
     EXPECT_TRUE(vinyl().scratchBuilding);
     vinyl::enableScratch(turntable()); // presses are ignored meanwhile
     EXPECT_TRUE(vinyl().scratchBuilding);
-    const auto started = std::chrono::steady_clock::now();
     deck::loadDeckEntry(context, deck, fixtures::cueEntry(song, "Song", "03:20.000"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    // The copy was cancelled and its job ended with the load, however slowly the writer is
+    // scheduled: a copy left to finish would have taken its name.
+    EXPECT_EQ(vinyl().job, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "temp" / "reverse.wav"));
     EXPECT_FALSE(vinyl().scratchBuilding);
     EXPECT_FALSE(vinyl().scratchEnabled);
     EXPECT_EQ(vinyl().scratchLabel, "Enable scratch");
