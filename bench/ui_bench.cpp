@@ -40,7 +40,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -93,11 +92,10 @@ struct Bench {
         if (decks.size() != 2 || !mixer || !list || !title || waves.size() != 2) std::abort();
     }
 
-    // Until no waveform scan runs: the scans fill from threads of their own.
+    // Until no waveform scan runs, however slowly their jobs are scheduled.
     static void waitForScans(const program::Program& context) {
         for (const auto& wave : context.waves)
-            while (wave.scan && wave.scan->scanRunning())
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (wave.scan) context.clock.jobs().wait(wave.scan->job());
     }
 
     // Both tracks scanned as the program scans them after a load, waited for to the end.

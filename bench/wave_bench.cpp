@@ -4,6 +4,7 @@
 // stereo, a tone under noise, written once per run.
 
 #include "audio/AudioEngine.h"
+#include "context/Clock.h"
 #include "support/Fixtures.h"
 #include "wave/WaveScan.h"
 
@@ -14,7 +15,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -82,9 +82,9 @@ void decodeAll(const std::string& path) {
 }
 
 void scanAll(const std::string& path) {
-    WaveScan scan(engine(), ScanRequest{path, 999, false, true});
-    while (scan.scanRunning())
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    static corvala::context::VirtualClock clock;
+    WaveScan scan(engine(), clock.jobs(), ScanRequest{path, 999, false, true});
+    clock.jobs().wait(scan.job());
     if (scan.state() != corvala::wave::ScanState::Finished)
         throw std::runtime_error("the scan did not finish " + path);
 }

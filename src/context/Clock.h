@@ -2,6 +2,9 @@
 // Every timer of the program comes from one Clock. In the program it is Qt's timers and the
 // wall clock; in tests and in the offline renderer it is a virtual clock that renders exactly
 // as much audio as the time it advances, so ticks, triggers and crossfades run in audio time.
+// The clock also starts the program's worker threads (Jobs), so that its holder can wait for them.
+
+#include "context/Jobs.h"
 
 #include <cstdint>
 #include <deque>
@@ -28,7 +31,13 @@ class Timer {
 
 class Clock {
   public:
+    Clock() = default;
     virtual ~Clock() = default;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+
+    // The worker threads; each must be ended by its owner before the clock goes away.
+    Jobs& jobs() { return jobs_; }
     // A stopped timer; `singleShot` timers stop after firing once.
     virtual std::unique_ptr<Timer> makeTimer(int intervalMs, bool singleShot,
                                              std::function<void()> onTimeout) = 0;
@@ -40,6 +49,9 @@ class Clock {
     // Any thread: runs `task` on the user-interface thread soon, after what was posted before it.
     // Never blocks, so a worker can report its steps without waiting for the window.
     virtual void post(std::function<void()> task) = 0;
+
+  private:
+    Jobs jobs_{*this};
 };
 
 // Qt's timers and the wall clock.

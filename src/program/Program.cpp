@@ -8,8 +8,8 @@
 namespace corvala::program {
 
 Program::Program(audio::AudioEngine& engine, context::Clock& clock)
-    : automix::AutomixContext(engine, clock), scanners{wave::WaveScanner(engine),
-                                                       wave::WaveScanner(engine)} {
+    : automix::AutomixContext(engine, clock), scanners{wave::WaveScanner(engine, clock.jobs()),
+                                                       wave::WaveScanner(engine, clock.jobs())} {
     library.adder.detectBpm = [this](const std::string& path) {
         return tempo::detectBpmNow(*this, tempoState, path);
     };

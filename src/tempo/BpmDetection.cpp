@@ -103,11 +103,11 @@ void detectBpm(deck::DeckContext& context, library::LibraryState& library, Tempo
     };
     reports.stepped = look;
     state.bpmJob = std::make_unique<BpmJob>(
-        context.engine,
+        context.engine, context.clock,
         TempWavRequest{deck.filePath, bpmExcerptPath(context, deck.id.number), deck.mono,
                        WavMode::Excerpt, state.excerptStartSec, state.excerptSeconds,
                        deck.id.number},
-        &context.clock, std::move(reports));
+        std::move(reports));
     if (!state.poll) state.poll = context.clock.makeTimer(kBpmPollMs, false, look);
     state.poll->start();
     context.refresh();
@@ -155,10 +155,10 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
         context.windowCaption = text.empty() ? caption : text;
         context.refresh();
     };
-    BpmJob job(context.engine,
+    BpmJob job(context.engine, context.clock,
                TempWavRequest{path, bpmExcerptPath(context, 1), context.deck(1).mono,
                               WavMode::Excerpt, 0, kBpmExcerptSeconds},
-               &context.clock, std::move(reports));
+               std::move(reports));
     tempo.nowJob = &job;
     // Woken by the job's end, not a tick later.
     while (!job.done()) {

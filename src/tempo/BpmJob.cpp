@@ -1,7 +1,5 @@
 #include "tempo/BpmJob.h"
 
-#include "audio/ThreadName.h"
-
 namespace corvala::tempo {
 
 BpmOutcome runBpmDetection(audio::AudioEngine& engine, const TempWavRequest& request,
@@ -13,11 +11,11 @@ BpmOutcome runBpmDetection(audio::AudioEngine& engine, const TempWavRequest& req
     return {true, *readBpmOutput(run.output), {}};
 }
 
-BpmJob::BpmJob(audio::AudioEngine& engine, TempWavRequest request, context::Clock* clock,
+BpmJob::BpmJob(audio::AudioEngine& engine, context::Clock& clock, TempWavRequest request,
                JobReports reports)
-    : source_(request.source), post_(clock), reports_(std::move(reports)) {
+    : source_(request.source), post_(&clock), reports_(std::move(reports)) {
     reportCaptions(request, post_, reports_);
-    thread_ = std::thread([this, &engine, request = std::move(request)] {
+    job_ = clock.jobs().start("bpm-job", [this, &engine, request = std::move(request)] {
         outcome_ = runBpmDetection(engine, request, cancel_);
         {
             const std::lock_guard lock(doneMutex_);
@@ -26,7 +24,6 @@ BpmJob::BpmJob(audio::AudioEngine& engine, TempWavRequest request, context::Cloc
         doneChanged_.notify_all();
         reportStep(post_, reports_);
     });
-    audio::nameThread(thread_, "bpm-job");
 }
 
 bool BpmJob::waitDone(std::chrono::milliseconds most) {
@@ -36,7 +33,7 @@ bool BpmJob::waitDone(std::chrono::milliseconds most) {
 
 BpmJob::~BpmJob() {
     cancel();
-    thread_.join();
+    job_.join();
 }
 
 } // namespace corvala::tempo

@@ -1,7 +1,8 @@
 #pragma once
-// One BPM detection on a thread of its own: the excerpt written to a temporary WAV, the stretch
-// tool run on it, its output read. The user-interface thread starts it, asks whether it is done
-// and takes the outcome; the heartbeat, the other deck and the meters run on meanwhile.
+// One BPM detection on a job of its own (a thread started by the clock's Jobs, "bpm-job"): the
+// excerpt written to a temporary WAV, the stretch tool run on it, its output read. The job alone
+// writes the outcome, before done() turns true. The user-interface thread starts it, asks whether
+// it is done and takes the outcome; the heartbeat, the other deck and the meters run on meanwhile.
 
 #include "tempo/StretchTool.h"
 #include "tempo/TempWav.h"
@@ -12,7 +13,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace corvala::tempo {
 
@@ -28,8 +28,8 @@ BpmOutcome runBpmDetection(audio::AudioEngine& engine, const TempWavRequest& req
 
 class BpmJob {
   public:
-    // `clock`, when given, carries the `reports` to the user-interface thread.
-    BpmJob(audio::AudioEngine& engine, TempWavRequest request, context::Clock* clock = nullptr,
+    // Runs on a job of `clock`, which carries the `reports` to the user-interface thread.
+    BpmJob(audio::AudioEngine& engine, context::Clock& clock, TempWavRequest request,
            JobReports reports = {});
     // Cancels and waits: the tool is killed, so no job outlives its owner or its file.
     ~BpmJob();
@@ -43,6 +43,8 @@ class BpmJob {
     // The outcome once done() holds.
     const BpmOutcome& outcome() const { return outcome_; }
     const std::string& source() const { return source_; }
+    // The detection's thread, for whoever waits on the clock's Jobs.
+    const context::Job& job() const { return job_; }
 
   private:
     std::string source_;
@@ -53,7 +55,7 @@ class BpmJob {
     std::condition_variable doneChanged_;
     std::atomic<bool> done_{false};
     BpmOutcome outcome_;
-    std::thread thread_;
+    context::Job job_; // last: it starts once everything above is built
 };
 
 } // namespace corvala::tempo

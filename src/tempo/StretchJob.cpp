@@ -1,7 +1,6 @@
 #include "tempo/StretchJob.h"
 
 #include "audio/AudioEngine.h"
-#include "audio/ThreadName.h"
 #include "library/DecodeStream.h"
 
 #include <algorithm>
@@ -80,32 +79,30 @@ StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, 
     return {failure.empty(), failure};
 }
 
-StretchJob::StretchJob(audio::AudioEngine& engine, StretchRequest request, context::Clock* clock,
+StretchJob::StretchJob(audio::AudioEngine& engine, context::Clock& clock, StretchRequest request,
                        JobReports reports)
-    : request_(std::move(request)), post_(clock), reports_(std::move(reports)) {
+    : request_(std::move(request)), post_(&clock), reports_(std::move(reports)) {
     reportCaptions(request_.whole.wav, post_, reports_);
     if (request_.excerpt) {
         reportCaptions(request_.excerpt->wav, post_, reports_);
-        excerptThread_ = std::thread([this, &engine] {
+        excerptJob_ = clock.jobs().start("stretch-part", [this, &engine] {
             excerptOutcome_ =
                 stretchFile(engine, *request_.excerpt, request_.tempoPercent, cancel_);
             excerptDone_.store(true, std::memory_order_release);
             reportStep(post_, reports_);
         });
-        audio::nameThread(excerptThread_, "stretch-part");
     }
-    wholeThread_ = std::thread([this, &engine] {
+    wholeJob_ = clock.jobs().start("stretch-job", [this, &engine] {
         outcome_ = stretchFile(engine, request_.whole, request_.tempoPercent, cancel_);
         done_.store(true, std::memory_order_release);
         reportStep(post_, reports_);
     });
-    audio::nameThread(wholeThread_, "stretch-job");
 }
 
 StretchJob::~StretchJob() {
     cancel();
-    if (excerptThread_.joinable()) excerptThread_.join();
-    wholeThread_.join();
+    excerptJob_.join();
+    wholeJob_.join();
 }
 
 } // namespace corvala::tempo

@@ -1,10 +1,12 @@
 #pragma once
-// One tempo change on threads of its own: the whole track (and, for a playing deck, a short
+// One tempo change on jobs of its own (threads started by the clock's Jobs, "stretch-job" for the
+// whole track, "stretch-part" for the excerpt): the whole track (and, for a playing deck, a short
 // excerpt to play meanwhile) decoded to temporary WAVs and stretched by the outside tool. The
 // excerpt and the whole track run side by side, so the excerpt is ready early and the whole
 // track takes no longer than alone. Each output is checked before it takes its name: a tool that
-// fails, crashes or writes too little leaves no file the deck could open half-written. The
-// user-interface thread starts it, polls it and takes the outcome.
+// fails, crashes or writes too little leaves no file the deck could open half-written. Each job
+// alone writes its outcome, before its done flag turns true. The user-interface thread starts it,
+// polls it and takes the outcome.
 
 #include "tempo/StretchTool.h"
 #include "tempo/TempWav.h"
@@ -13,7 +15,6 @@
 #include <atomic>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace corvala::tempo {
 
@@ -40,8 +41,8 @@ StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, 
 
 class StretchJob {
   public:
-    // `clock`, when given, carries the `reports` to the user-interface thread.
-    StretchJob(audio::AudioEngine& engine, StretchRequest request, context::Clock* clock = nullptr,
+    // Runs on jobs of `clock`, which carries the `reports` to the user-interface thread.
+    StretchJob(audio::AudioEngine& engine, context::Clock& clock, StretchRequest request,
                JobReports reports = {});
     // Cancels and waits: the tools are killed, so no job outlives its owner or its files.
     ~StretchJob();
@@ -55,6 +56,10 @@ class StretchJob {
     // Once excerptDone() / done() hold.
     const StretchOutcome& excerptOutcome() const { return excerptOutcome_; }
     const StretchOutcome& outcome() const { return outcome_; }
+    // The excerpt's thread (none without an excerpt) and the whole track's, for whoever waits on
+    // the clock's Jobs.
+    const context::Job& excerptJob() const { return excerptJob_; }
+    const context::Job& wholeJob() const { return wholeJob_; }
 
   private:
     StretchRequest request_;
@@ -64,7 +69,7 @@ class StretchJob {
     std::atomic<bool> excerptDone_{false};
     std::atomic<bool> done_{false};
     StretchOutcome excerptOutcome_, outcome_;
-    std::thread excerptThread_, wholeThread_;
+    context::Job excerptJob_, wholeJob_; // last: they start once everything above is built
 };
 
 } // namespace corvala::tempo

@@ -176,7 +176,7 @@ void startJob(deck::DeckContext& context, TempoState& tempo, deck::DeckState& de
         showWavCaption(context, stretch, mode, caption);
     };
     reports.stepped = [&context, &tempo, &deck] { pollTempoChange(context, tempo, deck); };
-    stretch.job = std::make_unique<StretchJob>(context.engine, std::move(request), &context.clock,
+    stretch.job = std::make_unique<StretchJob>(context.engine, context.clock, std::move(request),
                                                std::move(reports));
     if (!stretch.poll)
         stretch.poll = context.clock.makeTimer(kStretchPollMs, false, [&context, &tempo, &deck] {

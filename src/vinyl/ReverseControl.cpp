@@ -80,7 +80,8 @@ void enableScratch(const VinylDeck& d) {
         v.copyPath = copyPathOf(d);
         v.scratchLabel = "Preparing";
         v.job = std::make_unique<ReverseJob>(
-            d.context.engine, ReverseRequest{d.deck.filePath, v.copyPath, d.deck.mono});
+            d.context.engine, d.context.clock.jobs(),
+            ReverseRequest{d.deck.filePath, v.copyPath, d.deck.mono});
         v.copyPoll->start();
     }
     d.context.heartbeat.enableWatchdog();

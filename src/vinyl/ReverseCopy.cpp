@@ -1,7 +1,6 @@
 #include "vinyl/ReverseCopy.h"
 
 #include "audio/AudioEngine.h"
-#include "audio/ThreadName.h"
 #include "library/DecodeStream.h"
 #include "tempo/TempWav.h"
 
@@ -172,17 +171,15 @@ ReverseOutcome writeReversedCopy(audio::AudioEngine& engine, const ReverseReques
     return outcome;
 }
 
-ReverseJob::ReverseJob(audio::AudioEngine& engine, ReverseRequest request)
-    : thread_([this, &engine, request = std::move(request)] {
+ReverseJob::ReverseJob(audio::AudioEngine& engine, context::Jobs& jobs, ReverseRequest request)
+    : job_(jobs.start("reverse-copy", [this, &engine, request = std::move(request)] {
           outcome_ = writeReversedCopy(engine, request, cancel_, percent_);
           done_.store(true, std::memory_order_release);
-      }) {
-    audio::nameThread(thread_, "reverse-copy");
-}
+      })) {}
 
 ReverseJob::~ReverseJob() {
     cancel_.store(true);
-    if (thread_.joinable()) thread_.join();
+    job_.join();
 }
 
 } // namespace corvala::vinyl

@@ -1,13 +1,16 @@
 #pragma once
 // The reversed copy of a deck's track: a 16-bit PCM WAV (the 44-byte header of the stretch
 // tool's files) holding the track's frames in reverse order, each frame intact. It is written
-// on a thread of its own through a decode stream of its own; the user-interface thread polls
-// its progress and takes the outcome, and loading another track cancels it at once.
+// on a job of its own (a thread started by the clock's Jobs, "reverse-copy") through a decode
+// stream of its own; the job alone writes the outcome (before done() turns true) and the
+// percentage. The user-interface thread polls its progress and takes the outcome, and loading
+// another track cancels it at once.
+
+#include "context/Jobs.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 namespace corvala::audio {
 class AudioEngine;
@@ -36,7 +39,7 @@ ReverseOutcome writeReversedCopy(audio::AudioEngine& engine, const ReverseReques
 
 class ReverseJob {
   public:
-    ReverseJob(audio::AudioEngine& engine, ReverseRequest request);
+    ReverseJob(audio::AudioEngine& engine, context::Jobs& jobs, ReverseRequest request);
     // Cancels and waits, so that no copy is written after its deck moved on.
     ~ReverseJob();
     ReverseJob(const ReverseJob&) = delete;
@@ -46,13 +49,15 @@ class ReverseJob {
     int donePercent() const { return percent_.load(std::memory_order_relaxed); }
     // The outcome once done() holds.
     const ReverseOutcome& outcome() const { return outcome_; }
+    // The copy's thread, for whoever waits on the clock's Jobs.
+    const context::Job& job() const { return job_; }
 
   private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> done_{false};
     std::atomic<int> percent_{0};
     ReverseOutcome outcome_;
-    std::thread thread_;
+    context::Job job_; // last: it starts once everything above is built
 };
 
 } // namespace corvala::vinyl

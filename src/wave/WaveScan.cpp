@@ -1,6 +1,5 @@
 #include "wave/WaveScan.h"
 
-#include "audio/ThreadName.h"
 #include "wave/LevelReading.h"
 
 #include <algorithm>
@@ -17,10 +16,9 @@ bool isFinal(ScanState state) {
 }
 } // namespace
 
-WaveScan::WaveScan(audio::AudioEngine& engine, ScanRequest request)
+WaveScan::WaveScan(audio::AudioEngine& engine, context::Jobs& jobs, ScanRequest request)
     : engine_(engine), request_(std::move(request)) {
-    thread_ = std::thread([this] { run(); });
-    audio::nameThread(thread_, "wave-scan");
+    job_ = jobs.start("wave-scan", [this] { run(); });
 }
 
 WaveScan::~WaveScan() {
@@ -29,7 +27,7 @@ WaveScan::~WaveScan() {
 
 void WaveScan::stop() {
     scanAbort_.store(true);
-    if (thread_.joinable()) thread_.join();
+    job_.join();
 }
 
 bool WaveScan::scanRunning() const {

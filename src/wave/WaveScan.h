@@ -1,5 +1,5 @@
 #pragma once
-// The waveform scan of one track. A thread of its own decodes the file once through a
+// The waveform scan of one track. A job of its own (a thread started by the clock's Jobs) decodes the file once through a
 // decode-only stream of the engine, reads the stream's level every ~20 ms of audio and keeps,
 // for every data column, the highest left and right level met while scanning it. Drawing the
 // strip later reads only these arrays.
@@ -7,7 +7,8 @@
 // Threads. The scan thread ("wave-scan") alone writes the levels, the count and the peak. Every
 // public call belongs to the scan's owner (the user-interface thread) and never blocks, except
 // stop() and the destructor, which wait for the scan thread: at most one reading (~20 ms of
-// decoding), or the opening of the file when the scan has not got past it.
+// decoding), or the opening of the file when the scan has not got past it. job() lets a test
+// wait for the scan's end through the clock's Jobs.
 //
 // Memory. Both level arrays are allocated once the stream's length is known, before the layout
 // is published (state() leaves Opening), and are never resized. The scan writes a column's
@@ -17,13 +18,13 @@
 // The owner must stop the scan (or destroy it) before the engine goes away.
 
 #include "audio/AudioEngine.h"
+#include "context/Jobs.h"
 #include "wave/ScanLayout.h"
 
 #include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace corvala::wave {
@@ -45,8 +46,8 @@ struct ScanRequest {
 
 class WaveScan {
   public:
-    // Starts scanning at once on a new thread.
-    WaveScan(audio::AudioEngine& engine, ScanRequest request);
+    // Starts scanning at once on a new job of `jobs`.
+    WaveScan(audio::AudioEngine& engine, context::Jobs& jobs, ScanRequest request);
     ~WaveScan();
     WaveScan(const WaveScan&) = delete;
     WaveScan& operator=(const WaveScan&) = delete;
@@ -57,6 +58,8 @@ class WaveScan {
     ScanState state() const { return state_.load(std::memory_order_acquire); }
     bool scanRunning() const;
     const ScanRequest& request() const { return request_; }
+    // The scan's thread; finished() once state() holds its final value.
+    const context::Job& job() const { return job_; }
 
     // Zeroes while state() is Opening, and after a file that did not open.
     ScanLayout layout() const;
@@ -88,7 +91,7 @@ class WaveScan {
     std::atomic<int> entries_{0};
     std::atomic<ScanState> state_{ScanState::Opening};
     std::atomic<bool> scanAbort_{false};
-    std::thread thread_; // last: it starts once everything above is built
+    context::Job job_; // last: it starts once everything above is built
 };
 
 } // namespace corvala::wave

@@ -4,7 +4,7 @@ namespace corvala::wave {
 
 std::shared_ptr<const WaveScan> WaveScanner::startWaveScan(ScanRequest request) {
     stop();
-    current_ = std::make_shared<WaveScan>(engine_, std::move(request));
+    current_ = std::make_shared<WaveScan>(engine_, jobs_, std::move(request));
     return current_;
 }
 

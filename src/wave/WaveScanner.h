@@ -14,7 +14,7 @@ namespace corvala::wave {
 
 class WaveScanner {
   public:
-    explicit WaveScanner(audio::AudioEngine& engine) : engine_(engine) {}
+    WaveScanner(audio::AudioEngine& engine, context::Jobs& jobs) : engine_(engine), jobs_(jobs) {}
 
     // Stops the deck's current scan and starts one of `request`. The old scan, if someone
     // still holds it, keeps the entries it reached, with state Aborted (or its final state).
@@ -25,6 +25,7 @@ class WaveScanner {
 
   private:
     audio::AudioEngine& engine_;
+    context::Jobs& jobs_;
     std::shared_ptr<WaveScan> current_;
 };
 

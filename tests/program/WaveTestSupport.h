@@ -1,6 +1,6 @@
 #pragma once
 // The program with waveform scans on: fixtures whose levels are known, and waiting for a scan,
-// which runs in wall time on its own thread, before the virtual clock moves on.
+// which runs on its own job, before the virtual clock moves on.
 
 #include "deck/DeckOperations.h"
 #include "program/DeckWaveWiring.h"
@@ -8,15 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 namespace corvala::testing {
-
-// A guard against a scan that never ends, generous for a busy machine; no test measures speed.
-inline constexpr auto kScanHangLimit = std::chrono::seconds(60);
 
 // `seconds` of a 440 Hz sine at `amplitude` on both sides, then `silentSeconds` of silence.
 inline std::string writeLoudThenSilent(const TempDir& dir, const std::string& name, double seconds,
@@ -49,15 +44,13 @@ struct WaveHarness : AppHarness {
         load(number, path);
         clock.advance(program::kScanDelayMs);
     }
-    // Waits in wall time for the deck's scan to end, then lets the program see it end.
+    // Waits for the deck's scan to end, however slowly it is scheduled, then lets the program
+    // see it end.
     void finishScan(int number) {
         const auto scan = wave(number).scan;
         ASSERT_TRUE(scan);
-        const auto until = std::chrono::steady_clock::now() + kScanHangLimit;
-        while (scan->scanRunning()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), until) << "the scan hung";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        clock.jobs().wait(scan->job());
+        ASSERT_FALSE(scan->scanRunning());
         clock.advance(program::kScanFollowMs);
     }
 };

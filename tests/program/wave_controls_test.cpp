@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 using namespace corvala;
 using corvala::testing::FixtureFormat;
@@ -37,8 +35,7 @@ class WaveControlsTest : public ::testing::Test, protected corvala::testing::App
         auto& wave = context.waves[number - 1];
         wave.scan = context.scanners[number - 1].startWaveScan(
             {context.deck(number).filePath, kStrip, false, false});
-        while (wave.scan->scanRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        clock.jobs().wait(wave.scan->job());
         ASSERT_EQ(wave.scan->layout().dataZoom, 8);
     }
     double heardSeconds(int number) {

@@ -78,16 +78,14 @@ class BpmDetection : public ::testing::Test, protected fixtures::AppHarness {
         clock.advance(kFirstTicksMs);
     }
 
-    // Runs the program's clock while the tool works in wall time; true when the deck's
-    // detection ended before the wall-time limit.
-    bool runUntilDetected(int number, std::chrono::seconds limit = 20s) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (bpmOf(number).toolBusy) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            clock.advance(tempo::kBpmPollMs);
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+    // Lets the program's clock run a poll, then waits for the deck's detection job, however
+    // slowly it is scheduled; its end (posted to the clock) has been taken when the poll after
+    // it has run. True when the deck's detection ended.
+    bool runUntilDetected(int number) {
+        clock.advance(tempo::kBpmPollMs);
+        if (const auto& job = bpmOf(number).bpmJob) clock.jobs().wait(job->job());
+        clock.advance(tempo::kBpmPollMs);
+        return !bpmOf(number).toolBusy;
     }
 
     bool tempFolderEmpty() {
@@ -208,7 +206,7 @@ TEST_F(BpmDetection, TheRealToolFindsAClickTrackTempoAndTheListsKeepIt) {
 
     loadAndPlay(1, track);
     tempo::detectBpm(context, context.library, context.tempoState, deck(1));
-    ASSERT_TRUE(runUntilDetected(1, 60s));
+    ASSERT_TRUE(runUntilDetected(1));
     EXPECT_NEAR(deck(1).bpmRoot, 120, 1);
     const std::string text = context.library.list.entries[0].bpm;
     EXPECT_NEAR(std::stof(text), 120, 1);

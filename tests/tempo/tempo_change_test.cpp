@@ -62,18 +62,23 @@ class TempoChange : public ::testing::Test, protected fixtures::AppHarness {
         return engine.bytesToSeconds(channel, engine.position(channel));
     }
 
-    // Runs the program's clock in poll steps while the tool works in wall time; true when the
-    // change ended in time.
+    // Waits for the change's jobs one step at a time (the excerpt's first, which a stopped deck
+    // has none of, then the whole track's), however slowly they are scheduled, and after each lets
+    // the program's clock run a few polls, calling `eachStep` after each. True when the change
+    // ended.
     bool runUntilDone(int number, const std::function<void()>& eachStep = {}) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (busy(number)) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            clock.advance(tempo::kStretchPollMs);
-            if (eachStep) eachStep();
-            std::this_thread::sleep_for(2ms);
+        for (int step = 0; busy(number) && step < kMostSteps; ++step) {
+            if (const tempo::StretchJob* job = stretch(number).job.get())
+                clock.jobs().wait(step == 0 ? job->excerptJob() : job->wholeJob());
+            for (int poll = 0; poll < kPollsAfterAStep; ++poll) {
+                clock.advance(tempo::kStretchPollMs);
+                if (eachStep) eachStep();
+            }
         }
-        return true;
+        return !busy(number);
     }
+    static constexpr int kMostSteps = 4;
+    static constexpr int kPollsAfterAStep = 4;
 
     // Waits in wall time until the stand-in tool has been started `runs` times.
     static bool toolRuns(const std::string& marker, int runs) {
@@ -106,8 +111,10 @@ double source(double stretchedSec, int percent) {
 } // namespace
 
 TEST_F(TempoChange, TheDeckPlaysOnFromTheSameMusicalPointThroughExcerptSwapAndBack) {
-    // The whole track waits a moment, so the excerpt surely plays first.
-    useTool("slow-whole.sh", "case \"$2\" in *recfin*) sleep 1;; esac\nexec soundstretch \"$@\"");
+    // The whole track waits until the excerpt plays, so the excerpt surely plays first.
+    const std::string go = dir.file("excerpt-plays");
+    useTool("slow-whole.sh", "case \"$2\" in *recfin*) while [ ! -e '" + go +
+                                 "' ]; do sleep 0.02; done;; esac\nexec soundstretch \"$@\"");
     loadAndPlay(1, song);
     loadAndPlay(2, fixtures::writeSine(dir, "other.wav", fixtures::FixtureFormat::Wav16, 44100, 2,
                                        44100 * 90));
@@ -129,6 +136,8 @@ TEST_F(TempoChange, TheDeckPlaysOnFromTheSameMusicalPointThroughExcerptSwapAndBa
     EXPECT_TRUE(busy(1));
     EXPECT_EQ(context.windowCaption.rfind("Loading file...", 0), 0u) << context.windowCaption;
     ASSERT_TRUE(runUntilDone(1, [&] {
+        // The excerpt's end was taken before the first of these: the whole track may go on.
+        if (!std::filesystem::exists(go)) fixtures::writeFile(go, "");
         if (previewMs >= 0 || stretch(1).played != tempo::PlayedFile::Preview) return;
         previewMs = clock.nowMs();
         const double now = stretch(1).excerptStartSec + source(positionOf(1), n);
@@ -345,10 +354,8 @@ TEST_F(TempoChange, TheCaptionFollowsTheWholeTrackAndComesBackAfterwards) {
     clock.advance(100);
     deck::loadDeckEntry(context, deck(1), fixtures::cueEntry(song, "Again", "02:00.000"));
     const std::string afterLoad = context.windowCaption;
-    for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(20ms);
-        clock.advance(tempo::kStretchPollMs);
-    }
+    clock.jobs().waitAll();
+    clock.advance(10 * tempo::kStretchPollMs);
     EXPECT_EQ(context.windowCaption, afterLoad);
     EXPECT_TRUE(noPartFiles());
 }

@@ -7,6 +7,7 @@
 #include "vinyl/ReverseCopy.h"
 
 #include "audio/AudioEngine.h"
+#include "context/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +168,9 @@ TEST(ReverseCopy, AJobAbandonedAtOnceLeavesNoFile) {
     CopyFixture f;
     const auto source =
         corvala::testing::writeSine(f.dir, "long.wav", FixtureFormat::Wav16, kRate, 2, kRate * 60);
+    context::VirtualClock clock;
     {
-        vinyl::ReverseJob job(f.engine, {source, f.dir.file("reverse.wav"), false});
+        vinyl::ReverseJob job(f.engine, clock.jobs(), {source, f.dir.file("reverse.wav"), false});
     } // a new load: the job is dropped, cancelled and joined
     EXPECT_FALSE(std::filesystem::exists(f.dir.file("reverse.wav")));
     EXPECT_FALSE(std::filesystem::exists(f.dir.file("reverse.wav.part")));

@@ -10,14 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
-#include <thread>
 
 using namespace corvala;
-using namespace std::chrono_literals;
 namespace fixtures = corvala::testing;
 
 namespace {
@@ -40,16 +37,13 @@ class Turntable : public ::testing::Test, protected fixtures::AppHarness {
         deck::playDeck(context, deck);
         clock.advance(700);
     }
-    // Runs the program's clock while the copy is written in wall time.
+    // Waits for the copy's job, however slowly it is scheduled, then lets the program's poll
+    // take its outcome.
     bool enableScratch() {
         vinyl::enableScratch(turntable());
-        const auto until = std::chrono::steady_clock::now() + 20s;
-        while (vinyl().scratchBuilding) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            clock.advance(vinyl::kCopyPollMs);
-            std::this_thread::sleep_for(2ms);
-        }
-        return vinyl().scratchEnabled;
+        if (vinyl().job) clock.jobs().wait(vinyl().job->job());
+        clock.advance(vinyl::kCopyPollMs);
+        return !vinyl().scratchBuilding && vinyl().scratchEnabled;
     }
     std::int64_t frameOf(audio::Handle handle) { return engine.position(handle) / kFrameBytes; }
     audio::Handle forward() { return deck.streams.channel(); }
@@ -76,6 +70,8 @@ TEST_F(Turntable, DirectionSwitchesLandOnTheMirroredFrame) {
     const std::int64_t copyFrames = engine.length(reverse()) / kFrameBytes;
     EXPECT_EQ(copyFrames, engine.length(forward()) / kFrameBytes);
     EXPECT_FALSE(playing(reverse())); // primed and waiting
+    // Seconds into the track, so that each round's 800 ms backwards stay inside the record.
+    clock.advance(5000);
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -266,9 +262,11 @@ TEST_F(Turntable, LoadingAbandonsACopyBeingWritten) {
     EXPECT_TRUE(vinyl().scratchBuilding);
     vinyl::enableScratch(turntable()); // presses are ignored meanwhile
     EXPECT_TRUE(vinyl().scratchBuilding);
-    const auto started = std::chrono::steady_clock::now();
     deck::loadDeckEntry(context, deck, fixtures::cueEntry(song, "Song", "03:20.000"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    // The copy was cancelled and its job ended with the load, however slowly the writer is
+    // scheduled: a copy left to finish would have taken its name.
+    EXPECT_EQ(vinyl().job, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "temp" / "reverse.wav"));
     EXPECT_FALSE(vinyl().scratchBuilding);
     EXPECT_FALSE(vinyl().scratchEnabled);
     EXPECT_EQ(vinyl().scratchLabel, "Enable scratch");

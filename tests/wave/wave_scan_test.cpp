@@ -1,7 +1,8 @@
-// The waveform scan on its own thread: the levels it stores, aborting on a new load, damaged and
+// The waveform scan on its own job: the levels it stores, aborting on a new load, damaged and
 // unreadable files.
 
 #include "ScanReference.h"
+#include "context/Clock.h"
 #include "support/Fixtures.h"
 #include "wave/WaveScanner.h"
 
@@ -25,8 +26,8 @@ using corvala::wave::WaveScanner;
 using corvala::wave::testing::readPcm;
 using corvala::wave::testing::referenceScan;
 
-// A guard against a scan that never ends: generous, since the machine may be busy. A scan that
-// reaches it fails the test as hung; no test measures how fast a scan is.
+// A guard for the waits on a scan's progress (not its end, which the clock's jobs wait for):
+// generous, since the machine may be busy. No test measures how fast a scan is.
 constexpr auto kHangLimit = std::chrono::seconds(60);
 
 bool waitUntil(const std::function<bool()>& done) {
@@ -36,10 +37,6 @@ bool waitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
-}
-
-bool waitForEnd(const WaveScan& scan) {
-    return waitUntil([&] { return !scan.scanRunning(); });
 }
 
 // Left and right differ in pitch and in loudness, and both swell and fade over the track, so
@@ -68,6 +65,13 @@ std::string writeSong(const fx::TempDir& dir, const std::string& name, int rate,
 class WaveScanTest : public ::testing::Test {
   protected:
     AudioEngine engine{EngineOptions{.manualClock = true}};
+    corvala::context::VirtualClock clock;
+    corvala::context::Jobs& jobs = clock.jobs();
+
+    void waitForEnd(const WaveScan& scan) {
+        jobs.wait(scan.job());
+        ASSERT_FALSE(scan.scanRunning());
+    }
     fx::TempDir dir;
 };
 
@@ -105,8 +109,8 @@ TEST_P(ScanLevels, MatchTheStraightScan) {
     ASSERT_FALSE(path.empty());
     const auto expected = referenceScan(readPcm(path), c.stripWidth, c.mono, c.normalise);
 
-    WaveScan scan(engine, ScanRequest{path, c.stripWidth, c.mono, c.normalise});
-    ASSERT_TRUE(waitForEnd(scan));
+    WaveScan scan(engine, jobs, ScanRequest{path, c.stripWidth, c.mono, c.normalise});
+    waitForEnd(scan);
 
     EXPECT_EQ(scan.state(), ScanState::Finished);
     EXPECT_EQ(scan.layout().dataZoom, expected.layout.dataZoom);
@@ -135,7 +139,7 @@ TEST_F(WaveScanTest, ANewLoadStopsTheRunningScanAndKeepsItsLevelsApart) {
     const auto shortPath = writeSong(dir, "short.wav", 44100, 2, 44100);
     ASSERT_FALSE(longPath.empty());
     ASSERT_FALSE(shortPath.empty());
-    WaveScanner scanner(engine);
+    WaveScanner scanner(engine, jobs);
 
     const auto first = scanner.startWaveScan(ScanRequest{longPath, 999, false, true});
     ASSERT_TRUE(waitUntil([&] { return first->entries() > 0 || !first->scanRunning(); }));
@@ -150,7 +154,7 @@ TEST_F(WaveScanTest, ANewLoadStopsTheRunningScanAndKeepsItsLevelsApart) {
     for (int i = 0; i <= reached; ++i)
         ASSERT_EQ(first->levelsLeft()[std::size_t(i)], longExpected.left[std::size_t(i)]) << i;
 
-    ASSERT_TRUE(waitForEnd(*second));
+    waitForEnd(*second);
     EXPECT_EQ(first->entries(), reached);
     EXPECT_EQ(second->state(), ScanState::Finished);
     const auto shortExpected = referenceScan(readPcm(shortPath), 999, false, true);
@@ -162,7 +166,7 @@ TEST_F(WaveScanTest, ANewLoadStopsTheRunningScanAndKeepsItsLevelsApart) {
 
 TEST_F(WaveScanTest, DroppingARunningScanStopsIt) {
     const auto longPath = writeSong(dir, "long.wav", kLongRate, 1, kLongFrames);
-    auto scan = std::make_unique<WaveScan>(engine, ScanRequest{longPath, 999, false, false});
+    auto scan = std::make_unique<WaveScan>(engine, jobs, ScanRequest{longPath, 999, false, false});
     ASSERT_TRUE(waitUntil([&] { return scan->entries() > 0; }));
     scan.reset(); // must return (the thread joined), not hang or outlive the object
     SUCCEED();
@@ -242,18 +246,18 @@ TEST_P(DamagedFile, EndsWithThePartScanned) {
     ASSERT_FALSE(path.empty());
     c.damage(path);
 
-    WaveScan scan(engine, ScanRequest{path, 100, false, true});
-    ASSERT_TRUE(waitForEnd(scan)) << "the scan hung";
+    WaveScan scan(engine, jobs, ScanRequest{path, 100, false, true});
+    waitForEnd(scan);
     expectEnd(scan, c.outcome);
 }
 
 // A file that goes away under the scan (a drive unplugged, a file replaced) ends it as failed.
 TEST_F(WaveScanTest, AFileCutShortWhileScannedFails) {
     const auto path = writeSong(dir, "long.wav", kLongRate, 1, kLongFrames);
-    WaveScan scan(engine, ScanRequest{path, 999, false, true});
+    WaveScan scan(engine, jobs, ScanRequest{path, 999, false, true});
     ASSERT_TRUE(waitUntil([&] { return scan.entries() > 1 || !scan.scanRunning(); }));
     std::filesystem::resize_file(path, 44 + 2 * kLongFrames / 4);
-    ASSERT_TRUE(waitForEnd(scan)) << "the scan hung";
+    waitForEnd(scan);
     expectEnd(scan, Outcome::Failed);
 }
 
@@ -279,8 +283,8 @@ TEST_P(UnreadableFile, FailsWithNothingScanned) {
     else if (c.content)
         fx::writeFile(path, c.content);
 
-    WaveScan scan(engine, ScanRequest{path, 999, false, true});
-    ASSERT_TRUE(waitForEnd(scan)) << "the scan hung";
+    WaveScan scan(engine, jobs, ScanRequest{path, 999, false, true});
+    waitForEnd(scan);
     EXPECT_EQ(scan.state(), ScanState::Failed);
     EXPECT_EQ(scan.entries(), 0);
     EXPECT_EQ(scan.layout().dataColumns, 0);

@@ -17,8 +17,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include <chrono>
-#include <thread>
 
 using namespace corvala;
 
@@ -55,8 +53,7 @@ class WaveView : public ::testing::Test, protected corvala::testing::AppHarness 
         context.scanFollowing.scanDelay[std::size_t(number - 1)]->stop();
         auto& wave = context.waves[number - 1];
         wave.scan = context.scanners[number - 1].startWaveScan({path, kWidth, false, false});
-        while (wave.scan->scanRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        clock.jobs().wait(wave.scan->job());
         ++wave.revision;
     }
 
