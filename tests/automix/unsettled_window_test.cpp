@@ -2,28 +2,13 @@
 // never stops the music: the transport and the automix do not look at the window's layout.
 
 #include "automix/AutomixHarness.h"
+#include "automix/MixLevels.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace corvala;
 
 namespace {
-
-// The longest run of 10 ms windows of `mono`, from `from` on, quieter than -40 dBFS.
-int longestSilenceMs(const std::vector<float>& mono, std::size_t from) {
-    constexpr std::size_t kWindow = 441;
-    int run = 0, longest = 0;
-    for (std::size_t start = from; start + kWindow <= mono.size(); start += kWindow) {
-        double sum = 0;
-        for (std::size_t i = start; i < start + kWindow; ++i)
-            sum += double(mono[i]) * mono[i];
-        run = std::sqrt(sum / kWindow) < 0.01 ? run + 10 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
 
 TEST(UnsettledWindow, DecksPlayPauseResumeAndMixWhileTheLayoutSettles) {
     corvala::testing::AutomixHarness run;
@@ -50,7 +35,8 @@ TEST(UnsettledWindow, DecksPlayPauseResumeAndMixWhileTheLayoutSettles) {
     EXPECT_NEAR(run.volumeOf(two), 1.0f, 0.01f);
     EXPECT_TRUE(run.messages.empty()) << run.messages.front();
     run.clock.advance(2000);
-    EXPECT_LE(longestSilenceMs(run.master, 4410), 20) << "no dead air from play to the end";
+    // No dead air (no 10 ms under -40 dBFS) from the first second to the end.
+    EXPECT_LE(corvala::testing::levels::longestQuietRun(run.master, 44100, 0.01), 2);
 }
 
 } // namespace
