@@ -33,6 +33,9 @@ struct DeckHooks {
     std::function<void(DeckState&)> pitchReset;
     // The deck paused or stopped: sweeps that run on its channel end.
     std::function<void(DeckState&)> channelHalted;
+    // The track played to its end by itself, after channelHalted: a crossfade held by hand
+    // whose songs have both ended goes on.
+    std::function<void(DeckState&)> trackEnded;
     // A transport operation is done: the turntable takes the matching state. Stopped also
     // comes for a deck that had nothing to stop.
     std::function<void(DeckState&, TransportEvent)> transportChanged;

@@ -47,6 +47,7 @@ void clearEndedDeck(DeckContext& context, DeckState& deck) {
     deck.cueEdits = {"00", "00", "000"};
     deck.transport = Transport::Stopped;
     deck.showPauseIndicator = false;
+    call(context.hooks.trackEnded, deck);
 }
 
 void resyncMonitor(DeckContext& context, DeckState& deck) {

@@ -25,6 +25,7 @@
 //                    automixTrigger    automix: the mix starts at the mix-out point
 //                    positionTicked    wave: follow the play position, then the meters
 //   track end        channelHalted     as for pause (the deck shows it ended)
+//                    trackEnded        automix: a held crossfade whose songs have ended goes on
 //   tempo swap       channelReady      as for play, then volume on the new channel;
 //                    trackMeasured     automix: the mix-out point of the stretched length;
 //                    fileSwapped       wave: scan the stretched file
@@ -35,6 +36,7 @@
 
 #include "program/DeckEvents.h"
 
+#include "automix/Automix.h"
 #include "automix/AutomixTriggers.h"
 #include "automix/SlideTime.h"
 #include "fx/Effects.h"
@@ -108,6 +110,7 @@ void wireDeckEvents(Program& p) {
     hooks.channelReady = [&p](DeckState& deck) { channelReady(p, deck); };
     hooks.pitchReset = [&p](DeckState& deck) { pitchReset(p, deck); };
     hooks.channelHalted = [&p](DeckState& deck) { channelHalted(p, deck); };
+    hooks.trackEnded = [&p](DeckState&) { automix::releaseSpentHold(p); };
     hooks.transportChanged = [&p](DeckState& deck, deck::TransportEvent event) {
         vinyl::followTransport(p.turntableOf(deck), event);
     };

@@ -228,6 +228,26 @@ TEST(AutomixOnAir, ALevelNumberClickHoldsTheRampAndNeverStrandsIt) {
     }
 }
 
+// A held ramp whose incoming song is shorter than the hold: that song ends, then the outgoing
+// one. Its end must carry the automix on to the next song, not leave both decks silent.
+TEST(AutomixOnAir, AHeldRampMovesOnWhenBothItsSongsHaveEnded) {
+    AutomixHarness run;
+    run.makeCueList({20, 6, 30});
+    run.setSlideSeconds(8); // mix-out of song 1 at 9 s
+    run.startUp();
+    run.recordMaster();
+    run.playDeck1();
+    run.clock.advance(9500);
+    ASSERT_EQ(run.mixes.size(), 1u);
+    run.clock.advance(500);
+    automix::pauseRamp(run.context); // the click on a level number
+    run.clock.advance(20000);       // song 2 ends at 15 s, song 1 at 20 s
+    const auto third = songLevels(run.master, 1500.0);
+    const double songOneEnd = 20.0;
+    EXPECT_GT(levelAt(third, songOneEnd + 3.0), 0.5) << "the next song came in";
+    EXPECT_LE(longestQuietRun(run.master, 44100, 0.01), 10) << "no dead air";
+}
+
 TEST(AutomixOnAir, RandomOrderNeverMixesASongIntoItself) {
     for (int entries : {2, 3}) {
         SCOPED_TRACE(entries);
