@@ -242,16 +242,26 @@ BENCHMARK(BM_RenderWave1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The vinyl view, both records turning, or back to the list view, through the title strip's
 // view buttons as the DJ switches.
+// The longest slide time with its fades and the settle time, with room to spare.
+constexpr int kLongestMixWaitMs = 40000;
+
 vinyl::view::PlatterPanel& showPlatters(Bench& b, bool shown) {
     auto* button = b.window->findChild<QToolButton*>(shown ? "lvinil" : "llist");
     auto* panel = b.window->findChild<vinyl::view::PlatterPanel*>("platterPanel");
     if (!button || !panel) std::abort();
-    // A view opens only in a settled window, and not while a waveform is being scanned.
+    // A view opens in a settled window. Asked for during a crossfade (the decks play on through
+    // the benchmarks, and how far depends on how many iterations ran), it opens once the
+    // crossfade is over.
     b.clock.advance(2500);
     Bench::waitForScans(b.window->context());
     button->click();
     b.clock.advance(3000); // the fade-out, the view's layout and the fade-in
     QApplication::processEvents();
+    for (int waitedMs = 0; panel->isVisible() != shown && waitedMs < kLongestMixWaitMs;
+         waitedMs += 500) {
+        b.clock.advance(500);
+        QApplication::processEvents();
+    }
     if (panel->isVisible() != shown) std::abort();
     return *panel;
 }
