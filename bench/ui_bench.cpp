@@ -262,8 +262,13 @@ vinyl::view::PlatterPanel& showPlatters(Bench& b, bool shown) {
         b.clock.advance(500);
         QApplication::processEvents();
     }
-    if (panel->isVisible() != shown) std::abort();
-    return *panel;
+    if (panel->isVisible() == shown) return *panel;
+    const program::Program& context = b.window->context();
+    std::fprintf(stderr, "the %s view did not open: view %d, settled %d, crossfade %d, \"%s\"\n",
+                 shown ? "vinyl" : "list", int(b.window->frame().currentView),
+                 int(context.layoutSettled), int(context.automix.mixInProgress),
+                 context.statusLine.c_str());
+    std::abort();
 }
 
 // One heartbeat's paint of both platters while they turn: the strobe and the arm move on
