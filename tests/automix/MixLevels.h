@@ -3,6 +3,8 @@
 // (a sine of its own pitch) is in each 10 ms window, when it is heard, and how long the output
 // stays quiet.
 
+#include "support/OutputLevel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -41,17 +43,6 @@ inline std::pair<int, int> heardWindows(const std::vector<double>& levels, doubl
     return {first, last};
 }
 
-// The longest run of 10 ms windows, from `from` on, whose loudness stays under `floor`.
-inline int longestQuietRun(const std::vector<float>& mono, std::size_t from, double floor) {
-    int run = 0, longest = 0;
-    for (std::size_t start = from; start + kWindowFrames <= mono.size(); start += kWindowFrames) {
-        double sum = 0;
-        for (int i = 0; i < kWindowFrames; ++i)
-            sum += double(mono[start + std::size_t(i)]) * mono[start + std::size_t(i)];
-        run = std::sqrt(sum / kWindowFrames) < floor ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
+using corvala::testing::longestQuietRun;
 
 } // namespace corvala::testing::levels

@@ -3,6 +3,7 @@
 // the songs it mixed.
 
 #include "render/RenderHarness.h"
+#include "support/OutputLevel.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -145,21 +146,6 @@ TEST(Render, ThreeSongsCrossfadeAtTheirMixOutPointsForTheSlideTime) {
     EXPECT_NEAR(seconds, songStart + 4.0, 0.03);
 }
 
-// The loudness of each 10 ms window, and the longest run of windows under `floor` in [from, to).
-int longestQuietWindows(const std::vector<float>& mono, std::size_t from, std::size_t to,
-                        double floor) {
-    int run = 0, longest = 0;
-    for (std::size_t start = from * kWindow; start + kWindow <= std::min(mono.size(), to * kWindow);
-         start += kWindow) {
-        double sum = 0;
-        for (int i = 0; i < kWindow; ++i)
-            sum += double(mono[start + std::size_t(i)]) * mono[start + std::size_t(i)];
-        run = std::sqrt(sum / kWindow) < floor ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
 TEST(Render, SongsJustLongerThanTheSlideTimeAllPlayWithoutASilence) {
     TempDir dir;
     const double lengths[] = {30, 8.2, 30, 8.5, 30};
@@ -202,7 +188,7 @@ TEST(Render, SongsJustLongerThanTheSlideTimeAllPlayWithoutASilence) {
     const double step = double(kWindow) / kRate;
     EXPECT_NEAR(double(lastHeard[1] - firstHeard[1] + 1) * step, 8.2 - 0.1, 0.03);
     EXPECT_NEAR(double(lastHeard[3] - firstHeard[3] + 1) * step, 8.5 - 4.0 - 0.25, 0.03);
-    EXPECT_LE(longestQuietWindows(wav.mono, 0, wav.mono.size() / kWindow, 0.05), 1);
+    EXPECT_LE(corvala::testing::longestQuietRun(wav.mono, 0, 0.05), 1);
 }
 
 TEST(Render, RandomOrderNeverFollowsASongWithItself) {

@@ -19,4 +19,21 @@ inline float outputPeak(audio::AudioEngine& engine, int frames) {
     return peak;
 }
 
+// 10 ms at 44100 Hz: the window silences are measured in.
+inline constexpr int kQuietWindowFrames = 441;
+
+// The longest run of 10 ms windows, from `from` on, whose loudness stays under `floor`.
+inline int longestQuietRun(const std::vector<float>& mono, std::size_t from, double floor) {
+    int run = 0, longest = 0;
+    for (std::size_t start = from; start + kQuietWindowFrames <= mono.size();
+         start += kQuietWindowFrames) {
+        double sum = 0;
+        for (int i = 0; i < kQuietWindowFrames; ++i)
+            sum += double(mono[start + std::size_t(i)]) * mono[start + std::size_t(i)];
+        run = std::sqrt(sum / kQuietWindowFrames) < floor ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 } // namespace corvala::testing
