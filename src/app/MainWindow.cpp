@@ -29,6 +29,7 @@
 #include "mixer/view/MonitorPanel.h"
 #include "points/view/PointsPanel.h"
 #include "program/PresetStartup.h"
+#include "program/SetupSwitches.h"
 #include "program/Program.h"
 #include "program/WaveControls.h"
 #include "program/WaveSettings.h"
@@ -367,6 +368,7 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     context.clock.processEvents();
     context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
     settingsOnDisk_ = context.settings;
+    program::restoreMoreSettings(context);
     settingsAutosave_ = std::make_unique<context::SettingsAutosave>(
         context.clock, context.dataPath("list/corvala.ini"), [this] {
             collectSettings();

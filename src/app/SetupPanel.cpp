@@ -63,6 +63,9 @@ SetupPanel::SetupPanel(program::Program& program, program::WaveControls& waves, 
     addRow(
         "sync monitor", "Enable extra-syncronization of monitoring...", "lsyncmonitor",
         [&p] { return program::monitorSyncOn(p); }, [&p] { program::toggleMonitorSync(p); });
+    addRow(
+        "mix at music end", "Mix out where the music ends, before a silent tail", "lmusicend",
+        [&p] { return p.automix.mixAtMusicEnd; }, [&p] { program::toggleMixAtMusicEnd(p); });
     addRow("close", "Close setup", "lconfig", {}, [this] { hide(); });
     hide();
 }

@@ -32,6 +32,9 @@ struct AutomixState {
     bool mixPaused = false;     // F4
     bool automixOn = true;      // "auto"
     bool randomOrder = false;   // "rando"
+    // A track without a mix point of its own mixes out where its music ends, not after its
+    // trailing silence (the waveform scan measures where that is).
+    bool mixAtMusicEnd = true;
     bool requestBusy = false;   // a mix request or pause is being handled
     std::array<float, 2> startLevel{}; // each deck's fader level when the mix started
     std::array<int, 2> startTop{};     // and its knob position then

@@ -6,7 +6,9 @@
 #include "text/TimeText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 
 namespace corvala::automix {
 
@@ -42,12 +44,44 @@ void applyCustomText(AutomixContext& context) {
 
 } // namespace
 
+namespace {
+
+std::int32_t placedMixOutMs(const AutomixContext& context, const deck::DeckState& deck) {
+    const AutomixState& a = context.automix;
+    const std::int32_t beforeEnd = deck.lengthMs - a.automixFadeMs - 3000;
+    if (!a.mixAtMusicEnd || deck.musicEndFraction <= 0) return beforeEnd;
+    const auto musicEndMs = std::int32_t(std::lround(deck.lengthMs * deck.musicEndFraction));
+    return std::min(beforeEnd, musicEndMs - a.automixFadeMs);
+}
+
+bool mixOutPlaced(const AutomixContext& context, const deck::DeckState& deck) {
+    return deck.lengthMs > 0 && deck.mixOutMs == placedMixOutMs(context, deck);
+}
+
+} // namespace
+
 void placeMixOut(AutomixContext& context, deck::DeckState& deck) {
-    deck.mixOutMs = deck.lengthMs - context.automix.automixFadeMs - 3000;
+    deck.mixOutMs = placedMixOutMs(context, deck);
     deck.mixOutFraction = deck.lengthMs > 0 ? float(deck.mixOutMs) / float(deck.lengthMs) : 0.0f;
     const double mixSeconds = std::max(0.0, deck.lengthMs * double(deck.mixOutFraction) / 1000.0);
     deck.mixLabel = "mix:" + text::formatTime(mixSeconds);
     deck.mixEdits = text::timeTexts(text::timeParts(mixSeconds));
+}
+
+void musicEndMeasured(AutomixContext& context, deck::DeckState& deck, double musicEndFraction) {
+    const bool placed = mixOutPlaced(context, deck);
+    deck.musicEndFraction = float(musicEndFraction);
+    if (placed) placeMixOut(context, deck);
+}
+
+void setMixAtMusicEnd(AutomixContext& context, bool on) {
+    std::array<bool, 2> placed{};
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        placed[i] = mixOutPlaced(context, context.decks[i]);
+    context.automix.mixAtMusicEnd = on;
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        if (placed[i]) placeMixOut(context, context.decks[i]);
+    context.refresh();
 }
 
 std::string normalisedCustomText(const std::string& text) {

@@ -14,8 +14,15 @@ namespace corvala::automix {
 
 struct AutomixContext;
 
-// The mix-out point from the deck's length and the slide time, with its marker and label.
+// The mix-out point from the deck's length and the slide time, with its marker and label:
+// 3 s before the end once the slide is over, or, with mix at the end of the music on, early
+// enough that the slide is over where the music ends if that comes sooner.
 void placeMixOut(AutomixContext& context, deck::DeckState& deck);
+// The scan found where the deck's music ends (a fraction of its length). A mix-out point that
+// is still the one placeMixOut gave moves there; one set by hand or by a preset stays.
+void musicEndMeasured(AutomixContext& context, deck::DeckState& deck, double musicEndFraction);
+// Mix at the end of the music switched; the decks' placed points follow.
+void setMixAtMusicEnd(AutomixContext& context, bool on);
 
 // The custom field's text as it is used: "00" unless a whole number, at least two digits.
 std::string normalisedCustomText(const std::string& text);

@@ -20,7 +20,7 @@ void resetDeckForLoad(DeckContext& context, DeckState& deck) {
     call(context.hooks.trackLoading, deck);
     clearLoopPoints(deck);
     deck.loopOn = false;
-    deck.mixOutFraction = deck.positionFraction = 0;
+    deck.mixOutFraction = deck.positionFraction = deck.musicEndFraction = 0;
     deck.cueEdits = {"00", "00", "000"};
     deck.digitShown[0] = {};
     deck.bpmRoot = 0;

@@ -55,6 +55,9 @@ struct DeckState {
     // Mix, position and loop points.
     std::int32_t mixOutMs = 0;
     float mixOutFraction = 0;
+    // Where the audible music ends, as a fraction of the length (a tempo change keeps it);
+    // 0 until the track's waveform scan has measured it.
+    float musicEndFraction = 0;
     float positionFraction = 0;
     std::int32_t loopStartMs = 0, loopEndMs = 0;
     bool loopOn = false;

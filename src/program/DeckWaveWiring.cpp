@@ -1,5 +1,6 @@
 #include "program/DeckWaveWiring.h"
 
+#include "automix/SlideTime.h"
 #include "mixer/Trim.h"
 #include "program/DeckMeters.h"
 #include "program/Program.h"
@@ -26,6 +27,7 @@ void clampView(wave::WaveView& view, int dataZoom) {
 
 // A scan that failed part way (a damaged file) ends like a finished one: the strip keeps the
 // part scanned and the trim takes the peak of that part, as when the track itself ends there.
+// Only a whole scan knows where the music ends, which the automix's mix-out point may follow.
 void scanEnded(Program& program, deck::DeckState& deck, const wave::WaveScan& scan) {
     wave::DeckWave& wave = program.waveOf(deck);
     if (scan.state() != wave::ScanState::Aborted) {
@@ -34,6 +36,8 @@ void scanEnded(Program& program, deck::DeckState& deck, const wave::WaveScan& sc
         strip.peakLevel = scan.request().normalise ? scan.peakLevel() : 0;
         mixer::applyScannedPeak(program, deck);
     }
+    if (const double musicEnd = scan.musicEndFraction(); musicEnd > 0)
+        automix::musicEndMeasured(program, deck, musicEnd);
     ++wave.revision;
 }
 

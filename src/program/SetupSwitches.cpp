@@ -1,5 +1,7 @@
 #include "program/SetupSwitches.h"
 
+#include "automix/SlideTime.h"
+#include "context/MoreSettings.h"
 #include "program/Program.h"
 
 namespace corvala::program {
@@ -13,6 +15,12 @@ template <typename Change> bool switchOutsideMix(Program& program, Change change
     change();
     program.heartbeat.enableWatchdog();
     return true;
+}
+
+constexpr const char* kMoreSettingsFile = "list/corvala-more.ini";
+
+context::MoreSettings moreSettings(const Program& program) {
+    return {.mixAtMusicEnd = program.automix.mixAtMusicEnd};
 }
 
 } // namespace
@@ -35,6 +43,18 @@ bool toggleCurrentLine(Program& program) {
 bool toggleMonitorSync(Program& program) {
     return switchOutsideMix(program,
                             [&] { program.settings.monitorSync = monitorSyncOn(program) ? 0 : 1; });
+}
+
+bool toggleMixAtMusicEnd(Program& program) {
+    return switchOutsideMix(program, [&] {
+        automix::setMixAtMusicEnd(program, !program.automix.mixAtMusicEnd);
+        context::writeMoreSettings(program.dataPath(kMoreSettingsFile), moreSettings(program));
+    });
+}
+
+void restoreMoreSettings(Program& program) {
+    const auto settings = context::readMoreSettings(program.dataPath(kMoreSettingsFile));
+    program.automix.mixAtMusicEnd = settings.mixAtMusicEnd;
 }
 
 bool monitorSyncOn(const Program& program) {

@@ -12,6 +12,10 @@ struct Program;
 bool toggleGridColours(Program& program);
 bool toggleCurrentLine(Program& program);
 bool toggleMonitorSync(Program& program);
+// Mix at the end of the music: kept in the second settings file, written at once.
+bool toggleMixAtMusicEnd(Program& program);
+// The switches of the second settings file, read at start-up.
+void restoreMoreSettings(Program& program);
 
 bool monitorSyncOn(const Program& program);
 

@@ -11,6 +11,7 @@ struct ScanLayout {
     int dataZoom = 0;                // data columns per pixel: 1, 2, 4, 8, 16 or 32
     int dataColumns = 0;             // strip width x dataZoom
     std::int64_t bytesPerColumn = 0; // decoded bytes per data column; 0 before a scan
+    std::int64_t streamBytes = 0;    // the decoded length of the whole track
 };
 
 // The finest zoom whose columns span at least kMinBytesPerColumn bytes of a stream of

@@ -53,6 +53,11 @@ int WaveScan::peakLevel() const {
     return isFinal(state()) ? peakLevel_ : 0;
 }
 
+double WaveScan::musicEndFraction() const {
+    if (state() != ScanState::Finished || layout_.streamBytes <= 0) return 0.0;
+    return std::min(1.0, double(audibleEndBytes_) / double(layout_.streamBytes));
+}
+
 void WaveScan::run() {
     const audio::Handle stream = openStream();
     if (!stream) {
@@ -84,7 +89,9 @@ WaveScan::LoopEnd WaveScan::scanLevels(audio::Handle stream) {
         if (request_.normalise) peakLevel_ = std::max(peakLevel_, meanLevel(reading));
         maxLeft = std::max(maxLeft, reading.left);
         maxRight = std::max(maxRight, reading.right);
-        const std::uint32_t column = currentColumn(stream);
+        const std::int64_t position = engine_.position(stream);
+        if (std::max(reading.left, reading.right) >= kAudibleLevel) audibleEndBytes_ = position;
+        const std::uint32_t column = currentColumn(stream, position);
         if (column <= lastColumn) continue;
         storeEntry(++count, maxLeft, maxRight);
         if (column == kEndColumn) return LoopEnd::StreamEnded;
@@ -95,9 +102,9 @@ WaveScan::LoopEnd WaveScan::scanLevels(audio::Handle stream) {
     return LoopEnd::Aborted;
 }
 
-std::uint32_t WaveScan::currentColumn(audio::Handle stream) const {
+std::uint32_t WaveScan::currentColumn(audio::Handle stream, std::int64_t position) const {
     if (engine_.isActive(stream) != audio::Activity::Playing) return kEndColumn;
-    return static_cast<std::uint32_t>(engine_.position(stream) / layout_.bytesPerColumn);
+    return static_cast<std::uint32_t>(position / layout_.bytesPerColumn);
 }
 
 void WaveScan::storeEntry(int count, std::uint16_t left, std::uint16_t right) {

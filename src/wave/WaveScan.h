@@ -1,8 +1,8 @@
 #pragma once
-// The waveform scan of one track. A job of its own (a thread started by the clock's Jobs) decodes the file once through a
-// decode-only stream of the engine, reads the stream's level every ~20 ms of audio and keeps,
-// for every data column, the highest left and right level met while scanning it. Drawing the
-// strip later reads only these arrays.
+// The waveform scan of one track. A job of its own (a thread started by the clock's Jobs) decodes
+// the file once through a decode-only stream of the engine, reads the stream's level every ~20 ms
+// of audio and keeps, for every data column, the highest left and right level met while scanning
+// it. Drawing the strip later reads only these arrays.
 //
 // Threads. The scan thread ("wave-scan") alone writes the levels, the count and the peak. Every
 // public call belongs to the scan's owner (the user-interface thread) and never blocks, except
@@ -36,6 +36,10 @@ enum class ScanState {
     Aborted,  // stop() ended the scan early; the entries reached stay valid
     Failed,   // the file did not open (no layout, no entries) or stopped decoding before its end
 };
+
+// A reading at or above this (−40 dBFS of the 32768 full scale) is music; below it, a fade's
+// last breath, hiss or silence.
+inline constexpr std::uint16_t kAudibleLevel = 328;
 
 struct ScanRequest {
     std::string filePath;
@@ -72,13 +76,17 @@ class WaveScan {
     std::span<const std::uint16_t> levelsRight() const;
     // The largest mean level of any reading, with normalise on; 0 until the scan has ended.
     int peakLevel() const;
+    // Where the audible music ends, as a fraction of the track: the end of the last reading
+    // that reached kAudibleLevel. 0 unless the whole track was scanned and some of it was
+    // audible; a trailing fade or silence below the level lies after it.
+    double musicEndFraction() const;
 
   private:
     void run();
     audio::Handle openStream();
     enum class LoopEnd { Aborted, ColumnsFull, StreamEnded };
     LoopEnd scanLevels(audio::Handle stream);
-    std::uint32_t currentColumn(audio::Handle stream) const;
+    std::uint32_t currentColumn(audio::Handle stream, std::int64_t position) const;
     void storeEntry(int count, std::uint16_t left, std::uint16_t right);
     ScanState endState(audio::Handle stream, LoopEnd end) const;
 
@@ -88,6 +96,7 @@ class WaveScan {
     std::vector<std::uint16_t> levelsLeft_;  // a full-scale level is 32768: one past int16
     std::vector<std::uint16_t> levelsRight_; // sized with layout_, never resized after
     int peakLevel_ = 0;                      // written before state_ takes its final value
+    std::int64_t audibleEndBytes_ = 0;       // likewise
     std::atomic<int> entries_{0};
     std::atomic<ScanState> state_{ScanState::Opening};
     std::atomic<bool> scanAbort_{false};

@@ -229,11 +229,14 @@ void expectEnd(const WaveScan& scan, Outcome outcome) {
         EXPECT_EQ(state, ScanState::Failed);
     }
     EXPECT_TRUE(state == ScanState::Finished || state == ScanState::Failed);
+    // Only a whole scan says where the music ends: a tone to the end of what the file holds.
     if (state == ScanState::Finished) {
         EXPECT_GE(scan.entries(), columns - 1);
+        EXPECT_NEAR(scan.musicEndFraction(), 1.0, 0.005);
     }
     if (state == ScanState::Failed) {
         EXPECT_LT(scan.entries(), columns - 1);
+        EXPECT_EQ(scan.musicEndFraction(), 0.0);
     }
     ASSERT_GT(scan.entries(), 1);
     for (int i = 1; i < std::min(scan.entries(), columns); ++i)
