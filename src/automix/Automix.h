@@ -30,9 +30,9 @@ void toggleRandom(AutomixContext& context);  // "rando"
 void takeOverManually(AutomixContext& context);
 // A click on a deck's level label holds the running ramp as F4 does, shown by the mix-pause
 // indicator, with the displays running; F4 or the pause button carry it on, and so does the
-// end of the outgoing song. The ramp is never left stopped with the mix still marked running.
+// end of either song. The ramp is never left stopped with the mix still marked running.
 void pauseRamp(AutomixContext& context);
-// A held crossfade whose outgoing song has played to its end has nothing left to hold: its ramp
+// A held crossfade one of whose songs has played to its end has nothing left to hold: its ramp
 // carries on to the end.
 void releaseSpentHold(AutomixContext& context);
 

@@ -77,7 +77,11 @@ void pauseRamp(AutomixContext& context) {
 
 void releaseSpentHold(AutomixContext& context) {
     const AutomixState& a = context.automix;
-    if (a.mixRunning && a.mixPaused && endedByItself(outgoingDeck(context))) pauseMix(context);
+    if (!a.mixRunning || !a.mixPaused) return;
+    // Either song ending leaves the hold with nothing on air worth holding: the incoming one
+    // would leave only the outgoing one's faded level, and its successor waits for the ramp.
+    if (endedByItself(outgoingDeck(context)) || endedByItself(incomingDeck(context)))
+        pauseMix(context);
 }
 
 } // namespace corvala::automix

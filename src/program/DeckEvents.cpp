@@ -25,7 +25,7 @@
 //                    automixTrigger    automix: the mix starts at the mix-out point
 //                    positionTicked    wave: follow the play position, then the meters
 //   track end        channelHalted     as for pause (the deck shows it ended)
-//                    trackEnded        automix: a held crossfade whose songs have ended goes on
+//                    trackEnded        automix: a held crossfade one of whose songs ended goes on
 //   tempo swap       channelReady      as for play, then volume on the new channel;
 //                    trackMeasured     automix: the mix-out point of the stretched length;
 //                    fileSwapped       wave: scan the stretched file

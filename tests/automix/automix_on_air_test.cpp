@@ -228,24 +228,42 @@ TEST(AutomixOnAir, ALevelNumberClickHoldsTheRampAndNeverStrandsIt) {
     }
 }
 
-// A held ramp whose incoming song is shorter than the hold: that song ends, then the outgoing
-// one. Its end must carry the automix on to the next song, not leave both decks silent.
-TEST(AutomixOnAir, AHeldRampMovesOnWhenBothItsSongsHaveEnded) {
-    AutomixHarness run;
-    run.makeCueList({20, 6, 30});
-    run.setSlideSeconds(8); // mix-out of song 1 at 9 s
-    run.startUp();
-    run.recordMaster();
-    run.playDeck1();
-    run.clock.advance(9500);
-    ASSERT_EQ(run.mixes.size(), 1u);
-    run.clock.advance(500);
-    automix::pauseRamp(run.context); // the click on a level number
-    run.clock.advance(20000);       // song 2 ends at 15 s, song 1 at 20 s
-    const auto third = songLevels(run.master, 1500.0);
-    const double songOneEnd = 20.0;
-    EXPECT_GT(levelAt(third, songOneEnd + 3.0), 0.5) << "the next song came in";
-    EXPECT_LE(longestQuietRun(run.master, 44100, 0.01), 10) << "no dead air";
+// A held ramp whose incoming song ends during the hold: nothing worth holding is left on air
+// (the outgoing song only at its faded level, or not at all once it ends too). The end must carry
+// the automix on to the next song, not leave the air silent.
+TEST(AutomixOnAir, AHeldRampMovesOnWhenItsIncomingSongEnds) {
+    struct Case {
+        const char* name;
+        std::vector<int> seconds;
+        int holdAtMs;       // into the 8 s ramp, which starts at 9 s
+        double incomingEnd; // s
+    };
+    const Case cases[] = {
+        // Song 2 (6 s) ends at 15 s, a quarter into the ramp; song 1 plays on at 3/4 to 20 s.
+        {"EarlyInTheRamp", {20, 6, 30}, 500, 15.0},
+        // Song 2 (9 s) ends at 18 s with the hold at 15/16 of the ramp: song 1 is down to 1/16.
+        {"LateInTheRamp", {20, 9, 30}, 7500, 18.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutomixHarness run;
+        run.makeCueList(c.seconds);
+        run.setSlideSeconds(8); // mix-out of song 1 at 9 s
+        run.startUp();
+        run.recordMaster();
+        run.playDeck1();
+        run.clock.advance(9000 + c.holdAtMs);
+        ASSERT_EQ(run.mixes.size(), 1u);
+        automix::pauseRamp(run.context); // the click on a level number
+        ASSERT_TRUE(run.context.automix.mixPaused);
+        run.clock.advance(20000);
+        EXPECT_FALSE(run.context.automix.mixPaused);
+        const auto third = songLevels(run.master, 1500.0);
+        const auto [thirdFrom, thirdTo] = heardWindows(third, kHeard);
+        ASSERT_GE(thirdFrom, 0) << "the next song came in";
+        EXPECT_LT(thirdFrom * kWindowSec, c.incomingEnd + 1.0);
+        EXPECT_LE(longestQuietRun(run.master, 44100, 0.05), 100) << "no dead air";
+    }
 }
 
 TEST(AutomixOnAir, RandomOrderNeverMixesASongIntoItself) {
