@@ -8,8 +8,14 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -31,6 +37,8 @@ struct BenchFiles {
     fx::TempDir dir;
     std::string mp3;
     std::string ogg;
+    std::string flac;
+    std::string m4a;
 
     BenchFiles() {
         // A tone under noise, so the encoders spend bits like they would on music.
@@ -42,6 +50,14 @@ struct BenchFiles {
         }
         mp3 = write("five-minutes.mp3", fx::FixtureFormat::Mp3, samples);
         ogg = write("five-minutes.ogg", fx::FixtureFormat::Ogg, samples);
+        flac = write("five-minutes.flac", fx::FixtureFormat::Flac, samples);
+        const auto wav = write("five-minutes.wav", fx::FixtureFormat::Wav16, samples);
+        m4a = dir.file("five-minutes.m4a");
+        const std::string encode =
+            "ffmpeg -v error -y -i '" + wav + "' -c:a aac -b:a 256k '" + m4a + "'";
+        if (std::system(encode.c_str()) != 0) {
+            throw std::runtime_error("ffmpeg could not encode five-minutes.m4a");
+        }
     }
 
     std::string write(const std::string& name, fx::FixtureFormat format,
@@ -119,6 +135,45 @@ std::int64_t decodeWithSndfile(const std::string& path, std::vector<float>& buff
     return total;
 }
 
+// A plain libavcodec decode: every frame decoded and touched, nothing converted.
+std::int64_t decodeWithFfmpeg(const std::string& path, std::vector<float>& buffer) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
+        avformat_find_stream_info(format, nullptr) < 0) {
+        throw std::runtime_error("libavformat could not open " + path);
+    }
+    const AVCodec* decoder = nullptr;
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+    codec->thread_count = 1;
+    avcodec_open2(codec, decoder, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::int64_t total = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(codec, frame) == 0) {
+            total += frame->nb_samples;
+            buffer[0] = reinterpret_cast<const float*>(frame->extended_data[0])[0];
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream) {
+            avcodec_send_packet(codec, packet);
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return total;
+}
+
 template <typename Decode>
 void decodeBenchmark(benchmark::State& state, const std::string& path, Decode decode,
                      const std::string& name) {
@@ -165,6 +220,24 @@ void BM_DecodeOggSndfile(benchmark::State& state) {
     ratioTo(state, "ogg-engine", "ogg-sndfile", "engine_over_sndfile");
 }
 
+void BM_DecodeM4aEngine(benchmark::State& state) {
+    decodeBenchmark(state, files().m4a, decodeWithEngine, "m4a-engine");
+}
+
+void BM_DecodeM4aFfmpeg(benchmark::State& state) {
+    decodeBenchmark(state, files().m4a, decodeWithFfmpeg, "m4a-ffmpeg");
+    ratioTo(state, "m4a-engine", "m4a-ffmpeg", "decode_vs_ffmpeg");
+}
+
+void BM_DecodeFlacEngine(benchmark::State& state) {
+    decodeBenchmark(state, files().flac, decodeWithEngine, "flac-engine");
+}
+
+void BM_DecodeFlacFfmpeg(benchmark::State& state) {
+    decodeBenchmark(state, files().flac, decodeWithFfmpeg, "flac-ffmpeg");
+    ratioTo(state, "flac-engine", "flac-ffmpeg", "decode_vs_ffmpeg");
+}
+
 void BM_OpenLengthMp3(benchmark::State& state) {
     openLengthBenchmark(state, files().mp3, "mp3-open-length", "mp3-engine");
 }
@@ -179,6 +252,10 @@ BENCHMARK(BM_DecodeMp3Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMp3Sndfile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOggEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOggSndfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeM4aEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeM4aFfmpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFlacEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFlacFfmpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLengthMp3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLengthOgg)->Unit(benchmark::kMillisecond);
 

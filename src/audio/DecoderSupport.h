@@ -26,4 +26,9 @@ MpegStart mpegStart(const std::string& path);
 // counted from the frame headers. Returns null and sets `error` when nothing decodes.
 std::unique_ptr<Source> openMp3Source(const std::string& path, EngineError& error);
 
+// Opens what libavformat reads (AAC and ALAC in MP4/M4A, ADTS AAC, WMA, ...) with FFmpeg's
+// decoders, lengths from the container. Tracker modules are left to their own decoder. Returns
+// null and sets `error` (NotAudio) when nothing decodes.
+std::unique_ptr<Source> openFfmpegSource(const std::string& path, EngineError& error);
+
 } // namespace corvala::audio::detail

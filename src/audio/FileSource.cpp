@@ -97,10 +97,21 @@ std::int64_t lastOggGranule(const std::string& path, std::uintmax_t fileSize) {
     return granule;
 }
 
+// Frames decoded and dropped before a seek's target in a codec whose blocks overlap (Vorbis,
+// Opus): straight after a seek its first block is only half there.
+constexpr std::int64_t kOverlapPreroll = 4096;
+
+bool blocksOverlap(const SF_INFO& info) {
+    const int codec = info.format & SF_FORMAT_SUBMASK;
+    return codec == SF_FORMAT_VORBIS || codec == SF_FORMAT_OPUS;
+}
+
 class SndfileSource final : public Source {
   public:
     SndfileSource(SNDFILE* file, int fd, const SF_INFO& info, std::int64_t length)
-        : file_(file), fd_(fd), info_(info), length_(length) {}
+        : file_(file), fd_(fd), info_(info), length_(length) {
+        if (blocksOverlap(info)) preroll_.resize(std::size_t(kOverlapPreroll * info.channels));
+    }
     ~SndfileSource() override {
         sf_close(file_);
         ::close(fd_);
@@ -126,7 +137,13 @@ class SndfileSource final : public Source {
     }
 
     bool seek(std::int64_t frame) override {
-        if (frame < 0 || frame > length_ || sf_seek(file_, frame, SEEK_SET) < 0) {
+        if (frame < 0 || frame > length_) {
+            return false;
+        }
+        const std::int64_t before =
+            std::min<std::int64_t>(frame, std::int64_t(preroll_.size()) / info_.channels);
+        if (sf_seek(file_, frame - before, SEEK_SET) < 0 ||
+            (before > 0 && sf_readf_float(file_, preroll_.data(), before) != before)) {
             return false;
         }
         position_ = frame;
@@ -139,6 +156,7 @@ class SndfileSource final : public Source {
     SF_INFO info_;
     std::int64_t length_;
     std::int64_t position_ = 0;
+    std::vector<float> preroll_; // the dropped frames' room, made once
 };
 
 bool isMpegContainer(const SF_INFO& info) {
@@ -209,11 +227,19 @@ std::unique_ptr<Source> openFileSource(const std::string& path, EngineError& err
             error = EngineError::Ok;
             return mp3;
         }
+        // A frame header that libmpg123 could not follow may be another codec's (ADTS AAC).
         if (start == detail::MpegStart::Frame) {
-            return nullptr;
+            auto other = detail::openFfmpegSource(path, error);
+            if (other) {
+                error = EngineError::Ok;
+            }
+            return other;
         }
     }
     auto source = openWithSndfile(path, size, error);
+    if (!source && error == EngineError::NotAudio) {
+        source = detail::openFfmpegSource(path, error);
+    }
     if (source) {
         error = EngineError::Ok;
     }

@@ -30,7 +30,8 @@ JinglePanel::JinglePanel(program::Program& context, QWidget* parent)
         return QFileDialog::getOpenFileName(
             this, "Choose your custom jingle",
             QString::fromStdString(context_.exeFolder + "jingle/"),
-            "Jingles (*.mo3 *.xm *.mod *.s3m *.it *.mtm *.umx *.mp? *.ogg *.wav);;All (*)");
+            "Jingles (*.mo3 *.xm *.mod *.s3m *.it *.mtm *.umx *.mp? *.ogg *.wav *.flac *.opus "
+            "*.aif *.aiff *.m4a *.aac *.wma);;All (*)");
     };
 }
 
