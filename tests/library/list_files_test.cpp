@@ -59,7 +59,9 @@ TEST_F(ListFiles, OpeningReadsEachLineByTheFieldRuleAndDropsBrokenRows) {
         {"/m/c.mp3;T;00:01.000;a;y;g;c;b;al;extra;more;", true,
          entry("/m/c.mp3", "T", "00:01.000", "a", "y", "g", "c", "b", "al")},
         {"/m/failed.mp3;Failed;00:00.000;", true, entry("/m/failed.mp3", "Failed", "00:00.000")},
-        {nonUtf8 + ";\xe9t\xe9;00:02.000;", true, entry(nonUtf8, "\xe9t\xe9", "00:02.000")},
+        // Legacy text of an older list reads as the characters it meant; a path stays bytes.
+        {nonUtf8 + ";\xe9t\xe9;00:02.000;Bj\xf6rk;", true,
+         entry(nonUtf8, "été", "00:02.000", "Björk")},
         {"/m/long.mp3;" + longTitle + ";00:03.000;", true,
          entry("/m/long.mp3", longTitle, "00:03.000")},
         {"/m/semi;colon.mp3;Title;", true, entry("/m/semi", "colon.mp3", "Title")},
