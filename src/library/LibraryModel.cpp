@@ -185,6 +185,8 @@ SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& 
         return result;
     }
     result.listWritten = true;
+    // The row shows what the file holds: entries removed or dropped since the last count.
+    if (ListCatalogEntry* own = catalogRow(catalog, row)) describeSavedList(*own, list);
     static_cast<FileResult&>(result) = writeCatalog(listFolder, catalog);
     return result;
 }

@@ -151,9 +151,9 @@ TEST_F(Library, DeletingListsRemovesTheirFilesAndOpensTheListAbove) {
     EXPECT_EQ(titlesOf(open), (std::vector<std::string>{"Gamma", "Delta"}));
     EXPECT_FALSE(fs::exists(folder / "House.ldj"));
     EXPECT_EQ(readFile(folder / kCatalogFileName),
-              "Library list;;Sum titles: 3;12;= 0 min.(0 hours);\r\n"
-              "Techno;.ldj;2;6;t;\r\n"
-              "Empty house;.ldj;1;6;t;\r\n");
+              "Library list;;Sum titles: 3;9;= 0 min.(0 hours);\r\n"
+              "Techno;.ldj;2;6;+- 0 min. (0 hours);\r\n"
+              "Empty house;.ldj;1;3;+- 0 min. (0 hours);\r\n");
 
     deleted = deleteList(folder, catalog, 2, open);
     EXPECT_EQ(deleted.selectedListRow, 1);
