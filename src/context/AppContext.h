@@ -62,7 +62,9 @@ struct AppContext {
     int monitorDevice = 0; // 0: no monitor chosen
     int inputIndex = 0;    // the recording input the microphone uses
 
-    std::string statusLine, statusLine2, windowCaption, infoBar, loadText;
+    // The title strip's text until a deck says otherwise.
+    std::string statusLine = "No song loaded...";
+    std::string statusLine2, windowCaption, infoBar, loadText;
 
     std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
     void warn(const std::string& text) const;
