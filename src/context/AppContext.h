@@ -35,6 +35,10 @@ struct UserInterface {
         browseFiles;
 };
 
+// The program's version, as the build names it: the caption, the about panel and --version
+// all say this one.
+const char* buildVersion();
+
 struct AppContext {
     AppContext(audio::AudioEngine& engine, Clock& clock);
     AppContext(const AppContext&) = delete;
