@@ -76,6 +76,7 @@ namespace corvala::app {
 
 class ListView;
 class AboutPanel;
+class KeyOverview;
 class SetupPanel;
 class SessionLogPanel;
 class WindowLoss;
@@ -186,6 +187,7 @@ class MainWindow : public QWidget {
     SessionLogPanel* log_ = nullptr;
     AboutPanel* about_ = nullptr;
     SetupPanel* setup_ = nullptr;
+    KeyOverview* keys_ = nullptr;
     QFont shownListFont_; // what the list grids show now
     struct EdgeDrag {
         Edge edge;

@@ -9,10 +9,13 @@
 #include "program/WaveControls.h"
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
+#include "ui/ClickLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -204,6 +207,59 @@ TEST_F(WindowUse, LongTextsNeverWidenTheWindow) {
     auto* notice = window.findChild<QLabel*>("ldevnotice");
     ASSERT_TRUE(notice);
     EXPECT_LE(notice->width(), window.width());
+}
+
+bool clickable(QWidget* widget) {
+    const auto* label = dynamic_cast<ui::ClickLabel*>(widget);
+    return label && label->onClick;
+}
+
+// Every control the DJ can reach says what it does; the transport names its function key, and
+// "?" lists every key.
+TEST_F(WindowUse, EveryControlHasATipAndTheKeysAreListedUnderTheQuestionMark) {
+    twoSongs();
+    ASSERT_TRUE(window.startUp());
+    clock.advance(3000);
+    window.showNormal();
+    window.resize(1600, 1000);
+    QApplication::processEvents();
+    std::vector<std::string> silent;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        // Scroll bars say what they are by their look.
+        const bool isControl = qobject_cast<QAbstractButton*>(control) ||
+                               (qobject_cast<QAbstractSlider*>(control) &&
+                                !qobject_cast<QScrollBar*>(control)) ||
+                               qobject_cast<QLineEdit*>(control) ||
+                               clickable(control);
+        if (!isControl || !control->isVisibleTo(&window) || !control->toolTip().isEmpty())
+            continue;
+        // A control with a caption of its own says it already, unless the caption is a sign.
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button && button->text().size() > 3) continue;
+        silent.push_back(control->objectName().toStdString() + " (" +
+                         control->metaObject()->className() + ")");
+    }
+    std::string names;
+    for (const std::string& name : silent)
+        names += name + "\n";
+    EXPECT_TRUE(silent.empty()) << names;
+    for (int deck : {1, 2}) {
+        const QString key = QString("F%1").arg(deck);
+        for (const char* name : {"iplayc", "iplayc1", "ipausec"}) {
+            auto* button = window.findChild<QWidget*>(name + QString::number(deck));
+            ASSERT_TRUE(button) << name;
+            EXPECT_TRUE(button->toolTip().contains(key)) << name << deck;
+        }
+    }
+
+    window.findChild<QToolButton*>("ihelp")->click();
+    auto* keys = window.findChild<QWidget*>("Panelkeys");
+    ASSERT_TRUE(keys && keys->isVisible());
+    const QString listed = keys->findChild<QLabel*>("lkeys")->text();
+    for (const char* key : {"F1", "F2", "F3", "F4", "F5 ... F11", "Enter", "Delete"})
+        EXPECT_TRUE(listed.contains(key)) << key;
+    window.findChild<QToolButton*>("ihelp")->click();
+    EXPECT_FALSE(keys->isVisible()) << "a second press closes it";
 }
 
 } // namespace

@@ -114,6 +114,7 @@ QLayout* DeckPanel::makeTitleRow() {
     row->setSpacing(8);
     auto* title = new ui::ElidedLabel(this); // opens the track's facts
     title->setObjectName(QString("lname%1").arg(n));
+    title->setToolTip("The song's facts");
     title->setCursor(Qt::PointingHandCursor);
     title->onClick = [this] {
         if (fileExists(deck_.filePath)) context_.inform(trackInfoText(deck_));
@@ -242,6 +243,20 @@ QWidget* DeckPanel::makeTransport() {
     pauseIndicator_ = button(int(Glyph::Pause), "ipausec", pressPauseIndicator);
     layout->addWidget(big);
     layout->addWidget(pauseIndicator_);
+    // Each names its key where it has one: nothing else on screen tells of F1 and F2.
+    const QString key = QString("F%1").arg(deck_.id.number);
+    const std::pair<QWidget*, QString> tips[] = {
+        {rewind, "Rewind while held"},
+        {layout->itemAt(1)->widget(), "Play"},
+        {layout->itemAt(2)->widget(), "Pause"},
+        {layout->itemAt(3)->widget(), "Stop"},
+        {fast, "Fast forward while held"},
+        {layout->itemAt(5)->widget(), "Play or pause (" + key + ")"},
+        {big, "Play, pause or resume (" + key + ")"},
+        {pauseIndicator_, "Pause or resume (" + key + ")"},
+    };
+    for (const auto& [control, tip] : tips)
+        control->setToolTip(tip);
     return row;
 }
 
@@ -262,6 +277,7 @@ QWidget* DeckPanel::makeCueEdits() {
     auto* go = new QPushButton("go", row);
     go->setObjectName(QString("bicurpos%1up").arg(n));
     go->setFixedWidth(40);
+    go->setToolTip("Go to the time typed in the cue fields");
     const auto seek = [this] {
         cueEdits_->takeEdits();
         seekToTypedTime(context_, deck_);
