@@ -125,6 +125,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildLayout() {
     title_ = new ui::TitleStrip(this);
     auto* decks = new QHBoxLayout;
+    deckRow_ = decks;
     decks->setSpacing(10);
     decks_[0] = new deck::DeckPanel(*context_, 1, this);
     mixer_ = new mixer::MixerPanel(*context_, this);
@@ -233,6 +234,7 @@ QLayout* MainWindow::makeRecordAndJingles() {
         devicesAndJingles, [this](bool shown) { showEffects(shown); }, this);
     row->addWidget(record_, 0, Qt::AlignTop);
     row->addWidget(panelSwap_, 0, Qt::AlignVCenter);
+    row->addWidget(makeMixerOrMonitor(), 0, Qt::AlignVCenter);
     row->addWidget(devicesAndJingles, 1);
     return row;
 }
@@ -448,6 +450,7 @@ void MainWindow::secondStage() {
     opacity_ = 0;
     show();
     fitPanels();
+    fitToWidth();
     fade_->start();
     context.clock.wait(50);
     if (firstRun(context)) {

@@ -88,7 +88,10 @@ void MainWindow::adjustListFont() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->oldSize().width() != width()) adjustListFont();
+    if (event->oldSize().width() != width()) {
+        adjustListFont();
+        fitToWidth();
+    }
     resize_->start(); // lays out once the size has stopped changing
 }
 

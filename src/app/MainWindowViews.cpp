@@ -137,6 +137,7 @@ void MainWindow::arrangeView() {
     // Maximised waveforms take the free height with the lists; the band follows on refresh.
     for (auto& wave : context_->waves)
         wave.view.maximized = areas.wavesShareHeight;
+    fitToWidth(); // each view's lists ask for a width of their own
 }
 
 // "Zoom cue grid" and "Zoom play list": the zoomed list takes the other's room, a second press

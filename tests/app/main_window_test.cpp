@@ -390,6 +390,9 @@ TEST_F(MainWindowRun, TheDeckRowFitsALaptopScreenAndNeverOverlaps) {
         std::vector<QRect> placed;
         for (const char* name : row) {
             auto* panel = window.findChild<QWidget*>(name);
+            // A narrow window shows the monitor in the mixer's place, by its switch.
+            const bool takingTurns = window.findChild<QWidget*>("lmixmon")->isVisible();
+            if (takingTurns && panel && !panel->isVisible()) continue;
             ASSERT_TRUE(panel && panel->isVisible()) << name;
             const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
             EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";
