@@ -31,7 +31,7 @@ QLabel* line(const QString& text, const QString& style, QWidget* parent) {
 } // namespace
 
 QString AboutPanel::versionText(bool is64Bit) {
-    return QString("Corvala version 6.120701") + (is64Bit ? " 64 bits" : "");
+    return QString("Corvala version " CORVALA_VERSION) + (is64Bit ? " 64 bits" : "");
 }
 
 AboutPanel::AboutPanel(bool is64Bit, QWidget* parent) : QWidget(parent) {

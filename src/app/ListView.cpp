@@ -31,6 +31,7 @@ ListView::ListView(program::Program& context, QWidget* parent)
     library_->copyToCue = [this](const std::vector<library::LibraryEntry>& entries) {
         cue::copyFromLibrary(context_, entries, context_.cue.selectedCueRow);
         cue_->reload();
+        library_->refresh();
     };
     library_->allToCue = [this] {
         cue::copyAllFromLibrary(context_);
@@ -38,6 +39,7 @@ ListView::ListView(program::Program& context, QWidget* parent)
     };
     cue_->libraryDropped = [this](int row) {
         cue::copyFromLibrary(context_, library_->selectedEntries(), row);
+        library_->refresh();
     };
 }
 

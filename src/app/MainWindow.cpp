@@ -61,8 +61,13 @@ namespace corvala::app {
 
 namespace {
 constexpr int kFadeMs = 30;
-constexpr int kSecondStageMs = 1000;
-constexpr int kTitleIconsMs = 3000;
+// The window is ready once startUp returns: the second stage waits only for the event loop to
+// run, the first fade-in is short and the layout is settled at its end. Started from a waiting
+// splash that way, Play is taken well within three seconds of launch.
+constexpr int kSecondStageMs = 50;
+constexpr int kFirstFadeStep = 32; // 8 ticks of 30 ms
+constexpr int kLaterFadeStep = 10;
+constexpr int kTitleIconsMs = 500;
 constexpr int kSettleMs = 2000;
 constexpr int kPopupHideMs = 1000;
 constexpr int kResizeMs = 100;
@@ -121,6 +126,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildLayout() {
     title_ = new ui::TitleStrip(this);
     auto* decks = new QHBoxLayout;
+    deckRow_ = decks;
     decks->setSpacing(10);
     decks_[0] = new deck::DeckPanel(*context_, 1, this);
     mixer_ = new mixer::MixerPanel(*context_, this);
@@ -229,6 +235,7 @@ QLayout* MainWindow::makeRecordAndJingles() {
         devicesAndJingles, [this](bool shown) { showEffects(shown); }, this);
     row->addWidget(record_, 0, Qt::AlignTop);
     row->addWidget(panelSwap_, 0, Qt::AlignVCenter);
+    row->addWidget(makeMixerOrMonitor(), 0, Qt::AlignVCenter);
     row->addWidget(devicesAndJingles, 1);
     return row;
 }
@@ -327,10 +334,7 @@ void MainWindow::connectUserInterface() {
     connect(title_, &ui::TitleStrip::faderFxRequested, this, &MainWindow::toggleFaderFx);
     connect(title_, &ui::TitleStrip::compactRequested, this, &MainWindow::requestCompactWindow);
     connectViews();
-    connect(title_, &ui::TitleStrip::logRequested, log_, [this] {
-        log_->move(width() - log_->width() - 20, title_->height() + 6);
-        log_->toggle();
-    });
+    connect(title_, &ui::TitleStrip::logRequested, log_, [this] { log_->toggle(); });
 }
 
 void MainWindow::refreshAll() {
@@ -394,7 +398,6 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     openFilesAtStart(context, openedFiles);
     loadCueListAtStart(context);
     refreshAll();
-    context.clock.wait(2000);
     secondStage_->start();
     context.loadText = text::fixedDecimals(context.engine.cpu(), 2);
     return true;
@@ -449,6 +452,7 @@ void MainWindow::secondStage() {
     opacity_ = 0;
     show();
     fitPanels();
+    fitToWidth();
     fade_->start();
     context.clock.wait(50);
     if (firstRun(context)) {
@@ -476,7 +480,7 @@ void MainWindow::secondStage() {
 void MainWindow::fadeTick() {
     program::Program& context = *context_;
     const bool first = context.afterFade == 0;
-    const int step = first ? 2 : 10;
+    const int step = first ? kFirstFadeStep : kLaterFadeStep;
     if (context.fadeDirection == context::FadeDirection::FadeIn) {
         opacity_ = context.automix.mixInProgress ? 254 : std::min(255, opacity_ + step);
         setWindowOpacity(opacity_ / 255.0);
@@ -507,6 +511,8 @@ void MainWindow::fadeInDone() {
     if (context_->afterFade == 0) {
         context_->afterFade = 1;
         laidOutSize_ = size();
+        // Laid out before it was shown, the window has nothing left to settle.
+        context_->layoutSettled = true;
         titleIcons_->start();
     } else {
         context_->heartbeat.enableWatchdogUnlessHeld();

@@ -76,6 +76,7 @@ namespace corvala::app {
 
 class ListView;
 class AboutPanel;
+class KeyOverview;
 class SetupPanel;
 class SessionLogPanel;
 class WindowLoss;
@@ -117,6 +118,7 @@ class MainWindow : public QWidget {
     QWidget* makeListArea();
     QWidget* makeWaveBand();
     QLayout* makeRecordAndJingles();
+    QWidget* makeMixerOrMonitor();
     void showEffects(bool shown);
     void refreshWaveBand();
     // The four views and the grid zooms.
@@ -144,6 +146,10 @@ class MainWindow : public QWidget {
     bool lockDataFolder();
     void applyWindowPlan();
     void fitPanels();
+    // The deck row as the window's width allows (MainWindowCompact.cpp).
+    void fitToWidth();
+    void applyCompactLevel(int level);
+    void swapMixerAndMonitor();
     void secondStage();
     void fadeTick();
     void fadeInDone();
@@ -181,11 +187,16 @@ class MainWindow : public QWidget {
     FrameState frame_;
     QSize laidOutSize_; // the size the last resize relayout was for
     QVBoxLayout* body_ = nullptr;
+    QHBoxLayout* deckRow_ = nullptr;
+    QWidget* mixerOrMonitor_ = nullptr; // the switch between them in a narrow window
+    int compactLevel_ = 0;
+    bool monitorInFront_ = false; // in a narrow window the monitor stands in the mixer's place
     bool bandMaximized_ = false;
     ListView* listView_ = nullptr;
     SessionLogPanel* log_ = nullptr;
     AboutPanel* about_ = nullptr;
     SetupPanel* setup_ = nullptr;
+    KeyOverview* keys_ = nullptr;
     QFont shownListFont_; // what the list grids show now
     struct EdgeDrag {
         Edge edge;

@@ -1,6 +1,7 @@
 // The main window's setup side: the setup panel and the title strip's hint and processor-load
 // controls, the hints switched off as a whole, and the list fonts that follow the window width.
 
+#include "app/KeyOverview.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/SessionLogPanel.h"
@@ -32,7 +33,13 @@ void MainWindow::connectSetup() {
     };
     connect(title_, &ui::TitleStrip::setupRequested, this,
             [this] { setup_->openAt(title_->setupIcon()->mapTo(this, QPoint(0, 0)).x()); });
-    connect(title_, &ui::TitleStrip::hintsRequested, this, &MainWindow::askHints);
+    keys_ = new KeyOverview(this);
+    keys_->askHints = [this] { askHints(); };
+    connect(title_, &ui::TitleStrip::hintsRequested, this, [this] {
+        if (keys_->isVisible()) return keys_->hide();
+        const QWidget* icon = title_->helpIcon();
+        keys_->openAt(icon->mapTo(this, QPoint(icon->width(), 0)).x());
+    });
     connect(title_, &ui::TitleStrip::loadRequested, this, [this] {
         context_->loadText = text::fixedDecimals(context_->engine.cpu(), 2);
         refreshAll();
@@ -81,7 +88,10 @@ void MainWindow::adjustListFont() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->oldSize().width() != width()) adjustListFont();
+    if (event->oldSize().width() != width()) {
+        adjustListFont();
+        fitToWidth();
+    }
     resize_->start(); // lays out once the size has stopped changing
 }
 

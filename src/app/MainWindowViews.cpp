@@ -38,8 +38,9 @@ void MainWindow::connectViews() {
 
 void MainWindow::requestView(View wanted) {
     const program::Program& context = *context_;
+    // The switch as it stands now: the settings keep it only for the next start.
     const ViewGate gate{context.automix.mixInProgress, context.layoutSettled,
-                        context.startupComplete, context.settings.waveformOff != 0};
+                        context.startupComplete, !context.waveSwitches.showWave};
     heldChange_ = nullptr; // the latest request wins
     switch (answerViewRequest(frame_.currentView, wanted, gate)) {
     case ViewAnswer::Open:
@@ -136,6 +137,7 @@ void MainWindow::arrangeView() {
     // Maximised waveforms take the free height with the lists; the band follows on refresh.
     for (auto& wave : context_->waves)
         wave.view.maximized = areas.wavesShareHeight;
+    fitToWidth(); // each view's lists ask for a width of their own
 }
 
 // "Zoom cue grid" and "Zoom play list": the zoomed list takes the other's room, a second press

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace corvala::app {
@@ -109,14 +110,17 @@ SessionLogPanel::SessionLogPanel(program::Program& context, QWidget* parent)
     loggingOn->setObjectName("cblogon");
     loggingOn->setChecked(context_.log.loggingOn);
     connect(loggingOn, &QCheckBox::toggled, this, [this](bool on) { context_.log.loggingOn = on; });
-    auto* top = new QHBoxLayout;
-    top->addWidget(caption_, 1);
-    top->addWidget(loggingOn);
-    top->addWidget(clear);
-    top->addWidget(close);
+    // The caption has a line of its own: beside the buttons a long date was cut short.
+    caption_->setWordWrap(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(loggingOn);
+    buttons->addWidget(clear);
+    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top);
+    layout->addWidget(caption_);
+    layout->addLayout(buttons);
     layout->addWidget(list_);
     hide();
 }
@@ -138,8 +142,10 @@ void SessionLogPanel::refresh() {
     const context::LogPanelLayout layout = context::logPanelLayout(context_.log.rowCount());
     setFixedWidth(layout.panelWidth);
     list_->setFixedWidth(layout.listWidth);
-    setFixedHeight(16 * context::kLogRowHeight + 48);
     caption_->setText(QString::fromStdString(context::logCaption(context_.log, today())));
+    caption_->setFixedWidth(layout.panelWidth - 8);
+    setFixedHeight(16 * context::kLogRowHeight + 48 + caption_->heightForWidth(caption_->width()) +
+                   8);
     if (layout.selectedRow) {
         list_->selectRow(*layout.selectedRow - 1);
         list_->scrollToBottom();
@@ -157,12 +163,25 @@ void SessionLogPanel::toggle() {
     context_.log.panelVisible = !context_.log.panelVisible;
     if (context_.log.panelVisible) {
         refresh();
+        placeInWindow();
         show();
         raise();
     } else {
         hide();
     }
     context_.heartbeat.enableWatchdog();
+}
+
+// Against the window's right edge under the title strip, by the size the panel has now that
+// it is filled: placed by its size before, it stood mostly outside the window. A window
+// narrower than the panel shows its left part.
+void SessionLogPanel::placeInWindow() {
+    const QWidget* owner = parentWidget();
+    if (!owner) return;
+    constexpr int kRightGap = 20, kTop = 40;
+    const int x = std::max(0, owner->width() - width() - kRightGap);
+    const int y = std::clamp(kTop, 0, std::max(0, owner->height() - height()));
+    move(x, y);
 }
 
 void SessionLogPanel::sortByColumn(int column) {

@@ -23,6 +23,8 @@ class SessionLogPanel : public QFrame {
     // The same, only when entries were added or removed since (the window calls it often).
     void refreshIfChanged();
     void toggle();
+    // Where a toggle puts it: inside the window, against its right edge.
+    void placeInWindow();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

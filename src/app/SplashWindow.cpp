@@ -1,6 +1,8 @@
 #include "app/SplashWindow.h"
 
+#include <QApplication>
 #include <QBitmap>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,6 +21,22 @@ SplashWindow::SplashWindow(const QString& exeFolder)
         setMask(picture_.createHeuristicMask());
     }
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
+    qApp->installEventFilter(this);
+}
+
+SplashWindow::~SplashWindow() {
+    qApp->removeEventFilter(this);
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow() && isVisible()) {
+        const auto* shown = static_cast<QWidget*>(watched);
+        // Tool tips and pop-up lists come and go over the splash without replacing it.
+        const Qt::WindowType type = shown->windowType();
+        if (type != Qt::ToolTip && type != Qt::Popup) close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {

@@ -28,10 +28,14 @@ void AppContext::refresh() const {
     if (ui.refresh) ui.refresh();
 }
 
+const char* buildVersion() {
+    return CORVALA_VERSION;
+}
+
 void AppContext::setStatus(const std::string& status) {
     statusLine = status;
-    windowCaption = status + (is64Bit ? "          Corvala v6   64 bits      by Halvorn"
-                                      : "          Corvala v6         by Halvorn");
+    windowCaption = status + "          Corvala v" + buildVersion() +
+                    (is64Bit ? "   64 bits      by Halvorn" : "         by Halvorn");
 }
 
 } // namespace corvala::context

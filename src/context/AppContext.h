@@ -35,6 +35,10 @@ struct UserInterface {
         browseFiles;
 };
 
+// The program's version, as the build names it: the caption, the about panel and --version
+// all say this one.
+const char* buildVersion();
+
 struct AppContext {
     AppContext(audio::AudioEngine& engine, Clock& clock);
     AppContext(const AppContext&) = delete;
@@ -62,7 +66,9 @@ struct AppContext {
     int monitorDevice = 0; // 0: no monitor chosen
     int inputIndex = 0;    // the recording input the microphone uses
 
-    std::string statusLine, statusLine2, windowCaption, infoBar, loadText;
+    // The title strip's text until a deck says otherwise.
+    std::string statusLine = "No song loaded...";
+    std::string statusLine2, windowCaption, infoBar, loadText;
 
     std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
     void warn(const std::string& text) const;

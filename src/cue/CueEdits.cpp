@@ -126,6 +126,7 @@ CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request)
         const int after = insertionRow++;
         if (!copyable(*source)) {
             ++outcome.skipped;
+            outcome.skippedPaths.push_back(source->path);
             continue;
         }
         copyOne(list, after, cueEntryFrom(*source, request.fromList), outcome);
@@ -137,6 +138,7 @@ CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request)
             const int after = insertionRow++;
             if (!copyable(*source)) {
                 ++outcome.skipped;
+                outcome.skippedPaths.push_back(source->path);
                 continue;
             }
             ++outcome.copied;
@@ -175,6 +177,21 @@ CopyOutcome copyAllToCue(CueStore store, CueList& list, const library::LibraryLi
     dropPathless(list);
     outcome.save = saveAndCount(store, list);
     return outcome;
+}
+
+std::string notCopiedMessage(const std::vector<std::string>& paths) {
+    if (paths.empty()) return {};
+    constexpr std::size_t kNamed = 12;
+    std::string message =
+        paths.size() == 1
+            ? std::string("This file does not exist or is corrupt or drive is not mounted...")
+            : std::to_string(paths.size()) +
+                  " files do not exist or are corrupt or their drive is not mounted...";
+    for (std::size_t i = 0; i < std::min(paths.size(), kNamed); ++i)
+        message += "\n" + paths[i];
+    if (paths.size() > kNamed)
+        message += "\n... and " + std::to_string(paths.size() - kNamed) + " more";
+    return message;
 }
 
 bool removeCueEntry(CueList& list, int row) {

@@ -35,9 +35,10 @@ struct CopyRequest {
 
 struct CopyOutcome {
     int copied = 0;
-    // Each skipped entry is due the warning "This file does not exist or is corrupt or drive
-    // is not mounted...".
+    // Entries whose file is missing or was never measured: not copied, and named together in
+    // one warning (notCopiedMessage).
     int skipped = 0;
+    std::vector<std::string> skippedPaths;
     int selectedRow = 0;
     std::vector<DeckLoad> loads; // in the order they fell due
     FileResult save;
@@ -51,6 +52,11 @@ CopyOutcome copyToCue(CueStore store, CueList& list, const CopyRequest& request)
 // "all>cue": the whole library list after the selected entry, unchecked, then one save.
 CopyOutcome copyAllToCue(CueStore store, CueList& list, const library::LibraryList& library,
                          int selectedRow);
+
+// The one warning for every entry a copy skipped: "This file does not exist or is corrupt or
+// drive is not mounted..." and its path, or the same said of several, each named; empty for
+// none.
+std::string notCopiedMessage(const std::vector<std::string>& paths);
 
 bool removeCueEntry(CueList& list, int row); // the Delete key; not saved
 void clearCueList(CueList& list);            // "clear"; not saved

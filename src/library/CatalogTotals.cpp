@@ -60,6 +60,34 @@ std::int64_t roundHalfEven(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
+double durationSeconds(std::string_view duration) {
+    const std::string text = text::trimmed(duration);
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return 0;
+    int minutes = 0;
+    double seconds = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [minutesEnd, minutesError] = std::from_chars(first, first + colon, minutes);
+    const auto [secondsEnd, secondsError] =
+        std::from_chars(first + colon + 1, last, seconds, std::chars_format::fixed);
+    const bool read = minutesError == std::errc{} && minutesEnd == first + colon &&
+                      secondsError == std::errc{} && secondsEnd == last;
+    if (!read || minutes < 0 || seconds < 0 || seconds >= 60) return 0;
+    return 60.0 * minutes + seconds;
+}
+
+void describeSavedList(ListCatalogEntry& row, const LibraryList& list) {
+    if (list.kind != ListKind::Library) return;
+    double total = 0;
+    for (const LibraryEntry& entry : list.entries)
+        total += durationSeconds(entry.duration);
+    const std::int64_t seconds = roundHalfEven(total);
+    row.titleCount = number(static_cast<std::int64_t>(list.entries.size()));
+    row.seconds = number(seconds);
+    row.timeText = listTimeText(seconds);
+}
+
 std::string listTimeText(std::int64_t seconds) {
     return "+- " + number(roundedQuotient(seconds, 60)) + " min. (" +
            number(roundedQuotient(seconds, 3600)) + " hours)";

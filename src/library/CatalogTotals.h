@@ -19,6 +19,14 @@ std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator);
 
 std::int64_t roundHalfEven(double value);
 
+// The seconds of a list entry's duration text ("mm:ss.mmm", minutes not limited); 0 when the
+// text is no such duration.
+double durationSeconds(std::string_view duration);
+
+// A library list's own catalog row after a save: its count, seconds and time text say what the
+// file now holds. A search result's row keeps its "0", "0" and "finded in other list".
+void describeSavedList(ListCatalogEntry& row, const LibraryList& list);
+
 // "+- " minutes " min. (" hours " hours)": the time column of one library list.
 std::string listTimeText(std::int64_t seconds);
 

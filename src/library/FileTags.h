@@ -14,4 +14,8 @@ struct FileTags {
 // None when the file carries no tag with any of the fields, or cannot be read.
 std::optional<FileTags> readFileTags(const std::string& path);
 
+// An MPEG file's ID3v2 tag, else its APE tag: the tags beside an ID3v1 block, which carry the
+// whole text in Unicode. None when the file has neither (its ID3v1 block is not read here).
+std::optional<FileTags> readRicherMpegTags(const std::string& path);
+
 } // namespace corvala::library

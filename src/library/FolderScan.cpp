@@ -81,11 +81,25 @@ bool endsWithNoCase(std::string_view text, std::string_view ending) {
                       [](char a, char b) { return upper(a) == upper(b); });
 }
 
+namespace {
+
+// What the engine decodes (libsndfile, libmpg123, libopenmpt) and CD tracks, which fail to
+// open here and are reported as such. A deck plays a FLAC or Opus file; a folder of them that
+// gave no list looked like an empty folder.
+constexpr std::array<std::string_view, 20> kEndings = {
+    "MP3", "MP2", "MP1", "MO3", "XM",  "MOD",  "S3M",  "IT",   "MTM",  "UMX",
+    "OGG", "WAV", "CDA", "MP",  "OGA", "FLAC", "OPUS", "AIFF", "AIFC", "AIF"};
+
+} // namespace
+
 bool hasAudioEnding(std::string_view name) {
-    static constexpr std::array<std::string_view, 13> kEndings = {
-        "MP3", "MP2", "MP1", "MOD", "S3M", "MTM", "UMX", "OGG", "WAV", "CDA", "MP", "XM", "IT"};
     return std::any_of(kEndings.begin(), kEndings.end(),
                        [&](std::string_view ending) { return endsWithNoCase(name, ending); });
+}
+
+std::string playableFormatsText() {
+    return "Can play: mp3, mp2, mp1, mo3, xm, mod, s3m, it, mtm,  umx, ogg, opus, flac, aiff "
+           "and wav files...";
 }
 
 std::string folderNameOf(const FolderItem& item) {

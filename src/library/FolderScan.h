@@ -21,9 +21,13 @@ std::vector<FolderItem> listFolderItems(const std::string& folder);
 
 bool endsWithNoCase(std::string_view text, std::string_view ending); // ASCII letters only
 
-// The name endings the adder takes (compared without regard to case). These are endings, not
-// extensions: "song.bmp" ends with "MP" and is tried; it then fails to open and is dropped.
+// The name endings the adder takes (compared without regard to case): every format the decks
+// play. These are endings, not extensions: "song.bmp" ends with "MP" and is tried; it then
+// fails to open and is dropped.
 bool hasAudioEnding(std::string_view name);
+
+// The add panel's line naming those formats ("Can play: mp3, ... files...").
+std::string playableFormatsText();
 
 // The name inside a folder item's brackets.
 std::string folderNameOf(const FolderItem& item);

@@ -83,8 +83,12 @@ const std::string& genreTableName(unsigned char index) {
     return kGenres[index % kGenres.size()];
 }
 
+bool hasGenreName(unsigned char genre) {
+    return genre >= kFirstShownGenre && genre <= kLastShownGenre;
+}
+
 std::string genreName(unsigned char genre) {
-    if (genre < kFirstShownGenre || genre > kLastShownGenre) return "[notag]";
+    if (!hasGenreName(genre)) return "[notag]";
     return genreTableName(genre);
 }
 

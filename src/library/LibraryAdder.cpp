@@ -24,14 +24,33 @@ void collectSubfolder(AdderState& state, const FolderItem& item) {
         state.subfolders.push_back(folderNameOf(item));
 }
 
-bool wanted(const AdderState& state, const FolderItem& item) {
-    return !item.isFolder && (!state.selectedOnly || item.selected) && hasAudioEnding(item.text);
+bool chosen(const AdderState& state, const FolderItem& item) {
+    return !item.isFolder && (!state.selectedOnly || item.selected);
 }
 
-// Files that failed to open are dropped by the save, so they are not counted as titles.
-std::size_t keptEntries(const LibraryList& list) {
-    return static_cast<std::size_t>(
-        std::count_if(list.entries.begin(), list.entries.end(), keptOnSave));
+void indexList(AdderState& state) {
+    state.listed.clear();
+    for (const LibraryEntry& entry : state.list->entries)
+        state.listed.insert(sameFileKey(entry.path));
+}
+
+// Up to ten names of a kind, then how many more.
+std::string named(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 10;
+    std::string text;
+    for (std::size_t i = 0; i < std::min(names.size(), kNamed); ++i) {
+        std::string shown = names[i];
+        std::replace_if(
+            shown.begin(), shown.end(), [](char c) { return c >= 0 && c < 32; }, '?');
+        text += "\n    " + shown;
+    }
+    if (names.size() > kNamed)
+        text += "\n    ... and " + std::to_string(names.size() - kNamed) + " more";
+    return text;
+}
+
+std::string files(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
 } // namespace
@@ -44,6 +63,10 @@ void beginRun(AdderState& state, bool selectedOnly) {
     state.subfolders.clear();
     state.subfolderIndex = 0;
     state.unlistable.clear();
+    state.notPlayable.clear();
+    state.unreadable.clear();
+    state.alreadyListed = 0;
+    state.added = 0;
 }
 
 RunStart startFolderRun(AdderState& state, ListCatalog& catalog, int& selectedListRow) {
@@ -58,6 +81,7 @@ RunStart startFolderRun(AdderState& state, ListCatalog& catalog, int& selectedLi
     } else if (state.items.empty()) {
         return RunStart::NoItems;
     }
+    indexList(state);
     state.addSecondsTotal = 0;
     state.addRunning = true;
     return RunStart::Started;
@@ -70,14 +94,27 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
         collectSubfolder(state, item);
         return {};
     }
-    if (!wanted(state, item)) return {};
+    if (!chosen(state, item)) return {};
+    if (!hasAudioEnding(item.text)) {
+        state.notPlayable.push_back(item.text);
+        return {};
+    }
     const std::string path = (std::filesystem::path(state.folder) / item.text).string();
     if (text::holdsSeparator(path)) {
         state.unlistable.push_back(path);
         return {};
     }
+    // Adding a folder again must not list its songs twice.
+    if (!state.listed.insert(sameFileKey(path)).second) {
+        ++state.alreadyListed;
+        return {};
+    }
     MeasuredFile measured =
         measureFile(engine, state.folder, item.text, state.skipBpm, state.detectBpm);
+    if (measured.entry.duration == kFailedDuration)
+        state.unreadable.push_back(path);
+    else
+        ++state.added;
     state.addSecondsTotal += measured.seconds;
     LibraryList& list = *state.list;
     list.entries.push_back(std::move(measured.entry));
@@ -87,14 +124,7 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
 
 SaveResult finishFolderRun(AdderState& state, const std::filesystem::path& listFolder,
                            ListCatalog& catalog, int selectedListRow) {
-    if (ListCatalogEntry* entry = catalogRow(catalog, selectedListRow)) {
-        std::int64_t total = roundHalfEven(state.addSecondsTotal);
-        // Files added to an existing list add to its time instead of replacing it.
-        if (state.addToCurrentList) total += wholeNumber(entry->seconds);
-        entry->seconds = std::to_string(total);
-        entry->timeText = listTimeText(total);
-        entry->titleCount = std::to_string(keptEntries(*state.list));
-    }
+    // The save counts the list's titles and time, the earlier entries of an existing list too.
     state.addSecondsTotal = 0;
     SaveResult result = saveList(listFolder, *state.list, catalog, selectedListRow);
     state.addRunning = false;
@@ -113,17 +143,39 @@ bool startNextSubfolder(AdderState& state) {
 }
 
 std::string unlistableMessage(const std::vector<std::string>& paths) {
-    constexpr std::size_t kNamed = 10;
-    std::string message = "Not added: a list cannot keep a path that holds \";\" or a line break.";
-    for (std::size_t i = 0; i < std::min(paths.size(), kNamed); ++i) {
-        std::string shown = paths[i];
-        std::replace_if(
-            shown.begin(), shown.end(), [](char c) { return c >= 0 && c < 32; }, '?');
-        message += "\n" + shown;
+    return "Not added: a list cannot keep a path that holds \";\" or a line break." +
+           named(paths);
+}
+
+std::string skippedMessage(const AdderState& state) {
+    const std::size_t skipped = state.alreadyListed + state.notPlayable.size() +
+                                state.unreadable.size() + state.unlistable.size();
+    if (skipped == 0) return {};
+    std::string message = files(state.added) + " added, " + files(skipped) + " skipped:";
+    const auto reason = [&message](std::size_t count, const char* why) {
+        message += '\n';
+        message += files(count);
+        message += why;
+    };
+    if (state.alreadyListed > 0) reason(state.alreadyListed, " already in the list");
+    if (!state.notPlayable.empty()) {
+        reason(state.notPlayable.size(), " in no format the decks play:");
+        message += named(state.notPlayable);
     }
-    if (paths.size() > kNamed)
-        message += "\n... and " + std::to_string(paths.size() - kNamed) + " more";
+    if (!state.unreadable.empty()) {
+        reason(state.unreadable.size(), " could not be opened (damaged, empty or not sound):");
+        message += named(state.unreadable);
+    }
+    if (!state.unlistable.empty()) {
+        reason(state.unlistable.size(),
+               " with \";\" or a line break in the path, which a list cannot keep:");
+        message += named(state.unlistable);
+    }
     return message;
+}
+
+std::string sameFileKey(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 } // namespace corvala::library

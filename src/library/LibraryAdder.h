@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace corvala::audio {
@@ -38,8 +39,13 @@ struct AdderState {
     bool addRunning = false;
     LibraryList* list = nullptr; // the open list the run fills; not owned
     BpmDetector detectBpm;       // set by whoever runs the adder; none finds no BPM
-    // Files of the run left out because a list line cannot hold their path.
-    std::vector<std::string> unlistable;
+    // What the run left out, and why; each run names only its own.
+    std::vector<std::string> unlistable;    // paths a list line cannot hold (";", line breaks)
+    std::vector<std::string> notPlayable;   // names of files in no format the decks play
+    std::vector<std::string> unreadable;    // paths the engine could not open
+    std::size_t alreadyListed = 0;          // files the list held already
+    std::size_t added = 0;                  // entries the run appended
+    std::unordered_set<std::string> listed; // the list's paths, as sameFileKey gives them
 };
 
 // "add all files" / "add selected": remembers the panel's folder and name for the sub-folders.
@@ -70,6 +76,12 @@ SaveResult finishFolderRun(AdderState& state, const std::filesystem::path& listF
 
 // The warning at the end of a run that left files out, naming the first of them.
 std::string unlistableMessage(const std::vector<std::string>& paths);
+
+// What a run added and what it left out, by reason; empty when it left nothing out.
+std::string skippedMessage(const AdderState& state);
+
+// Two paths of one file give the same key ("a//b/../c.wav" and "a/c.wav").
+std::string sameFileKey(const std::string& path);
 
 // Moves the panel to the next collected sub-folder (and, in new-list mode, names its list
 // base name + "_" + folder name); false when none is left.

@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 
 #include "library/CatalogTotals.h"
+#include "text/LegacyText.h"
 #include "text/ListFile.h"
 
 #include <algorithm>
@@ -90,14 +91,18 @@ bool keptOnSave(const LibraryEntry& entry) {
     return !droppedOnOpen(entry) && text::trimmed(entry.duration) != kFailedDuration;
 }
 
+// Lists written before tags were decoded hold their ID3v1 text in the legacy code page; read
+// as UTF-8 it showed as "Caf\uFFFD" and no search could find it. The path stays the bytes the
+// file system gave.
 LibraryEntry entryFromFields(std::span<const std::string> f) {
+    using text::legacyToUtf8;
     return LibraryEntry{.path = f[0],
-                        .title = f[1],
-                        .artist = f[3],
-                        .album = f[8],
-                        .year = f[4],
-                        .genre = f[5],
-                        .comment = f[6],
+                        .title = legacyToUtf8(f[1]),
+                        .artist = legacyToUtf8(f[3]),
+                        .album = legacyToUtf8(f[8]),
+                        .year = legacyToUtf8(f[4]),
+                        .genre = legacyToUtf8(f[5]),
+                        .comment = legacyToUtf8(f[6]),
                         .duration = f[2],
                         .bpm = f[7]};
 }
@@ -180,6 +185,8 @@ SaveResult saveList(const fs::path& listFolder, LibraryList& list, ListCatalog& 
         return result;
     }
     result.listWritten = true;
+    // The row shows what the file holds: entries removed or dropped since the last count.
+    if (ListCatalogEntry* own = catalogRow(catalog, row)) describeSavedList(*own, list);
     static_cast<FileResult&>(result) = writeCatalog(listFolder, catalog);
     return result;
 }

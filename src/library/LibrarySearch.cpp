@@ -1,5 +1,6 @@
 #include "library/LibrarySearch.h"
 
+#include "text/LegacyText.h"
 #include "text/ListFile.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kResultTimeText = "finded in other list";
-
-std::string upperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 bool isLibraryList(const ListCatalogEntry& entry) {
     return kindOfExtension(entry.extension) == ListKind::Library;
@@ -56,7 +49,9 @@ void appendMatches(const fs::path& file, const std::string& upperText,
     std::vector<std::string> lines;
     if (!text::readLines(file.string(), lines)) return;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (upperAscii(lines[i]).find(upperText) != std::string::npos)
+        // A line of an older list may hold legacy text: compared as it shows.
+        if (text::upperForSearch(text::legacyToUtf8(lines[i])).find(upperText) !=
+            std::string::npos)
             found.push_back(entryFromLine(lines[i]));
     }
 }
@@ -81,7 +76,7 @@ SearchOutcome searchLibrary(const fs::path& listFolder, ListCatalog& catalog, in
     removeEarlierResults(listFolder, catalog, name);
 
     list.entries.clear();
-    const std::string upperText = upperAscii(wanted);
+    const std::string upperText = text::upperForSearch(text::legacyToUtf8(wanted));
     for (const auto& entry : searched)
         appendMatches(listFilePath(listFolder, entry), upperText, list.entries);
     std::erase_if(list.entries,

@@ -5,6 +5,7 @@
 #include "library/LibraryAdder.h"
 #include "library/LibraryModel.h"
 
+#include <set>
 #include <string>
 
 namespace corvala::library {
@@ -22,6 +23,8 @@ struct LibraryState {
     std::string searchText;
     bool searchAllLists = false;
     bool searchRunning = false;
+    // Songs a copy into the cue list found missing or unplayable: their rows are marked.
+    std::set<std::string> missingPaths;
 };
 
 } // namespace corvala::library

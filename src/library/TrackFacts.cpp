@@ -7,6 +7,7 @@
 #include "library/FileTags.h"
 #include "library/FolderScan.h"
 #include "library/Id3v1.h"
+#include "library/TagChoice.h"
 #include "text/ListFile.h"
 
 #include <array>
@@ -34,14 +35,21 @@ bool usableTitle(const std::string& title) {
 } // namespace
 
 // Tags are outside text: a ";" or a line break in one would shift the fields of the list line.
-void applyTag(LibraryEntry& entry, const TagBlock& tag) {
-    const std::string title = text::fieldSafe(tag.title());
+void applyTag(LibraryEntry& entry, const TagBlock& tag, const FileTags* unicode) {
+    const FileTags none;
+    const FileTags& other = unicode ? *unicode : none;
+    const auto field = [](const std::string& block, std::size_t bytes, const std::string& text) {
+        return text::fieldSafe(chosenTagText(block, bytes, text));
+    };
+    const std::string title = field(tag.title(), TagBlock::kTextBytes, other.title);
     if (usableTitle(title)) entry.title = title;
-    entry.artist = text::fieldSafe(tag.artist());
-    entry.album = text::fieldSafe(tag.album());
-    entry.comment = text::fieldSafe(tag.comment());
-    entry.year = text::fieldSafe(tag.year());
+    entry.artist = field(tag.artist(), TagBlock::kTextBytes, other.artist);
+    entry.album = field(tag.album(), TagBlock::kTextBytes, other.album);
+    entry.comment = field(tag.comment(), TagBlock::kTextBytes, other.comment);
+    entry.year = field(tag.year(), TagBlock::kYearBytes, other.year);
     entry.genre = genreName(tag.genre());
+    if (!hasGenreName(tag.genre()) && !text::trimmed(other.genre).empty())
+        entry.genre = text::fieldSafe(other.genre);
 }
 
 void applyTag(LibraryEntry& entry, const FileTags& tags) {
@@ -61,10 +69,14 @@ float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
     return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
 }
 
-// An ID3v1 block wins; without one the file's other tags; without any, an MPEG name still
-// gets the blank block's fields, as it always has.
+// An ID3v1 block wins, helped by the file's Unicode tag where the block fell short; without a
+// block the file's other tags; without any, an MPEG name still gets the blank block's fields,
+// as it always has.
 void applyTags(LibraryEntry& entry, const std::optional<audio::Id3v1Block>& block) {
-    if (hasId3v1(block)) return applyTag(entry, readId3v1(block));
+    if (hasId3v1(block)) {
+        const auto unicode = readRicherMpegTags(entry.path);
+        return applyTag(entry, readId3v1(block), unicode ? &*unicode : nullptr);
+    }
     if (const auto tags = readFileTags(entry.path)) return applyTag(entry, *tags);
     if (isMpegName(entry.path)) applyTag(entry, readId3v1(block));
 }

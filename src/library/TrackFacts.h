@@ -22,12 +22,13 @@ std::string durationText(float seconds);
 std::string bpmText(float bpm);
 
 struct TagBlock;
+struct FileTags;
 
 // The entry's title (unless the tag has none a list can keep), artist, album, comment, year and
-// genre from an ID3v1 tag, each made safe for a list line.
-void applyTag(LibraryEntry& entry, const TagBlock& tag);
-
-struct FileTags;
+// genre from an ID3v1 tag, decoded to UTF-8 and each made safe for a list line. `unicode` is the
+// file's ID3v2 or APE tag: its text stands in for block fields that are blank, cut short or
+// lost characters to the block's code page.
+void applyTag(LibraryEntry& entry, const TagBlock& tag, const FileTags* unicode = nullptr);
 
 // The same from a file's other tags, when it has no ID3v1 block.
 void applyTag(LibraryEntry& entry, const FileTags& tags);

@@ -35,7 +35,9 @@ class ColouredRowDelegate : public QStyledItemDelegate {
         font.setItalic(!selected);
         font.setBold(selected);
         painter->setFont(font);
-        painter->setPen(selected ? QColor(Qt::white) : QColor(0xc8, 0xcc, 0xd2));
+        const QVariant marked = index.data(Qt::ForegroundRole);
+        const QColor plain = marked.isValid() ? marked.value<QColor>() : QColor(0xc8, 0xcc, 0xd2);
+        painter->setPen(selected ? QColor(Qt::white) : plain);
         const QString text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
                                                            option.rect.width() - 8);
         painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,

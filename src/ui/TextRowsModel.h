@@ -8,6 +8,7 @@
 #include "text/TextSort.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <functional>
 #include <string>
@@ -40,11 +41,23 @@ template <typename Row> class TextRowsModel : public QAbstractTableModel {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
     }
 
+    // A row this gives a reason for is marked: red text, the reason as its tip.
+    std::function<QString(const Row&)> markOf;
+
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() ||
-            static_cast<std::size_t>(index.row()) >= rows_.size())
-            return {};
-        return QString::fromStdString(text(index.row(), index.column()));
+        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(text(index.row(), index.column()));
+        if ((role != Qt::ForegroundRole && role != Qt::ToolTipRole) || !markOf) return {};
+        const QString reason = markOf(rows_[static_cast<std::size_t>(index.row())]);
+        if (reason.isEmpty()) return {};
+        if (role == Qt::ToolTipRole) return reason;
+        return QColor(0xff, 0x6b, 0x6b);
+    }
+
+    // The marks changed: every row is painted again.
+    void marksChanged() {
+        if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

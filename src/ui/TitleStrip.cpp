@@ -50,6 +50,7 @@ TitleStrip::TitleStrip(QWidget* parent)
     addZoomButtons(*layout);
     layout->addSpacing(6);
     auto* log = iconButton("ilog", "log");
+    log->setToolTip("The session log");
     connect(log, &QToolButton::clicked, this, &TitleStrip::logRequested);
     layout->addWidget(log);
     faderFx_ = iconButton("lfaderfx", " Fader FX ");
@@ -58,9 +59,10 @@ TitleStrip::TitleStrip(QWidget* parent)
     layout->addWidget(faderFx_);
     setup_ = iconButton("isetup", QString::fromUtf8("\u2699"));
     auto* hints = iconButton("ihelp", "?");
+    help_ = hints;
     auto* about = iconButton("iabout", "i");
     setup_->setToolTip("Setup");
-    hints->setToolTip("Show the hints");
+    hints->setToolTip("Keys and hints");
     connect(setup_, &QToolButton::clicked, this, &TitleStrip::setupRequested);
     connect(hints, &QToolButton::clicked, this, &TitleStrip::hintsRequested);
     auto* minimise = iconButton("iminimize", QString::fromUtf8("\u2013"));
@@ -183,6 +185,10 @@ void TitleStrip::setFaderFxOn(bool on) {
 
 QWidget* TitleStrip::setupIcon() const {
     return setup_;
+}
+
+QWidget* TitleStrip::helpIcon() const {
+    return help_;
 }
 
 bool TitleStrip::eventFilter(QObject* watched, QEvent* event) {

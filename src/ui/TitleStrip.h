@@ -24,6 +24,8 @@ class TitleStrip : public QWidget {
     void setOpenView(int index);
     // The setup icon, for the panel that drops down from it.
     QWidget* setupIcon() const;
+    // The "?" icon, for the key overview under it.
+    QWidget* helpIcon() const;
 
   signals:
     void closeRequested();
@@ -62,6 +64,7 @@ class TitleStrip : public QWidget {
     QLabel* load_;
     QList<QToolButton*> icons_;
     QToolButton* setup_ = nullptr;
+    QToolButton* help_ = nullptr;
     QToolButton* faderFx_ = nullptr;
     QList<QToolButton*> views_;
     QPoint grab_;

@@ -256,6 +256,58 @@ TEST_F(ListViewTest, EnterCopiesTheSongUnderTheCursorAndDeleteRemovesItUnsaved) 
     EXPECT_EQ(saved.entries.size(), 3u);
 }
 
+// The first press of a double click selects the clicked row alone; the double click still means
+// the rows that were selected before it, as a Shift-drag of them would.
+TEST_F(ListViewTest, ADoubleClickOnASelectionOfSeveralCopiesThemAll) {
+    addList("House", {"A", "B", "C", "D"});
+    library::openLibraryList(context, 1);
+    panel().reload();
+    std::vector<std::vector<std::string>> copied;
+    panel().copyToCue = [&](const std::vector<LibraryEntry>& entries) {
+        copied.emplace_back();
+        for (const auto& entry : entries)
+            copied.back().push_back(entry.title);
+    };
+    library::LibraryGrid& grid = panel().listGrid();
+    auto doubleClick = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+        const QPoint at = cell.center();
+        const QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+        for (QEvent::Type type : types) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid.viewport(), &event);
+        }
+    };
+    grid.selectionModel()->select(
+        QItemSelection(grid.model()->index(1, 0), grid.model()->index(3, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    doubleClick(2);
+    EXPECT_EQ(copied, (std::vector<std::vector<std::string>>{{"B", "C", "D"}}));
+    EXPECT_EQ(grid.selectedEntryRows(), (std::vector<int>{2, 3, 4})) << "the selection stays";
+
+    // Outside the selection, the double click means the clicked row.
+    doubleClick(0);
+    EXPECT_EQ(copied.back(), (std::vector<std::string>{"A"}));
+}
+
+// "save" after a song was removed: the names grid counts what the file now holds.
+TEST_F(ListViewTest, SaveShowsTheNewSongCountInTheNamesGrid) {
+    addList("House", {"A", "B", "C"});
+    context.startupComplete = true;
+    library::openLibraryList(context, 1);
+    panel().reload();
+    library::LibraryGrid& grid = panel().listGrid();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    key(grid, Qt::Key_Delete);
+    pressButton("lsavelist");
+    QAbstractItemModel& names = *panel().namesGrid().model();
+    EXPECT_EQ(names.index(0, 1).data().toString(), "2");
+    EXPECT_EQ(names.headerData(1, Qt::Horizontal).toString(), "Sum titles: 2");
+}
+
 TEST_F(ListViewTest, HeaderClicksSortAscendingThenDescendingAndTheOpenListKeepsItsRow) {
     addList("beta", {"b", "C", "a"});
     addList("Alpha", {"x"});

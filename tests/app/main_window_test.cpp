@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
@@ -158,7 +159,8 @@ TEST_F(MainWindowRun, TheAboutIconShowsTheVersionCentredUntilClosed) {
     EXPECT_NEAR(panel->geometry().center().x(), window.rect().center().x(), 1);
     const auto texts = panel->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QLabel* label) {
-        return label->text() == "Corvala version 6.120701 64 bits";
+        // The version --version prints, not one of its own.
+        return label->text() == "Corvala version " CORVALA_VERSION " 64 bits";
     }));
     corvala::testing::press(*panel->findChild<QLabel*>("lcloseabout"));
     EXPECT_FALSE(panel->isVisible());
@@ -227,7 +229,14 @@ TEST_F(MainWindowRun, TheSetupPanelSwitchesAndTheHintsQuestion) {
         messages.push_back(question);
         return false;
     };
+    // "?" opens the key overview; its "hints..." asks the question.
     window.findChild<QToolButton*>("ihelp")->click();
+    auto* keys = window.findChild<QWidget*>("Panelkeys");
+    ASSERT_TRUE(keys && keys->isVisible());
+    EXPECT_TRUE(window.rect().contains(keys->geometry()));
+    auto* askHints = keys->findChild<QPushButton*>("bhints");
+    ASSERT_TRUE(askHints);
+    askHints->click();
     EXPECT_EQ(messages.back(), "Do you want to see the hints to help you ?");
     const auto hintShows = [grids] {
         QToolTip::hideText();
@@ -238,7 +247,7 @@ TEST_F(MainWindowRun, TheSetupPanelSwitchesAndTheHintsQuestion) {
     EXPECT_FALSE(hintShows());
     EXPECT_EQ(context.settings.hintsOn, 0);
     context.ui.ask = [](const std::string&) { return true; };
-    window.findChild<QToolButton*>("ihelp")->click();
+    askHints->click();
     EXPECT_TRUE(hintShows());
 }
 
@@ -381,6 +390,9 @@ TEST_F(MainWindowRun, TheDeckRowFitsALaptopScreenAndNeverOverlaps) {
         std::vector<QRect> placed;
         for (const char* name : row) {
             auto* panel = window.findChild<QWidget*>(name);
+            // A narrow window shows the monitor in the mixer's place, by its switch.
+            const bool takingTurns = window.findChild<QWidget*>("lmixmon")->isVisible();
+            if (takingTurns && panel && !panel->isVisible()) continue;
             ASSERT_TRUE(panel && panel->isVisible()) << name;
             const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
             EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";

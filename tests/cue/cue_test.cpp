@@ -80,8 +80,9 @@ TEST_F(Cue, FileLinesGiveEntriesAndSavingWritesThemBackExactly) {
     const CueEntry alpha = cueEntryFrom(
         {"/m/a.mp3", "Alpha", "DJ", "LP", "1998", "Dance", "", "03:41.250", "128.0"}, "House");
     const CueEntry beta = cueEntryFrom({"/m/b.mp3", "", "", "", "", "", "", "", ""}, " House ");
+    // A legacy tag text reads as what it meant; the path and the list's name stay bytes.
     const CueEntry bytes = cueEntryFrom(
-        {"/m/\xff\xfe.mp3", "\xe9t\xe9", "", "", "", "", "", "00:01.000", ""}, "Caf\xe9");
+        {"/m/\xff\xfe.mp3", "été", "", "", "", "", "", "00:01.000", ""}, "Caf\xe9");
     const std::vector<CueEntry> expected = {alpha, beta, bytes,
                                             cue("/m/failed.mp3", "Failed", "00:00.000"),
                                             cue("/m/long.mp3", longTitle, "00:02.000")};
@@ -101,7 +102,7 @@ TEST_F(Cue, FileLinesGiveEntriesAndSavingWritesThemBackExactly) {
         "Path of titles;From List;4 Cue Songs.;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
         "/m/a.mp3;House;Alpha;03:41.250;DJ;1998;Dance;;128.0;LP;\r\n"
         "/m/b.mp3;House;;;;;;;;;\r\n"
-        "/m/\xff\xfe.mp3;Caf\xe9;\xe9t\xe9;00:01.000;;;;;;;\r\n");
+        "/m/\xff\xfe.mp3;Caf\xe9;été;00:01.000;;;;;;;\r\n");
     EXPECT_EQ(readFile(folder / kCueCatalogFileName), "Cue list\r\nSet\r\n");
 }
 
@@ -372,6 +373,26 @@ TEST_F(Cue, CatalogNamesNeverReachOutsideTheListFolder) {
     deleteCueList(folder, read, 1, shown);
     EXPECT_EQ(readFile(victim / "notes.cdj"), "mine");
     EXPECT_FALSE(fs::exists(folder / ".._victim_notes.cdj"));
+}
+
+TEST_F(Cue, SkippedCopiesAreNamedInOneWarning) {
+    const auto missing = [](const std::string& name) {
+        return LibraryEntry{"/nowhere/" + name, name, "", "", "", "", "", "00:03.000", ""};
+    };
+    CueList list = listOf({"E1", "E2"});
+    const CopyOutcome outcome = copyToCue(
+        store(), list, {{missing("a.mp3"), song("C1"), missing("b.mp3")}, "House", 1, 1});
+    EXPECT_EQ(outcome.skipped, 2);
+    EXPECT_EQ(outcome.skippedPaths, (std::vector<std::string>{"/nowhere/a.mp3", "/nowhere/b.mp3"}));
+    EXPECT_EQ(notCopiedMessage(outcome.skippedPaths),
+              "2 files do not exist or are corrupt or their drive is not mounted...\n"
+              "/nowhere/a.mp3\n/nowhere/b.mp3");
+    EXPECT_EQ(notCopiedMessage({}), "");
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back("/m/" + std::to_string(i));
+    const std::string message = notCopiedMessage(many);
+    EXPECT_TRUE(message.ends_with("\n/m/11\n... and 8 more")) << message;
 }
 
 } // namespace

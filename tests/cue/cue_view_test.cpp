@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,54 @@ TEST_F(CueView, DroppedSongsLandAfterTheEntryUnderTheDropAndTheFirstTwoLoadTheDe
         EXPECT_EQ(context.deck(2).title, c.deck2);
         clock.advance(500);
     }
+}
+
+// Copying songs whose files are gone: one warning that names them all, and their rows marked
+// in the library until a copy takes them.
+TEST_F(CueView, MissingFilesGiveOneWarningNamingThemAndTheirRowsAreMarked) {
+    library::LibraryList& library = context.library.list;
+    library = {"House", library::ListKind::Library, "", {}};
+    for (const char* title : {"W", "X", "Y", "Z"})
+        library.entries.push_back(libraryEntry(title));
+    library.entries[1].path = dir.file("gone/X.wav");
+    library.entries[3].path = dir.file("gone/Z.wav");
+    view.libraryPanel().reload();
+    library::LibraryGrid& songs = view.libraryPanel().listGrid();
+    songs.selectionModel()->select(
+        QItemSelection(songs.model()->index(0, 0), songs.model()->index(3, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view.libraryPanel().copyToCue(view.libraryPanel().selectedEntries());
+
+    ASSERT_EQ(messages.size(), 1u) << "one box, not one per file";
+    EXPECT_EQ(messages[0], "2 files do not exist or are corrupt or their drive is not mounted...\n" +
+                               dir.file("gone/X.wav") + "\n" + dir.file("gone/Z.wav"));
+    EXPECT_EQ(titles().size(), 7u) << "the two others were copied";
+    const auto marked = [&](int row) {
+        return songs.model()->index(row, 0).data(Qt::ForegroundRole).isValid();
+    };
+    EXPECT_FALSE(marked(0));
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(marked(2));
+    EXPECT_TRUE(marked(3));
+    EXPECT_NE(songs.model()->index(1, 2).data(Qt::ToolTipRole).toString().indexOf("gone/X.wav"),
+              -1);
+
+    // The file is back: the next copy takes it and its mark goes.
+    clock.advance(500);
+    messages.clear();
+    std::filesystem::create_directories(dir.path() / "gone");
+    track("gone/X");
+    view.libraryPanel().copyToCue({library.entries[1]});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(marked(3));
+
+    // A single file is named under the warning's own words.
+    clock.advance(500);
+    view.libraryPanel().copyToCue({library.entries[3]});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This file does not exist or is corrupt or drive is not mounted...\n" +
+                               dir.file("gone/Z.wav"));
 }
 
 } // namespace

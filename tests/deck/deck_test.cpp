@@ -70,8 +70,9 @@ TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint) {
     EXPECT_EQ(deck.streams.probe(), 0u);
     EXPECT_EQ(deck.streams.channel(), 0u);
     EXPECT_EQ(context.statusLine, "Night Drive> 1");
-    EXPECT_EQ(context.windowCaption,
-              "Night Drive> 1          Corvala v6   64 bits      by Halvorn");
+    EXPECT_EQ(context.windowCaption, "Night Drive> 1          Corvala v" +
+                                         std::string(context::buildVersion()) +
+                                         "   64 bits      by Halvorn");
 }
 
 TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,11 +78,23 @@ TEST(FolderScan, NameEndingsAndProposedListNames) {
         {"a.MP3", true},   {"a.mp2", true},      {"a.Mp1", true},   {"a.mod", true},
         {"a.s3m", true},   {"a.mtm", true},      {"a.umx", true},   {"a.ogg", true},
         {"a.wav", true},   {"a.cda", true},      {"a.mp", true},    {"a.xm", true},
-        {"a.it", true},    {"cover.bmp", true},  {"a.flac", false}, {"a.mp4", false},
-        {"[Live]", false}, {"notes.txt", false}, {"", false},
+        {"a.it", true},    {"cover.bmp", true},  {"a.flac", true},  {"a.mp4", false},
+        {"[Live]", false}, {"notes.txt", false}, {"", false},     {"a.OPUS", true},
+        {"a.aiff", true},  {"a.AIF", true},      {"a.aifc", true},  {"a.mo3", true},
+        {"a.oga", true},   {"a.m4a", false},     {"a.jpg", false},
     };
     for (const auto& [name, taken] : endings)
         EXPECT_EQ(hasAudioEnding(name), taken) << name;
+    // The panel names no format the adder would pass over.
+    std::string formats = playableFormatsText();
+    formats = formats.substr(formats.find(':') + 1);
+    std::replace(formats.begin(), formats.end(), ',', ' ');
+    std::istringstream words(formats);
+    for (std::string word; words >> word;) {
+        if (word != "and" && word != "files...") {
+            EXPECT_TRUE(hasAudioEnding("a." + word)) << word;
+        }
+    }
 
     const std::pair<std::string, std::string> names[] = {
         {"/", "New"},        {"/music/a", "New"},     {"/music/ \xc3\xa9 ", "New"},
@@ -173,8 +187,9 @@ TEST(LibraryAdder, ExistingNamesEmptyFoldersAndAddingToTheOpenList) {
 
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[1].title, "b.wav");
+    // The row tells what the list holds, its earlier songs included.
     EXPECT_EQ(catalog.entries[0],
-              (ListCatalogEntry{"Mix", ".ldj", "2", "600", "+- 10 min. (0 hours)"}));
+              (ListCatalogEntry{"Mix", ".ldj", "2", "10", "+- 0 min. (0 hours)"}));
     EXPECT_TRUE(fs::exists(listFolder / "Mix.ldj"));
 }
 
@@ -205,6 +220,67 @@ TEST(LibraryAdder, PathsThatAListLineCannotHoldAreLeftOutAndNamed) {
     EXPECT_NE(message.find((home / "line?break.wav").string()), std::string::npos) << message;
     beginRun(state, false);
     EXPECT_TRUE(state.unlistable.empty()) << "each run names only its own";
+}
+
+// Every format a deck plays is added; adding a folder again adds nothing twice; whatever is
+// left out is counted and named by its reason.
+TEST(LibraryAdder, EveryPlayedFormatIsAddedAndWhatIsLeftOutIsReportedByReason) {
+    TempDir dir;
+    AudioEngine engine{{.manualClock = true}};
+    const fs::path listFolder = dir.path() / "list";
+    const fs::path songs = dir.path() / "songs";
+    fs::create_directories(songs);
+    const std::pair<const char*, FixtureFormat> formats[] = {
+        {"a.flac", FixtureFormat::Flac}, {"b.ogg", FixtureFormat::Ogg},
+        {"c.mp3", FixtureFormat::Mp3},   {"d.wav", FixtureFormat::Wav16}};
+    for (const auto& [name, format] : formats)
+        ASSERT_TRUE(corvala::testing::writeAudio(
+            (songs / name).string(), format, kRate, 2,
+            corvala::testing::sine(kRate, 2, kRate, 440, 0.5)));
+    std::ofstream(songs / "broken.flac") << "not sound";
+    std::ofstream(songs / "notes.txt") << "text";
+    std::ofstream(songs / "cover.jpg") << "picture";
+
+    LibraryList list;
+    ListCatalog catalog;
+    int row = 0;
+    AdderState state;
+    state.list = &list;
+    state.folder = songs.string();
+    state.listName = "Songs";
+    state.items = listFolderItems(state.folder);
+    beginRun(state, false);
+    runToTheEnd(state, catalog, row, listFolder, engine);
+
+    ASSERT_EQ(list.entries.size(), 4u) << "a FLAC folder gives a list like any other";
+    EXPECT_EQ(list.entries[0].title, "a.flac");
+    EXPECT_EQ(catalog.entries[0].titleCount, "4");
+    const std::string first = skippedMessage(state);
+    EXPECT_EQ(first, "4 files added, 3 files skipped:\n"
+                     "2 files in no format the decks play:\n    cover.jpg\n    notes.txt\n"
+                     "1 file could not be opened (damaged, empty or not sound):\n    " +
+                         (songs / "broken.flac").string());
+
+    // The same folder again, into the same list, by another spelling of its path.
+    state.addToCurrentList = true;
+    state.folder = (songs / ".." / "songs").string() + "/";
+    state.items = listFolderItems(state.folder);
+    beginRun(state, false);
+    runToTheEnd(state, catalog, row, listFolder, engine);
+
+    EXPECT_EQ(list.entries.size(), 4u);
+    EXPECT_EQ(catalog.entries[0].titleCount, "4");
+    EXPECT_EQ(state.alreadyListed, 4u);
+    const std::string second = skippedMessage(state);
+    EXPECT_TRUE(second.starts_with("0 files added, 7 files skipped:\n"
+                                   "4 files already in the list\n"))
+        << second;
+    const std::string written = readFile(listFolder / "Songs.ldj");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5) << written;
+
+    // A clean run says nothing.
+    AdderState clean;
+    EXPECT_EQ(skippedMessage(clean), "");
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 using namespace corvala;
 namespace fx = corvala::testing;
 
@@ -114,4 +117,67 @@ TEST_F(FileTags, Id3v1WinsAndUntaggedFilesKeepTheirNames) {
     entry = measure("plain.wav");
     EXPECT_EQ(entry.title, "plain.wav");
     EXPECT_EQ(entry.genre, "");
+}
+
+namespace {
+
+// A raw ID3v1 block at the end of the file, with the bytes given (no character conversion).
+void appendBlock(const std::string& path, const std::string& title, const std::string& artist) {
+    std::string block(128, '\0');
+    block.replace(0, 3, "TAG");
+    block.replace(3, std::min<std::size_t>(title.size(), 30), title.substr(0, 30));
+    block.replace(33, std::min<std::size_t>(artist.size(), 30), artist.substr(0, 30));
+    block.replace(93, 4, "2004");
+    block[127] = static_cast<char>(255);
+    std::ofstream(path, std::ios::app | std::ios::binary) << block;
+}
+
+void tagId3v2(const std::string& path, const char* title, const char* artist, const char* genre) {
+    TagLib::MPEG::File file(path.c_str());
+    tagWith(*file.ID3v2Tag(true), {title, artist, genre, 2004});
+    ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2));
+}
+
+} // namespace
+
+TEST_F(FileTags, Id3v1TextIsDecodedAndTheUnicodeTagStandsInWhereTheBlockFellShort) {
+    const std::string longTitle = "A Very Long Title That Goes Past Thirty Bytes";
+    struct Case {
+        const char* name;
+        std::string blockTitle, blockArtist;
+        const char* unicodeTitle; // null: no ID3v2 tag
+        const char* unicodeArtist;
+        std::string title, artist, genre;
+    };
+    const Case cases[] = {
+        // Only a block, in Latin-1, in Windows-1252, in UTF-8 (as some taggers write it).
+        {"latin1.mp3", "Caf\xE9 del Mar", "Bj\xF6rk", nullptr, nullptr, "Café del Mar", "Björk",
+         "[notag]"},
+        {"cp1252.mp3", "\x93Quoted\x94 \x80", "Art", nullptr, nullptr, "\u201CQuoted\u201D €",
+         "Art", "[notag]"},
+        {"utf8.mp3", "Caf\xC3\xA9", "Art", nullptr, nullptr, "Café", "Art", "[notag]"},
+        // Both: the block lost characters or was cut; the Unicode text is kept.
+        {"lost.mp3", "Caf? del Mar", "Bjork", "Café del Mar", "Björk", "Café del Mar", "Björk",
+         "Jazz"},
+        {"encoded.mp3", "Caf\xE9", "\xC5ngstr\xF6m", "Café", "Ångström", "Café", "Ångström",
+         "Jazz"},
+        {"cut.mp3", longTitle.substr(0, 30), "", longTitle.c_str(), "Someone", longTitle,
+         "Someone", "Jazz"},
+        {"kanji.mp3", "????", "Art", "\u6771\u4EAC", "Art", "\u6771\u4EAC", "Art", "Jazz"},
+        // Both, but saying different things: the block wins, as it always has.
+        {"differ.mp3", "Block Title", "Block Artist", "Other Title", "Other Artist",
+         "Block Title", "Block Artist", "Jazz"},
+        {"short.mp3", "Caf", "Art", "Café del Mar", "Art", "Caf", "Art", "Jazz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.name, fx::FixtureFormat::Mp3);
+        if (c.unicodeTitle) tagId3v2(path, c.unicodeTitle, c.unicodeArtist, "Jazz");
+        appendBlock(path, c.blockTitle, c.blockArtist);
+        const library::LibraryEntry entry = measure(c.name);
+        EXPECT_EQ(entry.title, c.title);
+        EXPECT_EQ(entry.artist, c.artist);
+        EXPECT_EQ(entry.year, "2004");
+        EXPECT_EQ(entry.genre, c.genre);
+    }
 }

@@ -59,7 +59,9 @@ TEST_F(ListFiles, OpeningReadsEachLineByTheFieldRuleAndDropsBrokenRows) {
         {"/m/c.mp3;T;00:01.000;a;y;g;c;b;al;extra;more;", true,
          entry("/m/c.mp3", "T", "00:01.000", "a", "y", "g", "c", "b", "al")},
         {"/m/failed.mp3;Failed;00:00.000;", true, entry("/m/failed.mp3", "Failed", "00:00.000")},
-        {nonUtf8 + ";\xe9t\xe9;00:02.000;", true, entry(nonUtf8, "\xe9t\xe9", "00:02.000")},
+        // Legacy text of an older list reads as the characters it meant; a path stays bytes.
+        {nonUtf8 + ";\xe9t\xe9;00:02.000;Bj\xf6rk;", true,
+         entry(nonUtf8, "été", "00:02.000", "Björk")},
         {"/m/long.mp3;" + longTitle + ";00:03.000;", true,
          entry("/m/long.mp3", longTitle, "00:03.000")},
         {"/m/semi;colon.mp3;Title;", true, entry("/m/semi", "colon.mp3", "Title")},
@@ -90,7 +92,8 @@ TEST_F(ListFiles, OpeningReadsEachLineByTheFieldRuleAndDropsBrokenRows) {
 }
 
 TEST_F(ListFiles, SavingTrimsDropsUnmeasuredFilesAndWritesBothFilesExactly) {
-    ListCatalog catalog = catalogOf({{"Mix", ".ldj", "3", " 75 ", " +- 1 min. (0 hours) "}});
+    ListCatalog catalog = catalogOf({{"Mix", ".ldj", "3", " 75 ", " +- 1 min. (0 hours) "},
+                                     {"Other", ".ldj", " 1 ", " 5 ", " +- 0 min. (0 hours) "}});
     LibraryList list{"Mix", ListKind::Library, "old header", {}};
     list.entries = {
         entry(" /m/a.mp3 ", " A ", " 00:01.000 ", " Art ", "1999 ", " Rock", "", "000.0 ", " Al"),
@@ -107,9 +110,11 @@ TEST_F(ListFiles, SavingTrimsDropsUnmeasuredFilesAndWritesBothFilesExactly) {
               "Path of titles;2 titles in Mix;Duration;Artist;Year;Genre;Comment;BPM;Album;\r\n"
               "/m/a.mp3;A;00:01.000;Art;1999;Rock;;000.0;Al;\r\n"
               "/m/\xff.wav;\xe9;01:14.000;;;;c,;120.0;;\r\n");
+    // The saved list's row counts what its file holds; another row's seconds stay as held.
     EXPECT_EQ(readFile(folder / kCatalogFileName),
-              "Library list;;Sum titles: 3;75;= 1 min.(0 hours);\r\n"
-              "Mix;.ldj;3; 75 ;+- 1 min. (0 hours);\r\n");
+              "Library list;;Sum titles: 3;80;= 1 min.(0 hours);\r\n"
+              "Mix;.ldj;2;75;+- 1 min. (0 hours);\r\n"
+              "Other;.ldj;1; 5 ;+- 0 min. (0 hours);\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
         << "only the list and the catalog, no temporary file";
 
@@ -165,7 +170,8 @@ TEST_F(ListFiles, CatalogTotalsRoundHalfToEvenAndCountDamagedNumbersAsZero) {
             catalog.entries.push_back(
                 {name, ".ldj", c.countsAndSeconds[i].first, c.countsAndSeconds[i].second, "t"});
         }
-        LibraryList list{"A", ListKind::Library, "", {entry("/m/a.wav", "A", "00:01.000")}};
+        // A search result's save leaves the rows' own numbers as they are.
+        LibraryList list{"A", ListKind::SearchResult, "", {entry("/m/a.wav", "A", "00:01.000")}};
         const SaveResult saved = saveList(folder, list, catalog, 1);
         ASSERT_TRUE(saved.ok) << saved.error;
         const std::string written = readFile(folder / kCatalogFileName);
@@ -253,6 +259,35 @@ TEST(ListNames, SeparatorsSlashesAndControlCharactersCannotReachTheFiles) {
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(listNameFrom(text), name) << text;
+}
+
+// "save" after songs were removed or dropped: the catalog row and the totals tell what the
+// file now holds, not what the list held when it was made.
+TEST_F(ListFiles, SavingCountsTheListAnewInItsCatalogRow) {
+    ListCatalog catalog = catalogOf({{"Fifty", ".ldj", "50", "3000", "+- 50 min. (1 hours)"},
+                                     {"Other", ".ldj", "10", "600", "+- 10 min. (0 hours)"}});
+    LibraryList list{"Fifty", ListKind::Library, "", {}};
+    for (int i = 0; i < 50; ++i)
+        list.entries.push_back(entry("/m/" + std::to_string(i) + ".wav", "T", "01:00.000"));
+    list.entries[7].duration = "00:00.000"; // never measured: the save drops it
+    list.entries[9].duration = "61:30.500"; // minutes beyond 59
+    list.entries.erase(list.entries.begin());
+
+    ASSERT_TRUE(saveList(folder, list, catalog, 1).ok);
+
+    EXPECT_EQ(list.entries.size(), 48u);
+    EXPECT_EQ(catalog.entries[0],
+              (ListCatalogEntry{"Fifty", ".ldj", "48", "6510", "+- 108 min. (2 hours)"}));
+    EXPECT_EQ(catalog.header.titleCount, "Sum titles: 58");
+    const std::string written = readFile(folder / kCatalogFileName);
+    EXPECT_NE(written.find("\r\nFifty;.ldj;48;6510;"), std::string::npos) << written;
+
+    const std::pair<std::string, double> durations[] = {
+        {"03:41.250", 221.25}, {" 120:00.000 ", 7200}, {"00:00.000", 0}, {"", 0},
+        {"3:61.000", 0},       {"ab:cd", 0},           {"-1:00.000", 0}, {"01:02", 62},
+    };
+    for (const auto& [text, seconds] : durations)
+        EXPECT_DOUBLE_EQ(durationSeconds(text), seconds) << text;
 }
 
 } // namespace

@@ -151,9 +151,9 @@ TEST_F(Library, DeletingListsRemovesTheirFilesAndOpensTheListAbove) {
     EXPECT_EQ(titlesOf(open), (std::vector<std::string>{"Gamma", "Delta"}));
     EXPECT_FALSE(fs::exists(folder / "House.ldj"));
     EXPECT_EQ(readFile(folder / kCatalogFileName),
-              "Library list;;Sum titles: 3;12;= 0 min.(0 hours);\r\n"
-              "Techno;.ldj;2;6;t;\r\n"
-              "Empty house;.ldj;1;6;t;\r\n");
+              "Library list;;Sum titles: 3;9;= 0 min.(0 hours);\r\n"
+              "Techno;.ldj;2;6;+- 0 min. (0 hours);\r\n"
+              "Empty house;.ldj;1;3;+- 0 min. (0 hours);\r\n");
 
     deleted = deleteList(folder, catalog, 2, open);
     EXPECT_EQ(deleted.selectedListRow, 1);
@@ -233,12 +233,39 @@ TEST_F(Library, EverySavedEntryReadsBackTheSame) {
     LibraryList reopened;
     ASSERT_EQ(openList(folder, catalog, row, reopened).outcome, OpenOutcome::Opened);
     ASSERT_EQ(reopened.entries.size(), nasty.size());
+    // The one legacy byte reads as the character it meant, and is written so from then on.
+    std::vector<LibraryEntry> expected = nasty;
+    expected[1].comment = "café";
     for (std::size_t i = 0; i < nasty.size(); ++i)
-        EXPECT_EQ(lineOf(reopened.entries[i]), lineOf(nasty[i])) << i;
+        EXPECT_EQ(lineOf(reopened.entries[i]), lineOf(expected[i])) << i;
     EXPECT_EQ(reopened.entries[0].title, "Semi,colon");
     EXPECT_EQ(reopened.entries[0].artist, "Line break");
     ASSERT_TRUE(saveList(folder, reopened, catalog, row).ok);
-    EXPECT_EQ(readFile(folder / "Nasty.ldj"), written);
+    std::string rewritten = written;
+    rewritten.replace(rewritten.find("caf\xe9"), 4, "café");
+    EXPECT_EQ(readFile(folder / "Nasty.ldj"), rewritten);
+}
+
+// A list written before tags were decoded: its legacy text is found by what it says, in any
+// case of its accented letters.
+TEST_F(Library, SearchFindsAccentedTextOfOldAndNewListsInAnyCase) {
+    corvala::testing::writeFile(folder / "Old.ldj",
+                                "Path of titles;1 titles in Old;\r\n"
+                                "/m/old.mp3;CAF\xc9 DEL MAR;00:03.000;Someone;;;;000.0;;\r\n");
+    catalog.entries.push_back({"Old", ".ldj", "1", "3", "t"});
+    addList("New", {song("/m/new.mp3", "Café del Mar", "Björk")});
+    const std::pair<std::string, std::vector<std::string>> searches[] = {
+        {"café", {"CAFÉ DEL MAR", "Café del Mar"}},
+        {"CAFÉ DEL", {"CAFÉ DEL MAR", "Café del Mar"}},
+        {"bjÖrk", {"Café del Mar"}},
+        {"cafe", {}},
+    };
+    for (const auto& [text, titles] : searches) {
+        SCOPED_TRACE(text);
+        open.kind = ListKind::Library;
+        searchLibrary(folder, catalog, 1, open, text, true);
+        EXPECT_EQ(titlesOf(open), titles);
+    }
 }
 
 } // namespace

@@ -14,8 +14,6 @@ namespace corvala::cue {
 namespace {
 
 constexpr int kClickGuardMs = 500;
-constexpr const char* kNotCopied =
-    "This file does not exist or is corrupt or drive is not mounted...";
 
 std::filesystem::path listFolder(const program::Program& context) {
     return context.dataPath("list");
@@ -90,6 +88,14 @@ void writeCueEdits(program::Program& context) {
         storeCueList(listFolder(context), cue.list, cue.catalog, cue.selectedCueListRow);
     cue.unsaved = false;
     if (!stored.ok) context.warn(stored.error);
+}
+
+// The library rows of the songs a copy could not take stay marked until one is copied.
+void markMissing(library::LibraryState& library, const std::vector<library::LibraryEntry>& tried,
+                 const std::vector<std::string>& skipped) {
+    for (const library::LibraryEntry& entry : tried)
+        library.missingPaths.erase(entry.path);
+    library.missingPaths.insert(skipped.begin(), skipped.end());
 }
 
 } // namespace
@@ -193,8 +199,8 @@ void copyFromLibrary(program::Program& context, const std::vector<library::Libra
     const CopyRequest request{entries, context.library.list.name, insertionRow, cue.selectedCueRow};
     const CopyOutcome outcome =
         copyToCue({listFolder(context), cue.catalog, cue.selectedCueListRow}, cue.list, request);
-    for (int i = 0; i < outcome.skipped; ++i)
-        context.warn(kNotCopied);
+    markMissing(context.library, entries, outcome.skippedPaths);
+    if (!outcome.skippedPaths.empty()) context.warn(notCopiedMessage(outcome.skippedPaths));
     if (outcome.copied > 0) cue.unsaved = false; // the save took every edit along
     if (!outcome.save.ok) context.warn(outcome.save.error);
     cue.selectedCueRow = outcome.selectedRow;

@@ -5,6 +5,7 @@
 #include "cue/view/CueGrid.h"
 #include "program/Program.h"
 #include "ui/ColouredRows.h"
+#include "ui/ElidedLabel.h"
 #include "ui/GridStyle.h"
 #include "ui/NamesGrid.h"
 
@@ -84,7 +85,8 @@ QWidget* CuePanel::makeCommands() {
     add("del", "Delete cue list", "ldelcue", [this] { run(deleteSelectedCueList); });
     add("save", "Save cue list", "lsavecue", [this] { run(saveCue); });
     add("clear", "Clear cue list", "lclearcue", [this] { run(clearCue); });
-    infoBar_ = new QLabel(commands);
+    // "Mix <title> with <title>": two song titles, cut to the room the row leaves them.
+    infoBar_ = new ui::ElidedLabel(commands);
     infoBar_->setObjectName("linfobar");
     infoBar_->setStyleSheet("color: #8a929e; padding-left: 8px;");
     row->addWidget(infoBar_, 1);

@@ -29,7 +29,10 @@ using Glyph = ui::TransportButton::Glyph;
 
 // Square transport keys, small enough that seven of them and the big play key fit the narrowest
 // deck, still an easy target for the mouse.
-constexpr QSize kButtonSize(30, 30);
+constexpr QSize kButtonSize(30, 30), kCompactButtonSize(24, 24);
+constexpr QSize kBigPlaySize(58, 46), kCompactBigPlaySize(46, 38);
+constexpr QSize kTotalSize(120, 30), kCompactTotalSize(96, 26);
+constexpr QSize kCurrentMinimum(150, 46), kCompactCurrentMinimum(120, 38);
 constexpr int kFactsMinWidth = 100; // "Artist: " and a short name
 // Wider, the play time's digits would only spread apart.
 constexpr int kTimeMaxWidth = 300;
@@ -114,6 +117,7 @@ QLayout* DeckPanel::makeTitleRow() {
     row->setSpacing(8);
     auto* title = new ui::ElidedLabel(this); // opens the track's facts
     title->setObjectName(QString("lname%1").arg(n));
+    title->setToolTip("The song's facts");
     title->setCursor(Qt::PointingHandCursor);
     title->onClick = [this] {
         if (fileExists(deck_.filePath)) context_.inform(trackInfoText(deck_));
@@ -165,15 +169,19 @@ QWidget* DeckPanel::makeDisplays() {
     current_ = new ui::DigitDisplay(row);
     current_->setObjectName(QString("litmin%1").arg(n));
     current_->setColour(accent_);
-    current_->setMinimumSize(150, 46);
+    current_->setMinimumSize(kCurrentMinimum);
     current_->setCursor(Qt::PointingHandCursor);
     connect(current_, &ui::DigitDisplay::clicked, this,
             [this] { toggleRemaining(context_, deck_); });
     total_ = new ui::DigitDisplay(row);
     total_->setObjectName(QString("littotal%1").arg(n));
     total_->setColour(QColor(0x8a, 0x92, 0x9e));
-    total_->setFixedSize(120, 30);
-    frequency_ = makeLabel(QString("lfreq%1").arg(n), "color: #7d8590;");
+    total_->setFixedSize(kTotalSize);
+    // Under the total time and no wider: a narrow deck cuts it rather than grows.
+    auto* frequency = new ui::ElidedLabel(this);
+    frequency->setObjectName(QString("lfreq%1").arg(n));
+    frequency->setStyleSheet("color: #7d8590;");
+    frequency_ = frequency;
     auto* side = new QVBoxLayout;
     side->setSpacing(2);
     side->addWidget(total_);
@@ -213,6 +221,7 @@ ui::TransportButton* DeckPanel::button(int glyph, const QString& name, Action ac
     made->setObjectName(QString("%1%2").arg(name).arg(deck_.id.number));
     made->setAccent(accent_);
     made->setFixedSize(kButtonSize);
+    smallButtons_.push_back(made);
     connect(made, &ui::TransportButton::pressed, this, [this, action] {
         action(context_, deck_);
         refresh();
@@ -237,11 +246,27 @@ QWidget* DeckPanel::makeTransport() {
     layout->addWidget(button(int(Glyph::PlayPause), "iplayc1", pressPlayPauseToggle));
     layout->addStretch(1);
     auto* big = button(int(Glyph::Play), "iplayc", pressBigPlay);
-    big->setFixedSize(58, 46);
+    std::erase(smallButtons_, big);
+    big->setFixedSize(kBigPlaySize);
     playIndicator_ = big;
     pauseIndicator_ = button(int(Glyph::Pause), "ipausec", pressPauseIndicator);
     layout->addWidget(big);
     layout->addWidget(pauseIndicator_);
+    transportRow_ = layout;
+    // Each names its key where it has one: nothing else on screen tells of F1 and F2.
+    const QString key = QString("F%1").arg(deck_.id.number);
+    const std::pair<QWidget*, QString> tips[] = {
+        {rewind, "Rewind while held"},
+        {layout->itemAt(1)->widget(), "Play"},
+        {layout->itemAt(2)->widget(), "Pause"},
+        {layout->itemAt(3)->widget(), "Stop"},
+        {fast, "Fast forward while held"},
+        {layout->itemAt(5)->widget(), "Play or pause (" + key + ")"},
+        {big, "Play, pause or resume (" + key + ")"},
+        {pauseIndicator_, "Pause or resume (" + key + ")"},
+    };
+    for (const auto& [control, tip] : tips)
+        control->setToolTip(tip);
     return row;
 }
 
@@ -260,8 +285,11 @@ QWidget* DeckPanel::makeCueEdits() {
     connect(cueEdits_, &points::view::TimeFieldsGroup::pointChanged, this, &DeckPanel::refresh);
     layout->addWidget(cueEdits_);
     auto* go = new QPushButton("go", row);
+    goButton_ = go;
+    cueRow_ = layout;
     go->setObjectName(QString("bicurpos%1up").arg(n));
     go->setFixedWidth(40);
+    go->setToolTip("Go to the time typed in the cue fields");
     const auto seek = [this] {
         cueEdits_->takeEdits();
         seekToTypedTime(context_, deck_);
@@ -275,6 +303,22 @@ QWidget* DeckPanel::makeCueEdits() {
     mixEdits_ = makeLabel(QString("lmix%1").arg(n), "color: #f0a04a;");
     layout->addWidget(mixEdits_);
     return row;
+}
+
+void DeckPanel::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    for (ui::TransportButton* made : smallButtons_)
+        made->setFixedSize(compact ? kCompactButtonSize : kButtonSize);
+    playIndicator_->setFixedSize(compact ? kCompactBigPlaySize : kBigPlaySize);
+    transportRow_->setSpacing(compact ? 2 : 4);
+    goButton_->setFixedWidth(compact ? 28 : 40);
+    cueRow_->setSpacing(compact ? 2 : 6);
+    current_->setMinimumSize(compact ? kCompactCurrentMinimum : kCurrentMinimum);
+    total_->setFixedSize(compact ? kCompactTotalSize : kTotalSize);
+    // The window measures the row at once: the panel's new least width must be known now.
+    layout()->activate();
+    updateGeometry();
 }
 
 void DeckPanel::refresh() {

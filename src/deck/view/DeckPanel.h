@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QLayout;
@@ -38,6 +39,10 @@ class DeckPanel : public QFrame {
 
     // Brings every control up to date with the deck.
     void refresh();
+
+    // A narrow window's deck: smaller transport buttons and time displays, so that both decks,
+    // the mixer and the tempo columns fit beside each other. The same controls, only smaller.
+    void setCompact(bool compact);
 
   signals:
     // The deck's "FX" label: shows or hides its effect panel.
@@ -73,6 +78,11 @@ class DeckPanel : public QFrame {
     ui::TransportButton* pauseIndicator_ = nullptr;
     points::view::TimeFieldsGroup* cueEdits_ = nullptr; // the play position's group
     QLabel* mixEdits_ = nullptr;
+    std::vector<ui::TransportButton*> smallButtons_; // the transport row's square buttons
+    QLayout* transportRow_ = nullptr;
+    QLayout* cueRow_ = nullptr;
+    QWidget* goButton_ = nullptr;
+    bool compact_ = false;
     wave::view::LevelMeterView* meter_ = nullptr;
     wave::view::SpectrumView* spectrum_ = nullptr;
     QString shownTitleColour_;

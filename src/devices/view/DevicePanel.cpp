@@ -4,6 +4,7 @@
 #include "devices/view/DeviceListPanel.h"
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
+#include "ui/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,8 @@ DevicePanel::DevicePanel(program::Program& context, QWidget* parent)
         labels_[indexOf(which)] = label;
         row->addWidget(label, 0, Qt::AlignVCenter);
     }
-    notice_ = new QLabel(this);
+    // The notice stays until the next device change: one line, cut to the room it has.
+    notice_ = new ui::ElidedLabel(this);
     notice_->setObjectName("ldevnotice");
     notice_->setStyleSheet("QLabel { color: #f0a04a; font-size: 10px; }");
     row->addWidget(notice_, 1);

@@ -23,6 +23,8 @@ void PanelSwap::swap() {
 
 void PanelSwap::showCaption() {
     setText(effectsShown_ ? "Device + Jingle" : "FX + Equalizer");
+    setToolTip(effectsShown_ ? "Show the sound devices and the jingle pads again"
+                             : "Show both decks' effects and equalizers in their place");
 }
 
 } // namespace corvala::devices

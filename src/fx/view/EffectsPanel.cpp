@@ -5,6 +5,7 @@
 #include "fx/view/FxStyle.h"
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
+#include "ui/ElidedLabel.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@ EffectsPanel::EffectsPanel(program::Program& program, deck::DeckState& deck, QWi
     stylePanel(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
-    caption_ = new QLabel(this);
+    caption_ = new ui::ElidedLabel(this); // "FX for " and the song's title
     layout->addWidget(caption_);
     auto* grid = new QGridLayout;
     for (int i = 0; i < int(switches_.size()); ++i) {

@@ -22,9 +22,6 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-constexpr const char* kPlayable =
-    "Can play: mp3, mp2, mp1, mo3, xm, mod, s3m, it, mtm,  umx, ogg and wav files...";
-
 std::string parentOf(const std::string& folder) {
     const std::filesystem::path path(folder);
     return path.has_relative_path() ? path.parent_path().string() : folder;
@@ -59,7 +56,7 @@ AddPanel::AddPanel(program::Program& context, QWidget* parent) : QFrame(parent),
     connect(items_, &QListWidget::itemDoubleClicked, this, &AddPanel::enterItem);
     layout->addWidget(items_, 1);
     layout->addWidget(makeOptions());
-    auto* playable = new QLabel(kPlayable, this);
+    auto* playable = new QLabel(text(playableFormatsText()), this);
     playable->setWordWrap(true);
     playable->setStyleSheet("color: #6f7783; font-size: 11px;");
     layout->addWidget(playable);

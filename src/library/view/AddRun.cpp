@@ -95,8 +95,8 @@ void AddRun::done() {
     if (hooks_.checking) hooks_.checking({});
     const bool addToCurrentList = library.adder.addToCurrentList;
     end();
-    if (!library.adder.unlistable.empty())
-        context_.warn(unlistableMessage(library.adder.unlistable));
+    if (const std::string skipped = skippedMessage(library.adder); !skipped.empty())
+        context_.inform(skipped);
     const bool again =
         context_.ui.ask &&
         context_.ui.ask(addToCurrentList ? "Do you want to add other files into the list ?"

@@ -45,11 +45,18 @@ void LibraryGrid::mousePressEvent(QMouseEvent* event) {
         dragSelection(event->position().toPoint());
         return;
     }
+    beforePress_ = selectionModel()->selection();
     QTableView::mousePressEvent(event);
 }
 
 void LibraryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && doubleClickedSelection) doubleClickedSelection();
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    if (clicked.isValid() && beforePress_.contains(clicked)) {
+        selectionModel()->select(beforePress_, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+    }
+    if (doubleClickedSelection) doubleClickedSelection();
 }
 
 void LibraryGrid::keyPressEvent(QKeyEvent* event) {

@@ -1,11 +1,13 @@
 #pragma once
 // The open library list: a left press and mouse movement select a range of songs, a right
 // click leaves the selection as it is, a Shift + left press drags the selection towards the
-// cue list; Enter, double click and Delete go to the panel.
+// cue list; Enter, double click and Delete go to the panel. A double click on a row of a
+// selection of several copies them all.
 
 #include "library/LibraryModel.h"
 #include "ui/GridStyle.h"
 
+#include <QItemSelection>
 #include <QTableView>
 
 #include <functional>
@@ -32,6 +34,10 @@ class LibraryGrid : public QTableView {
 
   private:
     void dragSelection(const QPoint& at);
+
+    // The selection as it was before the press that begins a double click: that press selects
+    // the clicked row alone, and the double click means the rows that were selected.
+    QItemSelection beforePress_;
 };
 
 } // namespace corvala::library

@@ -25,10 +25,19 @@ std::function<QString()> totalOr(const std::string& total, const char* name) {
 
 } // namespace
 
-LibraryListModel* makeLibraryListModel(LibraryList& list, QObject* parent) {
+LibraryListModel* makeLibraryListModel(LibraryList& list, QObject* parent,
+                                       const std::set<std::string>* missing) {
     std::vector<LibraryListModel::Column> columns = songColumns<Entry>(list.titleHeader);
     columns.push_back({fixed("Path of titles"), fieldText<&Entry::path, Entry>});
-    return new LibraryListModel(list.entries, std::move(columns), parent);
+    auto* model = new LibraryListModel(list.entries, std::move(columns), parent);
+    if (missing) {
+        model->markOf = [missing](const Entry& entry) {
+            return missing->contains(entry.path)
+                       ? "Missing or not playable, not copied: " + text(entry.path)
+                       : QString();
+        };
+    }
+    return model;
 }
 
 CatalogModel* makeCatalogModel(ListCatalog& catalog, QObject* parent) {

@@ -43,7 +43,7 @@ LibraryPanel::LibraryPanel(program::Program& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName("Panellib");
     namesModel_ = makeCatalogModel(context.library.catalog, this);
-    listModel_ = makeLibraryListModel(context.library.list, this);
+    listModel_ = makeLibraryListModel(context.library.list, this, &context.library.missingPaths);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -178,6 +178,10 @@ void LibraryPanel::reload() {
 
 void LibraryPanel::refresh() {
     const LibraryState& library = context_.library;
+    if (shownMissing_ != library.missingPaths) {
+        shownMissing_ = library.missingPaths;
+        listModel_->marksChanged();
+    }
     if (namesModel_->stale()) namesModel_->reload();
     if (listModel_->stale()) listModel_->reload();
     if (shownListHeader_ != library.list.titleHeader) {

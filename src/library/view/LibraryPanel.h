@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ class LibraryPanel : public QWidget {
     text::SortToggle namesOrder_, listOrder_;
     std::string shownListHeader_, shownTotals_;
     int shownListRow_ = 0;
+    std::set<std::string> shownMissing_;
 };
 
 } // namespace corvala::library

@@ -43,17 +43,57 @@ Settle dragRule(Part part) {
     return clamps ? Settle::Clamp : Settle::Snap;
 }
 
+// Every control says what it does, and its key where it has one.
 QString tooltipFor(Part part) {
     switch (part) {
+    case Part::Fader:
+        return "Deck volume";
+    case Part::Trim:
+        return "Trim: the deck's level before its fader";
+    case Part::Pan:
+        return "Pan";
+    case Part::Gain:
+        return "Gain";
+    case Part::Crossfader:
+        return "Crossfader";
+    case Part::Master:
+        return "Master volume";
+    case Part::SlideTime:
+        return "Slide time of the mix";
+    case Part::LevelLabel:
+        return "Deck level; a click holds the crossfade";
+    case Part::TrimLabel:
+        return "Trim level";
+    case Part::Mute:
+        return "Mute the deck";
+    case Part::Normalise:
+        return "Normalise the deck's level";
+    case Part::GainSwitch:
+        return "Gain on or off";
+    case Part::PanReset:
+        return "Pan to the centre";
+    case Part::MasterLabel:
+        return "Master level";
+    case Part::MasterOut:
+        return "Mute the master output";
+    case Part::PauseAll:
+        return "Pause or resume both decks";
+    case Part::MixButton:
+        return "Mix now (F3)";
+    case Part::MixPause:
+        return "Pause or continue the mix (F4)";
+    case Part::AutoSwitch:
+        return "Automix on or off";
+    case Part::RandomSwitch:
+        return "Random order of the cue list";
     case Part::SlideInstant:
         return "Instant mix, slide time = 0 second";
     case Part::SlideMedium:
         return "Medium mix, slide time = 8 second";
     case Part::SlideCustom:
         return "Custom mix, slide time = custom time";
-    default:
-        return {};
     }
+    return {};
 }
 
 } // namespace
@@ -65,6 +105,7 @@ MixerPanel::MixerPanel(program::Program& context, QWidget* parent)
     setMouseTracking(false);
     auto* field = new CustomField(this);
     field->setObjectName("ecustom");
+    field->setToolTip("Custom slide time in seconds; Enter or a double click sets it");
     field->setInputMask("99");
     field->setAlignment(Qt::AlignCenter);
     field->setGeometry(customFieldRect());

@@ -145,6 +145,10 @@ QWidget* PointsPanel::makeLoopRow() {
 QLabel* PointsPanel::makeTarget(int target) {
     auto* label = new ui::ClickLabel(kTargets[target].text, this);
     label->setObjectName(QString("%1%2").arg(kTargets[target].name).arg(deck_.id.number));
+    const char* const tips[] = {"A click on the waveform sets the cue point",
+                                "A click on the waveform sets the mix point",
+                                "A click on the waveform sets the loop"};
+    label->setToolTip(tips[target]);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(18, 20);
     label->setCursor(Qt::PointingHandCursor);

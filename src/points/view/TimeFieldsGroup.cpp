@@ -32,9 +32,14 @@ TimeFieldsGroup::TimeFieldsGroup(deck::DeckContext& context, deck::DeckState& de
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    const char* const pointNames[] = {"cue point", "mix point", "loop start", "loop end"};
+    const char* const parts[] = {"Minutes", "Seconds", "Milliseconds"};
+    pointName_ = pointNames[static_cast<int>(point)];
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(objectNames[i]);
+        edit->setToolTip(QString("%1 of the %2; Enter or leaving the field sets it")
+                             .arg(parts[i], pointName_));
         edit->setMaxLength(kMaxLength[i]);
         edit->setPlaceholderText(kEmptyText[i]);
         edit->setAlignment(Qt::AlignCenter);
@@ -60,6 +65,7 @@ QToolButton* TimeFieldsGroup::arrow(Direction direction) {
     const bool up = direction == Direction::Up;
     button->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
     button->setObjectName(up ? "up" : "down");
+    button->setToolTip(QString("The %1 %2").arg(pointName_, up ? "later" : "earlier"));
     button->setFixedSize(13, 10);
     button->setStyleSheet(kArrowStyle);
     // The edit being typed in keeps the focus; its text is taken before the step.

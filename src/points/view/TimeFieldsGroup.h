@@ -48,6 +48,7 @@ class TimeFieldsGroup : public QWidget {
     deck::DeckContext& context_;
     deck::DeckState& deck_;
     Point point_;
+    QString pointName_; // in the tips
     std::array<QLineEdit*, 3> edits_{};
 };
 
