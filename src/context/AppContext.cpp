@@ -3,6 +3,9 @@
 #include "audio/AudioEngine.h"
 #include "text/TimeText.h"
 
+#include <QLocale>
+#include <QTime>
+
 namespace corvala::context {
 
 AppContext::AppContext(audio::AudioEngine& engine, Clock& clock)
@@ -22,6 +25,19 @@ void AppContext::warn(const std::string& text) const {
 
 void AppContext::inform(const std::string& text) const {
     if (ui.inform) ui.inform(text);
+}
+
+void AppContext::note(const std::string& text) {
+    const std::string time =
+        QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n');; end = text.find('\n', start)) {
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        log.writeNote(line, time);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
 }
 
 void AppContext::refresh() const {

@@ -67,6 +67,8 @@ struct AppContext {
     std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
     void warn(const std::string& text) const;
     void inform(const std::string& text) const;
+    // Adds `text` to the session log, a "Note" row for each of its lines, at the time now.
+    void note(const std::string& text);
     void refresh() const;
     // The status line and the window caption that follows it.
     void setStatus(const std::string& status);
