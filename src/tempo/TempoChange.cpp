@@ -164,6 +164,7 @@ void startJob(deck::DeckContext& context, TempoState& tempo, deck::DeckState& de
     DeckStretch& stretch = tempo.stretchOf(deck);
     StretchRequest request;
     request.tempoPercent = stretch.runningPercent = percent;
+    request.limit = tempo.toolLimit;
     stretch.excerptStartSec = 0;
     if (deck.transport == deck::Transport::Playing) {
         stretch.excerptStartSec = positionSec(context, deck);

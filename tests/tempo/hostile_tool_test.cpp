@@ -1,0 +1,133 @@
+// The stretch tool behaving badly, through small scripts standing in for it: one that hangs is
+// ended once its time is up, whether it waits with its input unread or prints on meanwhile. A
+// deck's "find" says so, and a press on a busy "find" stops the tool on request.
+
+#include "deck/DeckOperations.h"
+#include "support/AppHarness.h"
+#include "tempo/StretchTool.h"
+#include "tempo/BpmDetection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+using namespace corvala;
+namespace fixtures = corvala::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kFirstTicksMs = 700;
+
+class HostileTool : public ::testing::Test, protected fixtures::AppHarness {
+  protected:
+    HostileTool() {
+        std::filesystem::create_directories(dir.path() / "temp");
+        std::filesystem::create_directories(dir.path() / "list");
+    }
+    ~HostileTool() override { unsetenv("CORVALA_SOUNDSTRETCH"); }
+
+    void useTool(const std::string& name, const std::string& body) {
+        const auto path = dir.path() / name;
+        fixtures::writeFile(path, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        setenv("CORVALA_SOUNDSTRETCH", path.c_str(), 1);
+    }
+
+    deck::DeckState& deck() { return context.deck(1); }
+    tempo::DeckBpm& bpm() { return context.tempoState.of(deck()); }
+
+    void loadAndPlay() {
+        const std::string song = fixtures::writeSine(
+            dir, "song.wav", fixtures::FixtureFormat::Wav16, 44100, 2, 44100 * 40);
+        deck::loadDeckEntry(context, deck(), fixtures::cueEntry(song, "Song", "00:40.000"));
+        deck::playDeck(context, deck());
+        clock.advance(kFirstTicksMs);
+    }
+
+    // Lets the program's clock poll until the deck's tool is no longer busy, in wall time up to
+    // `most`. True when it ended.
+    bool findEnds(std::chrono::seconds most) {
+        const auto until = std::chrono::steady_clock::now() + most;
+        while (bpm().toolBusy && std::chrono::steady_clock::now() < until) {
+            clock.advance(tempo::kBpmPollMs);
+            std::this_thread::sleep_for(10ms); // the song plays on, not to its end
+        }
+        return !bpm().toolBusy;
+    }
+
+    const std::atomic<bool> never{false};
+};
+
+} // namespace
+
+// A tool out of time is killed: one that sleeps, one that prints on, one that leaves its input
+// unread while it is fed.
+TEST_F(HostileTool, AToolOutOfTimeIsEndedAndSaysHowLongItHad) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool fed;
+    };
+    const Case cases[] = {
+        {"sleeps", "sleep 60", false},
+        {"prints on", "yes 'still working'", false},
+        {"reads nothing", "sleep 60", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTool("hangs.sh", c.body);
+        const std::string block(1 << 16, '\0');
+        const tempo::ToolFeed feed = [&](const tempo::ToolInput& input) {
+            for (int i = 0; i < 1000 && input(block.data(), block.size()); ++i) {
+            }
+        };
+        const auto started = std::chrono::steady_clock::now();
+        const tempo::ToolRun run =
+            c.fed ? tempo::runStretchToolFed({"stdin", "out.wav"}, feed, never, 300ms)
+                  : tempo::runStretchTool({"in.wav", "-bpm"}, never, 300ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+        EXPECT_EQ(run.end, tempo::ToolRun::End::TimedOut);
+        EXPECT_EQ(tempo::toolRunFailure(run),
+                  "The stretch tool was stopped: it worked more than 1 s");
+    }
+}
+
+TEST(ToolLimit, GrowsWithTheAudio) {
+    const tempo::ToolLimit limit;
+    EXPECT_EQ(limit.forAudio(0), limit.base);
+    EXPECT_GT(limit.forAudio(600), limit.forAudio(30));
+    EXPECT_EQ(limit.forAudio(600) - limit.base, 20 * (limit.forAudio(30) - limit.base));
+}
+
+// A deck's "find" on a hung tool ends when its time is up, and the tip says why.
+TEST_F(HostileTool, AHungFindEndsAndSaysSo) {
+    context.tempoState.toolLimit = {300ms, 0.0};
+    useTool("hangs.sh", "sleep 60");
+    loadAndPlay();
+    tempo::detectBpm(context, context.library, context.tempoState, deck());
+    ASSERT_TRUE(findEnds(20s));
+    EXPECT_NE(bpm().tempoTip.find("worked more than 1 s"), std::string::npos) << bpm().tempoTip;
+    EXPECT_EQ(deck().transport, deck::Transport::Playing);
+}
+
+// The busy "find" pressed again stops the tool when asked to.
+TEST_F(HostileTool, ABusyFindCanBeStopped) {
+    const std::string started = dir.file("started");
+    useTool("hangs.sh", "touch '" + started + "'; sleep 60");
+    loadAndPlay();
+    tempo::detectBpm(context, context.library, context.tempoState, deck());
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < until)
+        clock.advance(tempo::kBpmPollMs);
+    ASSERT_TRUE(bpm().toolBusy);
+    const auto stopping = std::chrono::steady_clock::now();
+    tempo::cancelDeckTool(context.tempoState, deck());
+    ASSERT_TRUE(findEnds(20s));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s);
+    EXPECT_NE(bpm().tempoTip.find("BPM detection cancelled"), std::string::npos) << bpm().tempoTip;
+}
