@@ -57,6 +57,26 @@ QStringList qtArguments(const std::vector<std::string>& arguments) {
     return list;
 }
 
+// What is kept of the tool's output: the first lines, where its result is, and no more than a
+// few kilobytes of them. The rest is read and dropped, so a tool that prints without end costs
+// no memory.
+class KeptOutput {
+  public:
+    void take(const QByteArray& bytes) {
+        for (const char c : bytes) {
+            if (lines_ > kBpmLine || kept_.size() >= kKeptBytes) return;
+            kept_.push_back(c);
+            if (c == '\n') ++lines_;
+        }
+    }
+    std::string text() const { return kept_; }
+
+  private:
+    static constexpr std::size_t kKeptBytes = 4096;
+    std::string kept_;
+    std::size_t lines_ = 0;
+};
+
 // One run of the tool: its output read as it comes, ended when cancelled or out of time.
 class ToolProcess {
   public:
@@ -83,7 +103,7 @@ class ToolProcess {
         while (process.bytesToWrite() > 0) {
             if (mustEnd() || process.state() == QProcess::NotRunning) return false;
             process.waitForBytesWritten(kPollMs);
-            output_ += process.readAll().toStdString();
+            output_.take(process.readAll());
         }
         return true;
     }
@@ -94,19 +114,19 @@ class ToolProcess {
         while (end_ == ToolRun::End::Finished && process.state() != QProcess::NotRunning) {
             if (mustEnd()) break;
             process.waitForReadyRead(kPollMs);
-            output_ += process.readAll().toStdString();
+            output_.take(process.readAll());
         }
         if (end_ != ToolRun::End::Finished) {
             process.kill();
             process.waitForFinished(-1);
         }
-        output_ += process.readAll().toStdString();
+        output_.take(process.readAll());
         ToolRun run;
         run.end = end_;
         if (end_ == ToolRun::End::Finished && process.exitStatus() == QProcess::CrashExit)
             run.end = ToolRun::End::Crashed;
         run.exitCode = process.exitCode();
-        run.output = output_;
+        run.output = output_.text();
         run.limitSeconds = static_cast<int>((limit_.count() + 999) / 1000);
         return run;
     }
@@ -123,7 +143,7 @@ class ToolProcess {
     const std::atomic<bool>& cancel_;
     std::chrono::milliseconds limit_;
     QElapsedTimer clock_;
-    std::string output_;
+    KeptOutput output_;
     ToolRun::End end_ = ToolRun::End::Finished;
 };
 

@@ -21,7 +21,9 @@ struct ToolRun {
     enum class End { Finished, NotStarted, Crashed, Cancelled, TimedOut };
     End end = End::NotStarted;
     int exitCode = 0;
-    std::string output; // standard output and error, merged
+    // The first lines of standard output and error, merged, up to the result line and a few
+    // kilobytes: all a run is read for.
+    std::string output;
     int limitSeconds = 0; // the time it was given
 };
 

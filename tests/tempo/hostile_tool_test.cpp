@@ -1,6 +1,7 @@
-// The stretch tool behaving badly, through small scripts standing in for it: one that hangs is
-// ended once its time is up, whether it waits with its input unread or prints on meanwhile. A
-// deck's "find" says so, and a press on a busy "find" stops the tool on request.
+// The stretch tool behaving badly, through small scripts standing in for it: a tool that prints
+// without end is read for its result line only, and one that hangs is ended once its time is up,
+// whether it waits with its input unread or prints on meanwhile. A deck's "find" says so, and a
+// press on a busy "find" stops the tool on request.
 
 #include "deck/DeckOperations.h"
 #include "support/AppHarness.h"
@@ -22,6 +23,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kFirstTicksMs = 700;
+
+std::string nineLinesThenBpm() {
+    return "i=0; while [ $i -lt 9 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+           "echo \"Detected BPM rate 128.0\"\n";
+}
 
 class HostileTool : public ::testing::Test, protected fixtures::AppHarness {
   protected:
@@ -65,6 +71,31 @@ class HostileTool : public ::testing::Test, protected fixtures::AppHarness {
 
 } // namespace
 
+// 64 MB of output: all but the first lines are read and dropped.
+TEST_F(HostileTool, OnlyTheResultLinesOfAnEndlessOutputAreKept) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool bpmFound;
+    };
+    const Case cases[] = {
+        {"lines after the result", nineLinesThenBpm() + "yes 'more and more' | head -c 64000000",
+         true},
+        {"one endless line", "head -c 64000000 /dev/zero | tr '\\0' x", false},
+        {"lines before the result", "yes 'no result here' | head -c 64000000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTool("prints.sh", c.body);
+        const tempo::ToolRun run = tempo::runStretchTool({"in.wav", "-bpm"}, never, 60s);
+        EXPECT_EQ(run.end, tempo::ToolRun::End::Finished);
+        EXPECT_LE(run.output.size(), 4096u);
+        EXPECT_EQ(tempo::readBpmOutput(run.output).has_value(), c.bpmFound)
+            << run.output.substr(0, 80);
+        if (c.bpmFound) EXPECT_EQ(*tempo::readBpmOutput(run.output), 128.0f);
+    }
+}
+
 // A tool out of time is killed: one that sleeps, one that prints on, one that leaves its input
 // unread while it is fed.
 TEST_F(HostileTool, AToolOutOfTimeIsEndedAndSaysHowLongItHad) {
@@ -92,6 +123,7 @@ TEST_F(HostileTool, AToolOutOfTimeIsEndedAndSaysHowLongItHad) {
                   : tempo::runStretchTool({"in.wav", "-bpm"}, never, 300ms);
         EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
         EXPECT_EQ(run.end, tempo::ToolRun::End::TimedOut);
+        EXPECT_LE(run.output.size(), 4096u);
         EXPECT_EQ(tempo::toolRunFailure(run),
                   "The stretch tool was stopped: it worked more than 1 s");
     }
