@@ -1,12 +1,13 @@
 // The stretch tool behaving badly, through small scripts standing in for it: a tool that prints
 // without end is read for its result line only, and one that hangs is ended once its time is up,
-// whether it waits with its input unread or prints on meanwhile. A deck's "find" says so, and a
-// press on a busy "find" stops the tool on request.
+// whether it waits with its input unread or prints on meanwhile. A deck's "find" says so, a
+// press on a busy "find" stops the tool on request, and a failed tempo change leaves the tempo
+// cursor at the tempo the deck plays.
 
 #include "deck/DeckOperations.h"
 #include "support/AppHarness.h"
 #include "tempo/StretchTool.h"
-#include "tempo/BpmDetection.h"
+#include "tempo/TempoCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +163,29 @@ TEST_F(HostileTool, ABusyFindCanBeStopped) {
     ASSERT_TRUE(findEnds(20s));
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s);
     EXPECT_NE(bpm().tempoTip.find("BPM detection cancelled"), std::string::npos) << bpm().tempoTip;
+}
+
+// The tempo cursor dragged to +37 and released; the change fails: the cursor, its percent and
+// its texts go back to the tempo the deck plays at.
+TEST_F(HostileTool, AFailedTempoChangeLeavesTheCursorAtTheTempoHeard) {
+    useTool("fails.sh", "exit 3");
+    loadAndPlay();
+    tempo::DeckPitch& pitch = context.tempoState.pitchOf(deck());
+    ASSERT_TRUE(tempo::pressTempo(context, context.tempoState, deck()));
+    tempo::moveTempo(context.tempoState, deck(), tempo::tempoPosFor(37));
+    ASSERT_EQ(pitch.tempoPercent, 37);
+    tempo::releaseTempo(context, context.tempoState, deck());
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (bpm().toolBusy && std::chrono::steady_clock::now() < until)
+        clock.advance(tempo::kStretchPollMs);
+    ASSERT_FALSE(bpm().toolBusy);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind("Tempo not changed: ", 0), 0u);
+    EXPECT_EQ(context.tempoState.stretchOf(deck()).appliedTempoPercent, 0);
+    EXPECT_EQ(pitch.tempoPercent, 0);
+    EXPECT_EQ(pitch.tempoPos, tempo::kTempoRootPos);
+    EXPECT_EQ(pitch.tempoLabel, "");
+    EXPECT_EQ(bpm().tempoTip, "tempo root");
+    EXPECT_EQ(tempo::tempoPercentAt(tempo::tempoPosFor(-20)), -20)
+        << "the cursor has a place for it";
 }
