@@ -200,6 +200,20 @@ TEST_F(StartUp, NoPlayableFileGivenKeepsTheSavedCueList) {
     EXPECT_EQ(context.deck(1).title, "Set song");
 }
 
+// Names ending in blanks are kept exactly, in the cue list's file too, and load at the next
+// start.
+TEST_F(StartUp, AFileNameEndingInABlankIsStoredAsItIs) {
+    const std::string one = track("song.wav "), two = track("  two .wav  ");
+    app::openFilesAtStart(context, {one, two});
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::string file = corvala::testing::readFile(dir.path() / "list/Command line.cdj");
+    EXPECT_NE(file.find("\n" + one + ";"), std::string::npos) << file;
+    app::loadCueListAtStart(context);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(context.deck(1).filePath, one);
+    EXPECT_EQ(context.deck(2).filePath, two);
+}
+
 TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck) {
     writeList("list/cuename.ndj", "Cue list\r\nSet\r\n");
     writeList("list/Set.cdj", "Path of titles;From List;2 Cue Songs.;\r\n" +
