@@ -1,6 +1,7 @@
 #include "context/AppContext.h"
 
 #include "audio/AudioEngine.h"
+#include "context/MessageFit.h"
 #include "text/TimeText.h"
 
 #include <QLocale>
@@ -19,25 +20,23 @@ AppContext::AppContext(audio::AudioEngine& engine, Clock& clock)
 
 AppContext::~AppContext() = default;
 
-void AppContext::warn(const std::string& text) const {
-    if (ui.warn) ui.warn(text);
+void AppContext::warn(const std::string& text) {
+    const std::string shown = boxText(text);
+    if (shown != text) note(text);
+    if (ui.warn) ui.warn(shown);
 }
 
-void AppContext::inform(const std::string& text) const {
-    if (ui.inform) ui.inform(text);
+void AppContext::inform(const std::string& text) {
+    const std::string shown = boxText(text);
+    if (shown != text) note(text);
+    if (ui.inform) ui.inform(shown);
 }
 
 void AppContext::note(const std::string& text) {
     const std::string time =
         QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n');; end = text.find('\n', start)) {
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : messageLines(text))
         log.writeNote(line, time);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
 }
 
 void AppContext::refresh() const {

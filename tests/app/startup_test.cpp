@@ -3,6 +3,7 @@
 
 #include "app/FunctionKeys.h"
 #include "app/Startup.h"
+#include "context/MessageFit.h"
 #include "cue/view/CueActions.h"
 #include "support/AppHarness.h"
 
@@ -212,6 +213,22 @@ TEST_F(StartUp, AFileNameEndingInABlankIsStoredAsItIs) {
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(context.deck(1).filePath, one);
     EXPECT_EQ(context.deck(2).filePath, two);
+}
+
+// Ten thousand unplayable files: the box shows the first of them and the count of the rest,
+// the session log all of them.
+TEST_F(StartUp, TenThousandSkippedFilesFitTheirBoxAndAllReachTheLog) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 10000; ++i)
+        files.push_back(dir.file("gone " + std::to_string(i) + ".wav"));
+    app::openFilesAtStart(context, files);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto shown = context::messageLines(messages[0]);
+    EXPECT_EQ(shown.size(), context::kBoxLines + 1);
+    EXPECT_EQ(shown.back(), "... and 9981 more lines (the whole message is in the session log)");
+    ASSERT_EQ(context.log.entries.size(), 10001u);
+    EXPECT_EQ(context.log.entries.back()[0], "Note");
+    EXPECT_EQ(context.log.entries.back()[1], files.back());
 }
 
 TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck) {
