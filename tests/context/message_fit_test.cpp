@@ -41,8 +41,9 @@ TEST(MessageFit, ABoxShowsTheFirstLinesAndTheCountOfTheRest) {
         EXPECT_EQ(lines.back(), c.lastLine);
         for (const std::string& line : lines)
             EXPECT_LE(line.size(), kBoxLineChars + 3);
-        if (c.shownLines == messageLines(c.message).size() && c.message.size() < kBoxLineChars)
+        if (c.shownLines == messageLines(c.message).size() && c.message.size() < kBoxLineChars) {
             EXPECT_EQ(shown, c.message) << "a message that fits is shown as it is";
+        }
     }
 }
 

@@ -93,7 +93,9 @@ TEST_F(HostileTool, OnlyTheResultLinesOfAnEndlessOutputAreKept) {
         EXPECT_LE(run.output.size(), 4096u);
         EXPECT_EQ(tempo::readBpmOutput(run.output).has_value(), c.bpmFound)
             << run.output.substr(0, 80);
-        if (c.bpmFound) EXPECT_EQ(*tempo::readBpmOutput(run.output), 128.0f);
+        if (c.bpmFound) {
+            EXPECT_EQ(*tempo::readBpmOutput(run.output), 128.0f);
+        }
     }
 }
 
