@@ -97,7 +97,8 @@ void BM_ToolAlone(benchmark::State& state, const std::string& kind) {
     const std::string excerpt = bench().temp("excerpt.wav");
     tempo::writeTempWav(bench().engine, {bench().songs.at(kind), excerpt}, never);
     bench().referenceSeconds["tool/" + kind] = timed(state, [&] {
-        if (!tempo::readBpmOutput(tempo::runStretchTool({excerpt, "-bpm"}, never).output))
+        if (!tempo::readBpmOutput(
+                tempo::runStretchTool({excerpt, "-bpm"}, never, std::chrono::hours(1)).output))
             throw std::runtime_error("the stretch tool gave no BPM");
     });
 }
@@ -120,8 +121,8 @@ void BM_StretchToolAlone(benchmark::State& state, const std::string& kind) {
                         {bench().songs.at(kind), whole, false, tempo::WavMode::Whole}, never);
     const std::string tempo = "-tempo=" + std::to_string(kTempoPercent);
     bench().referenceSeconds["stretch/" + kind] = timed(state, [&] {
-        const auto run =
-            tempo::runStretchTool({whole, bench().temp("whole-out.wav"), tempo}, never);
+        const auto run = tempo::runStretchTool({whole, bench().temp("whole-out.wav"), tempo}, never,
+                                               std::chrono::hours(1));
         if (!tempo::toolRunFailure(run).empty()) throw std::runtime_error("the tool failed");
     });
 }

@@ -16,9 +16,11 @@ const QCommandLineOption
     kListDevicesOption("list-devices",
                        "Print the output and input devices with their numbers, then exit.");
 
+// After "--" every argument is a file, one spelt "--help" too.
 bool asksConsoleOnly(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--") return false;
         for (std::string_view option :
              {"-h", "--help", "--help-all", "-?", "-v", "--version", "--list-devices"})
             if (argument == option) return true;

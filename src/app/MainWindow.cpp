@@ -11,6 +11,7 @@
 #include "automix/SlideTime.h"
 #include "context/DataFolderLock.h"
 #include "context/SettingsAutosave.h"
+#include "context/SettingsFit.h"
 #include "cue/view/CueGrid.h"
 #include "cue/view/CuePanel.h"
 #include "deck/DeckTicker.h"
@@ -78,6 +79,11 @@ const QColor kWindowFrame(0x2c, 0x31, 0x3a);
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
+}
+
+context::ScreenRoom screenRoom() {
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    return {area.width(), area.height()};
 }
 } // namespace
 
@@ -370,8 +376,10 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     }
     createDataFolders(context);
     context.clock.processEvents();
-    context.settings = context::readSettings(context.dataPath("list/corvala.ini"));
-    settingsOnDisk_ = context.settings;
+    settingsOnDisk_ = context::readSettings(context.dataPath("list/corvala.ini"));
+    // What the file holds, not what the screen can use: a hostile value differs from its fitted
+    // form, so the first check writes the fitted one over it.
+    context.settings = context::fittedSettings(settingsOnDisk_, screenRoom());
     program::restoreMoreSettings(context);
     settingsAutosave_ = std::make_unique<context::SettingsAutosave>(
         context.clock, context.dataPath("list/corvala.ini"), [this] {

@@ -73,6 +73,7 @@ struct ChannelInfo {
     int channels = 0;
     std::uint32_t flags = 0;
     bool isModule = false;
+    bool cutShort = false; // a long stretch without audio ends the stream before the file ends
 };
 
 // A DSP callback: interleaved float frames of the channel, processed in place. It runs on the

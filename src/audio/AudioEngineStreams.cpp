@@ -80,7 +80,8 @@ std::optional<ChannelInfo> AudioEngine::channelInfo(Handle channel) const {
     auto found = engine_->channel(channel);
     if (!found) return std::nullopt;
     engine_->ok();
-    return ChannelInfo{found->sourceRate, found->channels, found->flags, found->isModule};
+    return ChannelInfo{found->sourceRate, found->channels, found->flags, found->isModule,
+                       found->cutShort};
 }
 
 std::optional<Id3v1Block> AudioEngine::id3v1Tag(Handle channel) const {

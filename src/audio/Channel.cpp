@@ -38,7 +38,8 @@ Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t fl
     : handle(handle), flags(flags), isModule(isModule), decodeOnly(flags & kStreamDecode),
       sourceRate(source->sampleRate()), channels(outputChannels(*source, flags)),
       bytesPerSample(flags & kSampleFloat ? 4 : 2), lengthFrames(source->lengthFrames()),
-      rateHz(static_cast<float>(sourceRate)), source_(std::move(source)),
+      cutShort(source->cutShort()), rateHz(static_cast<float>(sourceRate)),
+      source_(std::move(source)),
       converter_(channels, quality, sourceRate, AudioEngine::kSampleRate),
       scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))), seam_(channels),
       ring_(decodeOnly ? 1 : ringBlocks) {

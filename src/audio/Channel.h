@@ -57,6 +57,7 @@ class Channel {
     const int channels;
     const int bytesPerSample;
     const std::int64_t lengthFrames;
+    const bool cutShort; // the file's audio ends before the file does (Source::cutShort)
     std::optional<Id3v1Block> id3;
 
     std::int64_t bytesPerFrame() const { return std::int64_t{channels} * bytesPerSample; }

@@ -1,4 +1,5 @@
 #include "audio/DecoderSupport.h"
+#include "audio/SyncFreeRun.h"
 
 #include <mpg123.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace corvala::audio::detail {
@@ -24,8 +26,10 @@ bool isFrameHeader(const unsigned char* bytes) {
 
 class Mp3Source final : public Source {
   public:
-    Mp3Source(mpg123_handle* handle, int sampleRate, int channels, std::int64_t length)
-        : handle_(handle), sampleRate_(sampleRate), channels_(channels), length_(length) {}
+    Mp3Source(mpg123_handle* handle, int sampleRate, int channels, std::int64_t length,
+              bool cutShort)
+        : handle_(handle), sampleRate_(sampleRate), channels_(channels), length_(length),
+          cutShort_(cutShort) {}
     ~Mp3Source() override { mpg123_delete(handle_); }
     Mp3Source(const Mp3Source&) = delete;
     Mp3Source& operator=(const Mp3Source&) = delete;
@@ -33,6 +37,7 @@ class Mp3Source final : public Source {
     int sampleRate() const override { return sampleRate_; }
     int channels() const override { return channels_; }
     std::int64_t lengthFrames() const override { return length_; }
+    bool cutShort() const override { return cutShort_; }
 
     std::int64_t read(float* interleaved, std::int64_t frames) override {
         const std::int64_t wanted = std::clamp<std::int64_t>(frames, 0, length_ - position_);
@@ -79,37 +84,55 @@ class Mp3Source final : public Source {
     int sampleRate_;
     int channels_;
     std::int64_t length_;
+    bool cutShort_;
     std::int64_t position_ = 0;
 };
 
 // libmpg123 reads every frame with reads of its own; through stdio's buffer the frame header
-// scan at open takes a fifth of the time.
-mpg123_ssize_t readFile(void* file, void* buffer, std::size_t bytes) {
-    auto* stream = static_cast<std::FILE*>(file);
-    const std::size_t got = std::fread(buffer, 1, bytes, stream);
-    return got == 0 && std::ferror(stream) ? -1 : static_cast<mpg123_ssize_t>(got);
+// scan at open takes a fifth of the time. The file ends for it where the audio does.
+struct AudioFile {
+    std::FILE* stream;
+    std::optional<std::int64_t> end; // none: at the file's own end
+};
+
+mpg123_ssize_t readFile(void* handle, void* buffer, std::size_t bytes) {
+    auto* file = static_cast<AudioFile*>(handle);
+    if (file->end) {
+        const std::int64_t left = *file->end - ::ftello(file->stream);
+        bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(left, 0, std::int64_t(bytes)));
+    }
+    const std::size_t got = std::fread(buffer, 1, bytes, file->stream);
+    return got == 0 && std::ferror(file->stream) ? -1 : static_cast<mpg123_ssize_t>(got);
 }
 
-off_t seekFile(void* file, off_t offset, int whence) {
-    auto* stream = static_cast<std::FILE*>(file);
-    return ::fseeko(stream, offset, whence) == 0 ? ::ftello(stream) : -1;
+off_t seekFile(void* handle, off_t offset, int whence) {
+    auto* file = static_cast<AudioFile*>(handle);
+    if (whence == SEEK_END && file->end) {
+        offset += static_cast<off_t>(*file->end);
+        whence = SEEK_SET;
+    }
+    return ::fseeko(file->stream, offset, whence) == 0 ? ::ftello(file->stream) : -1;
 }
 
-void closeFile(void* file) {
-    std::fclose(static_cast<std::FILE*>(file));
+void closeFile(void* handle) {
+    auto* file = static_cast<AudioFile*>(handle);
+    std::fclose(file->stream);
+    delete file;
 }
 
-bool openBuffered(mpg123_handle* handle, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) {
-        return false;
+// The file as libmpg123 reads it; null when it cannot be opened. mpg123_close (and so
+// mpg123_delete) closes it.
+AudioFile* openBuffered(mpg123_handle* handle, const std::string& path) {
+    std::FILE* stream = std::fopen(path.c_str(), "rbe");
+    if (!stream) {
+        return nullptr;
     }
     if (mpg123_replace_reader_handle(handle, readFile, seekFile, closeFile) != MPG123_OK) {
-        std::fclose(file);
-        return false;
+        std::fclose(stream);
+        return nullptr;
     }
-    // From here on mpg123_close (and so mpg123_delete) closes the file.
-    return mpg123_open_handle(handle, file) == MPG123_OK;
+    auto* file = new AudioFile{stream, findAudioEnd(stream)};
+    return mpg123_open_handle(handle, file) == MPG123_OK ? file : nullptr;
 }
 
 struct HandleDeleter {
@@ -188,8 +211,8 @@ std::unique_ptr<Source> openMp3Source(const std::string& path, EngineError& erro
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (!openBuffered(handle.get(), path) ||
-        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK ||
+    const AudioFile* file = openBuffered(handle.get(), path);
+    if (!file || mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK ||
         encoding != MPG123_ENC_FLOAT_32 || rate <= 0 || channels <= 0) {
         return nullptr;
     }
@@ -205,7 +228,7 @@ std::unique_ptr<Source> openMp3Source(const std::string& path, EngineError& erro
     }
     error = EngineError::Ok;
     return std::make_unique<Mp3Source>(handle.release(), static_cast<int>(rate), channels,
-                                       static_cast<std::int64_t>(length));
+                                       static_cast<std::int64_t>(length), file->end.has_value());
 }
 
 } // namespace corvala::audio::detail

@@ -20,6 +20,9 @@ class Source {
     virtual int channels() const = 0;
     // Total frames, known at open time from the file's headers (or a scan of frame headers).
     virtual std::int64_t lengthFrames() const = 0;
+    // True when decoding stops before the end of the file: a long stretch of it holds no audio
+    // (a good start followed by zeros), so the rest was left out.
+    virtual bool cutShort() const { return false; }
     // Reads up to `frames` frames of interleaved float samples; returns the frames read.
     // Fewer than asked means the end of the stream, or a file that became unreadable.
     virtual std::int64_t read(float* interleaved, std::int64_t frames) = 0;

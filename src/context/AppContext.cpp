@@ -1,7 +1,11 @@
 #include "context/AppContext.h"
 
 #include "audio/AudioEngine.h"
+#include "context/MessageFit.h"
 #include "text/TimeText.h"
+
+#include <QLocale>
+#include <QTime>
 
 namespace corvala::context {
 
@@ -16,12 +20,23 @@ AppContext::AppContext(audio::AudioEngine& engine, Clock& clock)
 
 AppContext::~AppContext() = default;
 
-void AppContext::warn(const std::string& text) const {
-    if (ui.warn) ui.warn(text);
+void AppContext::warn(const std::string& text) {
+    const std::string shown = boxText(text);
+    if (shown != text) note(text);
+    if (ui.warn) ui.warn(shown);
 }
 
-void AppContext::inform(const std::string& text) const {
-    if (ui.inform) ui.inform(text);
+void AppContext::inform(const std::string& text) {
+    const std::string shown = boxText(text);
+    if (shown != text) note(text);
+    if (ui.inform) ui.inform(shown);
+}
+
+void AppContext::note(const std::string& text) {
+    const std::string time =
+        QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
+    for (const std::string& line : messageLines(text))
+        log.writeNote(line, time);
 }
 
 void AppContext::refresh() const {

@@ -71,8 +71,11 @@ struct AppContext {
     std::string statusLine2, windowCaption, infoBar, loadText;
 
     std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
-    void warn(const std::string& text) const;
-    void inform(const std::string& text) const;
+    // A message too long for its box shows its first lines and goes whole to the session log.
+    void warn(const std::string& text);
+    void inform(const std::string& text);
+    // Adds `text` to the session log, a "Note" row for each of its lines, at the time now.
+    void note(const std::string& text);
     void refresh() const;
     // The status line and the window caption that follows it.
     void setStatus(const std::string& status);

@@ -94,6 +94,14 @@ void SessionLog::writeLog(int code, const LogDeckFacts& deck1, const LogDeckFact
     entries.push_back(std::move(row));
 }
 
+void SessionLog::writeNote(const std::string& line, const std::string& timeText) {
+    LogRow row;
+    row[0] = "Note";
+    row[1] = line;
+    row[kLogTimeColumn] = timeText;
+    entries.push_back(std::move(row));
+}
+
 bool SessionLog::logEvent(int code, const LogDeckFacts& deck1, const LogDeckFacts& deck2,
                           const std::string& timeText) {
     if (!loggingOn) return false;

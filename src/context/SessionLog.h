@@ -54,6 +54,10 @@ struct SessionLog {
     bool logEvent(int code, const LogDeckFacts& deck1, const LogDeckFacts& deck2,
                   const std::string& timeText);
 
+    // A row of the program's own: "Note" and one line of a message too long for its box, kept
+    // whether or not logging is on.
+    void writeNote(const std::string& line, const std::string& timeText);
+
     // Removes every entry; the title row stays and the panel goes back to its narrow width.
     void clearLog() { entries.clear(); }
 

@@ -2,6 +2,7 @@
 
 #include "text/ListFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -95,11 +96,22 @@ std::string withoutSeparators(std::string text) {
     return text;
 }
 
+// 44 numbers and a font name fill a few hundred bytes; a first line without end is read only
+// this far, so a file of one endless line cannot take all the memory it would fill.
+constexpr std::streamsize kLongestLine = 16 << 20;
+
 std::string firstLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    if (in) std::getline(in, line);
-    return line;
+    std::string block(64 * 1024, '\0');
+    while (in && static_cast<std::streamsize>(line.size()) < kLongestLine) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
+        const auto end = block.find('\n');
+        if (end < got) return line.append(block, 0, end);
+        line.append(block, 0, got);
+    }
+    return line.substr(0, static_cast<std::size_t>(kLongestLine));
 }
 
 } // namespace

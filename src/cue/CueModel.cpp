@@ -41,6 +41,7 @@ CueEntry cueEntryFrom(const library::LibraryEntry& entry, const std::string& fro
 
 CueEntry cueEntryFromLine(std::string_view line) {
     std::vector<std::string> f = text::fields(line, kCueFields);
+    f[0] = text::pathField(line);
     std::string fromList = std::move(f[kFromListField]);
     f.erase(f.begin() + kFromListField);
     return CueEntry{library::entryFromFields(f), std::move(fromList)};

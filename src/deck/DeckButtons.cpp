@@ -65,9 +65,11 @@ void pressStop(DeckContext& context, DeckState& deck) {
     context.heartbeat.enableWatchdog();
 }
 
+// A prepared deck shows its pause indicator and goes on as a paused one does: from the points
+// set on it meanwhile (a position preset, a typed point), which a start from 0 would clear.
 void toggleTransport(DeckContext& context, DeckState& deck) {
     deck.prepareOnly = false;
-    if (deck.transport == Transport::Paused)
+    if (paused(deck))
         resumeDeck(context, deck);
     else if (deck.transport == Transport::Playing)
         pauseDeck(context, deck);

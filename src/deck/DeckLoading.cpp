@@ -49,12 +49,17 @@ void fillTexts(DeckContext& context, DeckState& deck, const cue::CueEntry& entry
 void measure(DeckContext& context, DeckState& deck) {
     auto& engine = context.engine;
     const audio::Handle probe = deck.streams.probe();
-    if (auto info = engine.channelInfo(probe)) deck.channelsText = std::to_string(info->channels);
+    const auto info = engine.channelInfo(probe);
+    if (info) deck.channelsText = std::to_string(info->channels);
     deck.freqRoot = engine.attribute(probe, audio::Attribute::Frequency).value_or(0);
     deck.freqText = std::to_string(std::lround(deck.freqRoot)) + " Htz";
     const double seconds = engine.bytesToSeconds(probe, engine.length(probe));
     deck.lengthMs = static_cast<std::int32_t>(std::lround(std::max(seconds, 0.0) * 1000));
     deck.lengthText = formatTime(deck.lengthMs / 1000.0);
+    // Not in a box: a load by the automix must not stop the show for it.
+    if (info && info->cutShort)
+        context.note(deck.filePath + ": no audio after " + deck.lengthText +
+                     ", the rest of the file is left out");
     call(context.hooks.trackMeasured, deck);
     deck.transport = Transport::Stopped;
     deck.showPauseIndicator = false;

@@ -109,13 +109,15 @@ LibraryEntry entryFromFields(std::span<const std::string> f) {
 
 std::vector<std::string> entryFields(const LibraryEntry& e) {
     using text::cleanField;
-    return {cleanField(e.path),    cleanField(e.title), cleanField(e.duration),
-            cleanField(e.artist),  cleanField(e.year),  cleanField(e.genre),
-            cleanField(e.comment), cleanField(e.bpm),   cleanField(e.album)};
+    return {text::cleanPath(e.path), cleanField(e.title), cleanField(e.duration),
+            cleanField(e.artist),    cleanField(e.year),  cleanField(e.genre),
+            cleanField(e.comment),   cleanField(e.bpm),   cleanField(e.album)};
 }
 
 LibraryEntry entryFromLine(std::string_view line) {
-    return entryFromFields(text::fields(line, kEntryFields));
+    std::vector<std::string> f = text::fields(line, kEntryFields);
+    f[0] = text::pathField(line);
+    return entryFromFields(f);
 }
 
 std::string lineOf(const LibraryEntry& e) {

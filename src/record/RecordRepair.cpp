@@ -1,7 +1,9 @@
 #include "record/RecordRepair.h"
 
+#include "library/LibraryModel.h"
 #include "record/RecordList.h"
 #include "record/RecordName.h"
+#include "text/ListFile.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 
 namespace corvala::record {
 
@@ -58,6 +62,38 @@ bool isRecordingName(const fs::path& path) {
     return name.starts_with("cVa_") && path.extension() == ".wav";
 }
 
+std::vector<std::string> recordingsIn(const std::string& recordFolder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(recordFolder, error))
+        if (item.is_regular_file(error) && isRecordingName(item.path()))
+            files.push_back(item.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The file whose last save a recording must predate to have been listed: the Record list, or
+// the catalog when there is no Record list (it was removed, or never written). When neither
+// exists nothing tells a recording left out from one the DJ removed, so none is listed.
+std::optional<fs::file_time_type> lastListSave(const fs::path& listFolder) {
+    std::error_code error;
+    for (const fs::path& file :
+         {listFolder / (std::string(kRecordListName) + ".ldj"), listFolder / "titlename.ndj"})
+        if (const auto saved = fs::last_write_time(file, error); !error) return saved;
+    return std::nullopt;
+}
+
+std::set<std::string> listedPaths(const fs::path& listFolder) {
+    std::vector<std::string> lines;
+    library::LibraryList list;
+    if (text::readLines((listFolder / (std::string(kRecordListName) + ".ldj")).string(), lines))
+        library::listFromLines(lines, list);
+    std::set<std::string> paths;
+    for (const library::LibraryEntry& entry : list.entries)
+        paths.insert(entry.path);
+    return paths;
+}
+
 } // namespace
 
 bool repairRecordingHeader(const std::string& path) {
@@ -84,18 +120,32 @@ bool repairRecordingHeader(const std::string& path) {
 }
 
 std::vector<std::string> repairCutRecordings(const std::string& recordFolder) {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(recordFolder, error))
-        if (item.is_regular_file(error) && isRecordingName(item.path()))
-            files.push_back(item.path().string());
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files = recordingsIn(recordFolder);
     std::erase_if(files, [](const std::string& file) { return !repairRecordingHeader(file); });
     return files;
 }
 
+std::vector<std::string> unlistedRecordings(const std::string& recordFolder,
+                                            const std::string& listFolder) {
+    std::vector<std::string> files = recordingsIn(recordFolder);
+    const auto saved = lastListSave(listFolder);
+    const std::set<std::string> listed = listedPaths(listFolder);
+    std::erase_if(files, [&](const std::string& file) {
+        std::error_code error;
+        const auto written = fs::last_write_time(file, error);
+        return error || !saved || listed.contains(file) || written <= *saved;
+    });
+    return files;
+}
+
 void listCutRecordings(RecordDesk desk) {
-    for (const std::string& file : repairCutRecordings(desk.app.dataPath("record"))) {
+    const std::string recordFolder = desk.app.dataPath("record");
+    std::vector<std::string> files = repairCutRecordings(recordFolder);
+    for (std::string& file : unlistedRecordings(recordFolder, desk.app.dataPath("list")))
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(std::move(file));
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
         // The year the recording was made, from its name: cVa_yyyy_...
         const std::string year = recordTitle(file).substr(4, 4);
         std::string error;

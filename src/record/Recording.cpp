@@ -27,22 +27,30 @@ bool openRecordFile(RecordDesk desk) {
     return record.recordChannel != 0;
 }
 
-// Stops the engine's recording and lists the file; false when the file was cut short.
-bool closeRecording(RecordDesk desk) {
+// How a recording ended: whether the disk took all of it, and why the Record list, if it
+// could not be saved, does not hold it yet.
+struct Closed {
+    bool whole = true;
+    bool listed = true;
+    std::string listError;
+};
+
+// Stops the engine's recording and lists the file.
+Closed closeRecording(RecordDesk desk) {
     RecordState& record = desk.record;
     audio::AudioEngine& engine = desk.app.engine;
     engine.stopChannel(record.recordChannel);
-    const bool whole = engine.recordError() == audio::EngineError::Ok;
+    Closed closed;
+    closed.whole = engine.recordError() == audio::EngineError::Ok;
     record.recordChannel = 0;
     record.recording = false;
     record.timer->stop();
     record.label = kStartAgainLabel;
-    std::string error;
-    addToRecordList(
+    closed.listed = addToRecordList(
         engine, desk.app.dataPath("list"), desk.library,
         {record.recordFileName, desk.app.infoBar, std::to_string(localNow().tm_year + 1900)},
-        error);
-    return whole;
+        closed.listError);
+    return closed;
 }
 
 } // namespace
@@ -76,9 +84,11 @@ void startRecording(RecordDesk desk) {
 void stopRecording(RecordDesk desk) {
     if (!desk.record.recording) return;
     desk.app.windowCaption = "Stop Recording...    " + desk.app.infoBar;
-    const bool whole = closeRecording(desk);
+    const Closed closed = closeRecording(desk);
     const std::string& name = desk.record.recordFileName;
-    if (whole)
+    if (!closed.listed)
+        desk.app.warn(notListedText(name, closed.whole, closed.listError));
+    else if (closed.whole)
         desk.app.inform("Record saved as:\r\n" + name +
                         "\r\n\r\nand added in Record library...\r\n\r\nYou can use [Record "
                         "manager] in [Setup] to delete or copy rec files.");
@@ -101,10 +111,23 @@ void finishRecordingAtShutDown(RecordDesk desk) {
     if (desk.record.recording) closeRecording(desk);
 }
 
-std::string diskFailureText(const std::string& recordFileName) {
+namespace {
+std::string cutShortText(const std::string& recordFileName) {
     return "The recording stopped: its file could not be written (the disk may be full).\r\n"
            "What was recorded until then is kept in:\r\n" +
-           recordFileName + "\r\n\r\nand added in Record library...";
+           recordFileName;
+}
+} // namespace
+
+std::string diskFailureText(const std::string& recordFileName) {
+    return cutShortText(recordFileName) + "\r\n\r\nand added in Record library...";
+}
+
+std::string notListedText(const std::string& recordFileName, bool whole, const std::string& error) {
+    const std::string kept =
+        whole ? "Record saved as:\r\n" + recordFileName : cutShortText(recordFileName);
+    return kept + "\r\n\r\nbut it could not be added in Record library: " + error +
+           "\r\nIt will be added at the next start.";
 }
 
 } // namespace corvala::record

@@ -33,5 +33,8 @@ void finishRecordingAtShutDown(RecordDesk desk);
 
 // What the user is told when a recording had to stop because its file could not be written.
 std::string diskFailureText(const std::string& recordFileName);
+// What the user is told when the Record list could not be saved after a recording (`whole`:
+// the disk took all of it): where the file is, and that it joins the list at the next start.
+std::string notListedText(const std::string& recordFileName, bool whole, const std::string& error);
 
 } // namespace corvala::record

@@ -107,7 +107,7 @@ void detectBpm(deck::DeckContext& context, library::LibraryState& library, Tempo
         TempWavRequest{deck.filePath, bpmExcerptPath(context, deck.id.number), deck.mono,
                        WavMode::Excerpt, state.excerptStartSec, state.excerptSeconds,
                        deck.id.number},
-        std::move(reports));
+        std::move(reports), tempo.toolLimit);
     if (!state.poll) state.poll = context.clock.makeTimer(kBpmPollMs, false, look);
     state.poll->start();
     context.refresh();
@@ -158,7 +158,7 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
     BpmJob job(context.engine, context.clock,
                TempWavRequest{path, bpmExcerptPath(context, 1), context.deck(1).mono,
                               WavMode::Excerpt, 0, kBpmExcerptSeconds},
-               std::move(reports));
+               std::move(reports), tempo.toolLimit);
     tempo.nowJob = &job;
     // Woken by the job's end, not a tick later.
     while (!job.done()) {
@@ -170,6 +170,11 @@ float detectBpmNow(deck::DeckContext& context, TempoState& tempo, const std::str
         tempo.decks[i].toolBusy = wasBusy[i];
     context.windowCaption = caption;
     return job.outcome().found ? normaliseBpm(job.outcome().toolBpm, true) : 0;
+}
+
+void cancelDeckTool(TempoState& tempo, const deck::DeckState& deck) {
+    if (BpmJob* job = tempo.of(deck).bpmJob.get()) job->cancel();
+    if (StretchJob* job = tempo.stretchOf(deck).job.get()) job->cancel();
 }
 
 void cancelBpmNow(TempoState& tempo) {

@@ -42,6 +42,8 @@ struct TempoState {
     // The one-file detection running for the adder; cancelBpmNow stops its tool (from any
     // thread, or from an event handled while detectBpmNow waits).
     std::atomic<BpmJob*> nowJob{nullptr};
+    // The time each run of the tool is given.
+    ToolLimit toolLimit;
 };
 
 // The temporary excerpt a deck's detection writes: "temp/rectmpi.wav" (deck 2 "rectmpi2.wav").
@@ -51,6 +53,14 @@ std::string bpmExcerptPath(const context::AppContext& context, int deckNumber);
 // when it is stopped). Ignored while the deck's tool is busy, so two tools never share a file.
 void detectBpm(deck::DeckContext& context, library::LibraryState& library, TempoState& tempo,
                deck::DeckState& deck);
+
+// What a press on a busy "find" asks before it stops the deck's tool.
+inline constexpr const char* kStopToolQuestion =
+    "The stretch tool is still working for this deck. Stop it?";
+
+// Stops the deck's running detection or tempo change: its tool is killed and the deck's poll
+// takes the end as for any failure ("stopped").
+void cancelDeckTool(TempoState& tempo, const deck::DeckState& deck);
 
 // Puts the BPM text into every cue-list and open-list entry of `path` and saves what changed.
 void storeBpm(deck::DeckContext& context, library::LibraryState& library, const std::string& path,

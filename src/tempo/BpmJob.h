@@ -24,13 +24,13 @@ struct BpmOutcome {
 
 // Writes the excerpt and runs the tool on it, on the calling thread.
 BpmOutcome runBpmDetection(audio::AudioEngine& engine, const TempWavRequest& request,
-                           const std::atomic<bool>& cancel);
+                           const std::atomic<bool>& cancel, const ToolLimit& limit = {});
 
 class BpmJob {
   public:
     // Runs on a job of `clock`, which carries the `reports` to the user-interface thread.
     BpmJob(audio::AudioEngine& engine, context::Clock& clock, TempWavRequest request,
-           JobReports reports = {});
+           JobReports reports = {}, ToolLimit limit = {});
     // Cancels and waits: the tool is killed, so no job outlives its owner or its file.
     ~BpmJob();
     BpmJob(const BpmJob&) = delete;

@@ -4,6 +4,7 @@
 #include "deck/DeckOperations.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace corvala::tempo {
 
@@ -46,6 +47,20 @@ int tempoPercentAt(int tempoPos) {
     if (tempoPos < kTempoRoot)
         return 100 - static_cast<int>(std::lround(tempoPos / kTempoRoot * 100));
     return -static_cast<int>(std::lround((tempoPos - kTempoRoot) * 50 / kTempoBelowRoot));
+}
+
+int tempoPosFor(int percent) {
+    if (percent == 0) return kTempoRootPos;
+    int nearest = kTempoRootPos;
+    for (int pos = 0; pos <= kTempoTravel; ++pos)
+        if (std::abs(tempoPercentAt(pos) - percent) < std::abs(tempoPercentAt(nearest) - percent))
+            nearest = pos;
+    return nearest;
+}
+
+std::string tempoTipFor(int percent) {
+    if (percent == 0) return "tempo root";
+    return "tempo " + std::string(percent > 0 ? "+" : "") + std::to_string(percent) + " %";
 }
 
 void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck) {

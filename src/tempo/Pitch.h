@@ -42,6 +42,12 @@ int clampToTravel(int position, int travel);
 // The tempo change the tempo cursor's position stands for: +100 at the top, -50 at the bottom.
 int tempoPercentAt(int tempoPos);
 
+// Where the tempo cursor stands for `percent`: the position nearest to it (the root for 0).
+int tempoPosFor(int percent);
+
+// The tempo control's tip for a change of `percent`: "tempo root", "tempo +8 %".
+std::string tempoTipFor(int percent);
+
 // Sets the frequency of `pitch.pitchPos` on the deck's open channels, with the tip and label.
 void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck);
 

@@ -44,15 +44,17 @@ std::string checkOutput(audio::AudioEngine& engine, const std::string& output, d
 // The tool reads the WAV from a pipe while it is decoded (and written for the record), so
 // stretching starts with the first block instead of after the last.
 std::string stretchInto(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
-                        const std::string& partPath, const std::atomic<bool>& cancel) {
+                        const std::string& partPath, const std::atomic<bool>& cancel,
+                        const ToolLimit& limit) {
     TempWavResult wav;
     const auto feed = [&](const ToolInput& input) {
         TempWavRequest request = file.wav;
         request.feed = input;
         wav = writeTempWav(engine, request, cancel);
     };
-    const ToolRun run = runStretchToolFed(
-        {"stdin", partPath, "-tempo=" + std::to_string(tempoPercent)}, feed, cancel);
+    const ToolRun run =
+        runStretchToolFed({"stdin", partPath, "-tempo=" + std::to_string(tempoPercent)}, feed,
+                          cancel, limit.forAudio(inputSeconds(engine, file.wav, {})));
     if (std::string failure = toolRunFailure(run); !failure.empty()) return failure;
     if (std::string failure =
             checkOutput(engine, partPath, inputSeconds(engine, file.wav, wav), tempoPercent);
@@ -64,12 +66,12 @@ std::string stretchInto(audio::AudioEngine& engine, const StretchFile& file, int
 } // namespace
 
 StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
-                           const std::atomic<bool>& cancel) {
+                           const std::atomic<bool>& cancel, const ToolLimit& limit) {
     namespace fs = std::filesystem;
     const std::string partPath = file.output + ".part";
     std::error_code ignored;
     fs::remove(file.output, ignored);
-    std::string failure = stretchInto(engine, file, tempoPercent, partPath, cancel);
+    std::string failure = stretchInto(engine, file, tempoPercent, partPath, cancel, limit);
     if (failure.empty()) {
         std::error_code error;
         fs::rename(partPath, file.output, error);
@@ -86,14 +88,15 @@ StretchJob::StretchJob(audio::AudioEngine& engine, context::Clock& clock, Stretc
     if (request_.excerpt) {
         reportCaptions(request_.excerpt->wav, post_, reports_);
         excerptJob_ = clock.jobs().start("stretch-part", [this, &engine] {
-            excerptOutcome_ =
-                stretchFile(engine, *request_.excerpt, request_.tempoPercent, cancel_);
+            excerptOutcome_ = stretchFile(engine, *request_.excerpt, request_.tempoPercent, cancel_,
+                                          request_.limit);
             excerptDone_.store(true, std::memory_order_release);
             reportStep(post_, reports_);
         });
     }
     wholeJob_ = clock.jobs().start("stretch-job", [this, &engine] {
-        outcome_ = stretchFile(engine, request_.whole, request_.tempoPercent, cancel_);
+        outcome_ =
+            stretchFile(engine, request_.whole, request_.tempoPercent, cancel_, request_.limit);
         done_.store(true, std::memory_order_release);
         reportStep(post_, reports_);
     });

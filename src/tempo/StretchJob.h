@@ -26,6 +26,7 @@ struct StretchFile {
 
 struct StretchRequest {
     int tempoPercent = 0;
+    ToolLimit limit;
     std::optional<StretchFile> excerpt; // only for a deck that plays
     StretchFile whole;
 };
@@ -37,7 +38,7 @@ struct StretchOutcome {
 
 // Decodes and stretches one file on the calling thread; the output appears only when checked.
 StretchOutcome stretchFile(audio::AudioEngine& engine, const StretchFile& file, int tempoPercent,
-                           const std::atomic<bool>& cancel);
+                           const std::atomic<bool>& cancel, const ToolLimit& limit = {});
 
 class StretchJob {
   public:

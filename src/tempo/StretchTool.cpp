@@ -1,12 +1,14 @@
 #include "tempo/StretchTool.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -55,26 +57,95 @@ QStringList qtArguments(const std::vector<std::string>& arguments) {
     return list;
 }
 
-ToolRun finish(QProcess& process, ToolRun::End end) {
-    ToolRun run;
-    run.end = end;
-    if (end == ToolRun::End::Finished && process.exitStatus() == QProcess::CrashExit)
-        run.end = ToolRun::End::Crashed;
-    run.exitCode = process.exitCode();
-    run.output = process.readAll().toStdString();
-    return run;
-}
-
-// Hands bytes to the tool's input as fast as it reads them; false once it stopped reading.
-bool pipeInto(QProcess& process, const char* data, std::size_t size,
-              const std::atomic<bool>& cancel) {
-    if (process.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) return false;
-    while (process.bytesToWrite() > 0) {
-        if (cancel.load() || process.state() == QProcess::NotRunning) return false;
-        process.waitForBytesWritten(kPollMs);
+// What is kept of the tool's output: the first lines, where its result is, and no more than a
+// few kilobytes of them. The rest is read and dropped, so a tool that prints without end costs
+// no memory.
+class KeptOutput {
+  public:
+    void take(const QByteArray& bytes) {
+        for (const char c : bytes) {
+            if (lines_ > kBpmLine || kept_.size() >= kKeptBytes) return;
+            kept_.push_back(c);
+            if (c == '\n') ++lines_;
+        }
     }
-    return true;
-}
+    std::string text() const { return kept_; }
+
+  private:
+    static constexpr std::size_t kKeptBytes = 4096;
+    std::string kept_;
+    std::size_t lines_ = 0;
+};
+
+// One run of the tool: its output read as it comes, ended when cancelled or out of time.
+class ToolProcess {
+  public:
+    ToolProcess(const std::atomic<bool>& cancel, std::chrono::milliseconds limit)
+        : cancel_(cancel), limit_(limit) {}
+
+    QProcess process;
+
+    bool start(const std::string& program, const std::vector<std::string>& arguments) {
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QString::fromStdString(program), qtArguments(arguments));
+        if (!process.waitForStarted(kStartMs)) return false;
+        clock_.start();
+        return true;
+    }
+
+    // Hands bytes to the tool's input as fast as it reads them; false once it stopped reading.
+    // While it is fed, its time runs only while it does not take what it is given: the time
+    // our side takes to decode the next block is not the tool's.
+    bool feed(const char* data, std::size_t size) {
+        clock_.restart();
+        if (process.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+            return false;
+        while (process.bytesToWrite() > 0) {
+            if (mustEnd() || process.state() == QProcess::NotRunning) return false;
+            process.waitForBytesWritten(kPollMs);
+            output_.take(process.readAll());
+        }
+        return true;
+    }
+
+    // The whole input given (if any), the tool's time runs until it ends.
+    ToolRun wait() {
+        clock_.restart();
+        while (end_ == ToolRun::End::Finished && process.state() != QProcess::NotRunning) {
+            if (mustEnd()) break;
+            process.waitForReadyRead(kPollMs);
+            output_.take(process.readAll());
+        }
+        if (end_ != ToolRun::End::Finished) {
+            process.kill();
+            process.waitForFinished(-1);
+        }
+        output_.take(process.readAll());
+        ToolRun run;
+        run.end = end_;
+        if (end_ == ToolRun::End::Finished && process.exitStatus() == QProcess::CrashExit)
+            run.end = ToolRun::End::Crashed;
+        run.exitCode = process.exitCode();
+        run.output = output_.text();
+        run.limitSeconds = static_cast<int>((limit_.count() + 999) / 1000);
+        return run;
+    }
+
+  private:
+    bool mustEnd() {
+        if (cancel_.load())
+            end_ = ToolRun::End::Cancelled;
+        else if (clock_.elapsed() > limit_.count())
+            end_ = ToolRun::End::TimedOut;
+        return end_ != ToolRun::End::Finished;
+    }
+
+    const std::atomic<bool>& cancel_;
+    std::chrono::milliseconds limit_;
+    QElapsedTimer clock_;
+    KeptOutput output_;
+    ToolRun::End end_ = ToolRun::End::Finished;
+};
 
 } // namespace
 
@@ -84,34 +155,28 @@ std::string stretchToolProgram() {
     return QStandardPaths::findExecutable("soundstretch").toStdString();
 }
 
-ToolRun runStretchTool(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel) {
-    return runStretchToolFed(arguments, {}, cancel);
+std::chrono::milliseconds ToolLimit::forAudio(double audioSeconds) const {
+    const double seconds = std::max(audioSeconds, 0.0) * secondsPerAudioSecond;
+    return base + std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+ToolRun runStretchTool(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel,
+                       std::chrono::milliseconds limit) {
+    return runStretchToolFed(arguments, {}, cancel, limit);
 }
 
 ToolRun runStretchToolFed(const std::vector<std::string>& arguments, const ToolFeed& feed,
-                          const std::atomic<bool>& cancel) {
+                          const std::atomic<bool>& cancel, std::chrono::milliseconds limit) {
     const std::string program = stretchToolProgram();
     if (program.empty()) return {};
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (feed) process.setChildProcessModifier([] { ::fcntl(0, F_SETPIPE_SZ, kPipeBytes); });
-    process.start(QString::fromStdString(program), qtArguments(arguments));
-    if (!process.waitForStarted(kStartMs)) return {};
+    ToolProcess tool(cancel, limit);
+    if (feed) tool.process.setChildProcessModifier([] { ::fcntl(0, F_SETPIPE_SZ, kPipeBytes); });
+    if (!tool.start(program, arguments)) return {};
     if (feed) {
-        feed([&](const char* data, std::size_t size) {
-            return pipeInto(process, data, size, cancel);
-        });
-        process.closeWriteChannel();
+        feed([&](const char* data, std::size_t size) { return tool.feed(data, size); });
+        tool.process.closeWriteChannel();
     }
-    while (!process.waitForFinished(kPollMs)) {
-        if (process.state() == QProcess::NotRunning) break;
-        if (cancel.load()) {
-            process.kill();
-            process.waitForFinished(-1);
-            return finish(process, ToolRun::End::Cancelled);
-        }
-    }
-    return finish(process, ToolRun::End::Finished);
+    return tool.wait();
 }
 
 std::optional<float> readBpmOutput(const std::string& output) {
@@ -157,6 +222,9 @@ std::string toolRunFailure(const ToolRun& run) {
         return "The stretch tool stopped abnormally";
     case ToolRun::End::Cancelled:
         return "The stretch tool was stopped";
+    case ToolRun::End::TimedOut:
+        return "The stretch tool was stopped: it worked more than " +
+               std::to_string(run.limitSeconds) + " s";
     case ToolRun::End::Finished:
         break;
     }

@@ -164,6 +164,7 @@ void startJob(deck::DeckContext& context, TempoState& tempo, deck::DeckState& de
     DeckStretch& stretch = tempo.stretchOf(deck);
     StretchRequest request;
     request.tempoPercent = stretch.runningPercent = percent;
+    request.limit = tempo.toolLimit;
     stretch.excerptStartSec = 0;
     if (deck.transport == deck::Transport::Playing) {
         stretch.excerptStartSec = positionSec(context, deck);
@@ -221,6 +222,7 @@ void applyTempo(deck::DeckContext& context, TempoState& tempo, deck::DeckState& 
     if (stretch.appliedTempoPercent != 0) restoreSourceFile(context, tempo, deck);
     if (!deck.streams.channel() || stretch.appliedTempoPercent != 0) {
         endChange(context, tempo, deck);
+        showHeardTempo(tempo, deck);
         context.warn("Tempo not changed: " + deck.filePath + " cannot be opened");
         return;
     }
@@ -266,6 +268,16 @@ void abortTempoChange(deck::DeckContext& context, TempoState& tempo, deck::DeckS
     pitch.tempoLabel.clear();
 }
 
+void showHeardTempo(TempoState& tempo, deck::DeckState& deck) {
+    const int heard = tempo.stretchOf(deck).appliedTempoPercent;
+    DeckPitch& pitch = tempo.pitchOf(deck);
+    pitch.tempoPercent = heard;
+    pitch.tempoPos = tempoPosFor(heard);
+    pitch.tempoLabel.clear();
+    tempo.of(deck).tempoTip = tempoTipFor(heard);
+    deck.tempoRootText = std::to_string(heard) + " %";
+}
+
 void pollTempoChange(deck::DeckContext& context, TempoState& tempo, deck::DeckState& deck) {
     DeckStretch& stretch = tempo.stretchOf(deck);
     if (!stretch.job) return;
@@ -281,8 +293,10 @@ void pollTempoChange(deck::DeckContext& context, TempoState& tempo, deck::DeckSt
                                     : keepSource(context, tempo, deck, *job);
     }
     endChange(context, tempo, deck);
+    if (failure.empty()) return;
+    showHeardTempo(tempo, deck);
     // After the change has ended: the box waits for the user while the program runs on.
-    if (!failure.empty()) context.warn("Tempo not changed: " + failure);
+    context.warn("Tempo not changed: " + failure);
 }
 
 } // namespace corvala::tempo

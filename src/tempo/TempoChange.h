@@ -31,6 +31,10 @@ void refreshAfterSwap(deck::DeckContext& context, TempoState& tempo, deck::DeckS
 // counts as playing its source file and the tempo cursor goes back to the root tempo.
 void abortTempoChange(deck::DeckContext& context, TempoState& tempo, deck::DeckState& deck);
 
+// After a change that failed: the tempo cursor, its percent and texts show the tempo the deck
+// plays at, not the one asked for.
+void showHeardTempo(TempoState& tempo, deck::DeckState& deck);
+
 // One look at the deck's running change: the caption, the preview, the swap at its end.
 void pollTempoChange(deck::DeckContext& context, TempoState& tempo, deck::DeckState& deck);
 

@@ -17,11 +17,6 @@ std::string signedPercent(int percent) {
     return text;
 }
 
-std::string pressTip(int percent) {
-    if (percent == 0) return "tempo root";
-    return "tempo " + signedPercent(percent) + " %";
-}
-
 void showKnownBpm(DeckBpm& state, DeckPitch& pitch, const deck::DeckState& deck, int percent) {
     const float bpm = percent * deck.bpmRoot / 100 + deck.bpmRoot;
     if (percent == 0)
@@ -62,7 +57,7 @@ bool pressTempo(deck::DeckContext& context, TempoState& tempo, deck::DeckState& 
     if (tempo.of(deck).toolBusy) return false;
     DeckPitch& pitch = tempo.pitchOf(deck);
     pitch.tempoPercent = tempoPercentAt(pitch.tempoPos);
-    tempo.of(deck).tempoTip = pressTip(pitch.tempoPercent);
+    tempo.of(deck).tempoTip = tempoTipFor(pitch.tempoPercent);
     deck.tempoRootText = percentText(pitch.tempoPercent) + " %";
     return true;
 }

@@ -79,6 +79,27 @@ std::string cleanField(std::string_view value) {
     return fieldSafe(trimmed(value));
 }
 
+namespace {
+std::string_view withoutLeadingBlanks(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32)
+        ++start;
+    return text.substr(start);
+}
+} // namespace
+
+std::string cleanPath(std::string_view path) {
+    // A path that is only blanks stays empty, as a trimmed one did.
+    const std::string_view kept = withoutLeadingBlanks(path);
+    return fieldSafe(kept);
+}
+
+std::string pathField(std::string_view line) {
+    const auto end = line.find(';');
+    if (end == std::string_view::npos) return {};
+    return std::string(withoutLeadingBlanks(line.substr(0, end)));
+}
+
 bool holdsSeparator(std::string_view value) {
     return std::ranges::any_of(value, [](char c) { return c == ';' || isControl(c); });
 }

@@ -1,12 +1,18 @@
 // The program's command line, run on the built binary: each answer is printed without a window
 // and ends the program.
 
+#include "app/CommandLine.h"
+
 #include <gtest/gtest.h>
+
+#include <QCommandLineParser>
+#include <QStringList>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +53,22 @@ TEST(CommandLine, AnswersAndExits) {
     }
     const Answer listed = runCorvala("--list-devices");
     EXPECT_NE(listed.output.find("Input devices:"), std::string::npos);
+}
+
+// After "--" every argument is a file, whatever it is spelt, and kept exactly: one that ends in
+// a blank too.
+TEST(CommandLine, AfterTwoDashesEveryArgumentIsAFile) {
+    std::string program = "corvala", dashes = "--", help = "--help";
+    char* argv[] = {program.data(), dashes.data(), help.data()};
+    EXPECT_EQ(corvala::app::runConsoleOptions(3, argv), std::nullopt) << "no answer, a window";
+
+    QCommandLineParser parser;
+    corvala::app::addOptions(parser);
+    ASSERT_TRUE(parser.parse({"corvala", "--screenshot", "a.png", "--", "--help", "-h",
+                              "/music/song .mp3 ", "--screenshot"}));
+    EXPECT_EQ(corvala::app::openedFiles(parser),
+              (std::vector<std::string>{"--help", "-h", "/music/song .mp3 ", "--screenshot"}));
+    EXPECT_EQ(parser.value(corvala::app::kScreenshotOption), "a.png");
 }
 
 } // namespace

@@ -188,6 +188,35 @@ TEST_F(MainWindowRun, TheSelectedLibrarySongIsRestoredAndSaved) {
     EXPECT_EQ(context::readSettings((dir.path() / "list/corvala.ini").string()).libraryRow, 3);
 }
 
+// A hand-edited settings file with a million pixels, rows and points in every field: the window
+// still fits the screen with the decks and the mixer on it, and the file is mended at quit.
+TEST_F(MainWindowRun, AHostileSettingsFileFitsTheScreen) {
+    std::string line;
+    for (int field = 1; field <= 44; ++field)
+        line += (field == 20 ? std::string("Sans") : std::string("1000000")) + ";";
+    corvala::testing::writeFile(dir.path() / "list/corvala.ini", line + "\r\n");
+    ASSERT_TRUE(window.startUp());
+    clock.advance(12000);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
+    for (const char* name : {"StringGridcuename", "StringGridlibname"}) {
+        const auto* names = window.findChild<QTableView*>(name);
+        ASSERT_TRUE(names);
+        EXPECT_LE(names->width(), screen.width() / 2) << name;
+    }
+    window.close();
+    clock.advance(1000);
+    const context::Settings mended =
+        context::readSettings((dir.path() / "list/corvala.ini").string());
+    EXPECT_LE(mended.cueListNamesWidth, screen.width() / 4);
+    EXPECT_LE(mended.libraryNamesWidth, screen.width() / 4);
+    EXPECT_LE(mended.windowWidth, screen.width());
+    for (int width : mended.cueColumnWidths)
+        EXPECT_LE(width, screen.width());
+    EXPECT_LE(mended.customMixSeconds, 100);
+}
+
 // The setup icon drops the panel down; its switches act and show their state; the hint icon's
 // "No" silences every hint.
 TEST_F(MainWindowRun, TheSetupPanelSwitchesAndTheHintsQuestion) {

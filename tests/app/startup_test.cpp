@@ -3,6 +3,7 @@
 
 #include "app/FunctionKeys.h"
 #include "app/Startup.h"
+#include "context/MessageFit.h"
 #include "cue/view/CueActions.h"
 #include "support/AppHarness.h"
 
@@ -198,6 +199,36 @@ TEST_F(StartUp, NoPlayableFileGivenKeepsTheSavedCueList) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(context.cue.catalog.names, std::vector<std::string>{"Set"});
     EXPECT_EQ(context.deck(1).title, "Set song");
+}
+
+// Names ending in blanks are kept exactly, in the cue list's file too, and load at the next
+// start.
+TEST_F(StartUp, AFileNameEndingInABlankIsStoredAsItIs) {
+    const std::string one = track("song.wav "), two = track("  two .wav  ");
+    app::openFilesAtStart(context, {one, two});
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::string file = corvala::testing::readFile(dir.path() / "list/Command line.cdj");
+    EXPECT_NE(file.find("\n" + one + ";"), std::string::npos) << file;
+    app::loadCueListAtStart(context);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(context.deck(1).filePath, one);
+    EXPECT_EQ(context.deck(2).filePath, two);
+}
+
+// Ten thousand unplayable files: the box shows the first of them and the count of the rest,
+// the session log all of them.
+TEST_F(StartUp, TenThousandSkippedFilesFitTheirBoxAndAllReachTheLog) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 10000; ++i)
+        files.push_back(dir.file("gone " + std::to_string(i) + ".wav"));
+    app::openFilesAtStart(context, files);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto shown = context::messageLines(messages[0]);
+    EXPECT_EQ(shown.size(), context::kBoxLines + 1);
+    EXPECT_EQ(shown.back(), "... and 9981 more lines (the whole message is in the session log)");
+    ASSERT_EQ(context.log.entries.size(), 10001u);
+    EXPECT_EQ(context.log.entries.back()[0], "Note");
+    EXPECT_EQ(context.log.entries.back()[1], files.back());
 }
 
 TEST_F(StartUp, FunctionKeysPlayPauseAndResumeEachDeck) {

@@ -263,6 +263,8 @@ TEST(Settings, DamagedFilesGiveDefaultsOrTheirValidFields) {
          }},
         {"a 1 MB tail after the 44th field",
          defaultLineWith({{1, "4"}}) + std::string(1 << 20, 'x'), [](Settings& s) { s.view = 4; }},
+        {"a line without end is read for 16 MB, the fields past that keep their defaults",
+         "3;" + std::string(16 << 20, ' ') + ";5;", [](Settings& s) { s.view = 3; }},
     };
     TempDir dir;
     for (const auto& c : cases) {

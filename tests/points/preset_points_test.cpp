@@ -1,7 +1,9 @@
 // Applying a position preset to a deck: the four groups are filled from the preset and applied
 // by the typed-point rules, and saving reads the groups as they stand.
 
+#include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
+#include "points/LoopControls.h"
 #include "points/PresetPoints.h"
 #include "support/AppHarness.h"
 
@@ -57,6 +59,27 @@ TEST_F(PresetPoints, BadGroupsAndASoundingDeckLeaveTheirPointsAlone) {
     EXPECT_EQ(deck.mixOutMs, mixOutMs);
     EXPECT_EQ(deck.loopStartMs, 2000);
     EXPECT_EQ(deck.loopEndMs, 4000);
+}
+
+// A preset on a stopped deck with its loop switched on, then the deck's key starts it: the deck
+// plays from the preset's position inside its loop and wraps there, the loop kept as the fields
+// and the switch show it.
+TEST_F(PresetPoints, AStoppedDecksPresetKeepsItsLoopOnPlay) {
+    deck::DeckState& deck = load(1);
+    points::toggleLoop(context.loopTiming, deck);
+    ASSERT_TRUE(deck.loopOn);
+    points::applyPositionPreset(
+        context, deck, {deck.filePath, "Loop", "00:06.000;00:15.000;00:05.000;00:08.000;"});
+    deck::toggleTransport(context, deck);
+    EXPECT_EQ(deck.transport, deck::Transport::Playing);
+    for (int step = 0; step < 16; ++step) {
+        clock.advance(500);
+        const double at = positionSec(deck);
+        EXPECT_GE(at, 5.0 - 0.05) << step;
+        EXPECT_LE(at, 8.0 + 0.15) << step;
+    }
+    EXPECT_EQ(deck.loopStartMs, 5000);
+    EXPECT_EQ(deck.loopEndMs, 8000);
 }
 
 } // namespace

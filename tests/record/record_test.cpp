@@ -5,6 +5,7 @@
 #include "record/RecManager.h"
 #include "record/RecordList.h"
 #include "record/RecordName.h"
+#include "record/RecordRepair.h"
 #include "record/Recording.h"
 #include "support/AppHarness.h"
 
@@ -188,6 +189,110 @@ TEST_F(Recording, FullDiskStopsTheRecordingAndKeepsWhatWasWritten) {
     EXPECT_LE(frames, 3 * kRate);
     ASSERT_EQ(context.library.list.entries.size(), 1u);
     EXPECT_EQ(context.library.list.entries[0].path, context.record.recordFileName);
+}
+
+// A file size limit of a few bytes is a disk with no room left: what exists can be rewritten in
+// place (a header's counts), nothing can grow and no new file can be written.
+class FullDisk {
+  public:
+    FullDisk() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit full = saved_;
+        full.rlim_cur = 64;
+        ok = ::setrlimit(RLIMIT_FSIZE, &full) == 0;
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok = false;
+
+  private:
+    rlimit saved_{};
+    void (*oldHandler_)(int);
+};
+
+// A program that has saved its lists before: the catalog holds one library list.
+void saveAListBefore(const fs::path& lists) {
+    library::LibraryList other{"Other", library::ListKind::Library, "", {}};
+    other.entries.push_back({"/m/a.mp3", "a", "", "", "", "", "", "01:00.000", "000.0"});
+    library::ListCatalog catalog;
+    catalog.entries = {{"Other", ".ldj", "", "", ""}};
+    ASSERT_TRUE(library::saveList(lists, other, catalog, 1).ok);
+}
+
+// The disk fills while recording and so refuses the Record list as well: the user is told the
+// recording is kept but not listed, and the next start lists the part that was written, once.
+TEST_F(Recording, AFullDiskThatRefusesTheRecordListIsToldAndListedAtTheNextStart) {
+    saveAListBefore(dir.path() / "list");
+    record::startRecording(desk());
+    clock.advance(2500);
+    {
+        FullDisk full;
+        ASSERT_TRUE(full.ok);
+        clock.advance(1000); // the record timer finds the write refused and stops
+    }
+    EXPECT_FALSE(context.record.recording);
+    const std::string file = context.record.recordFileName;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().find("and added in Record library"), std::string::npos);
+    EXPECT_EQ(messages.back().rfind("The recording stopped", 0), 0u) << messages.back();
+    EXPECT_NE(messages.back().find("but it could not be added in Record library: File too large"),
+              std::string::npos)
+        << messages.back();
+    EXPECT_NE(messages.back().find("It will be added at the next start."), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "list/Record.ldj"));
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start == 1 ? "the next start" : "the start after it");
+        library::LibraryState library;
+        ASSERT_TRUE(library::readCatalog(dir.path() / "list", library.catalog).ok);
+        record::listCutRecordings({context, library, context.record});
+        const std::string list = listText();
+        EXPECT_NE(list.find(file), std::string::npos);
+        EXPECT_EQ(list.find(file), list.rfind(file)) << "listed once";
+    }
+    const std::int64_t kept = wavFrames(file);
+    EXPECT_GE(kept, 2 * kRate);
+    EXPECT_LE(kept, 3 * kRate);
+}
+
+// The recording is whole but its list cannot be replaced: saved, not listed, and said so.
+TEST_F(Recording, AWholeRecordingWhoseListCannotBeSavedIsNotCalledAdded) {
+    saveAListBefore(dir.path() / "list");
+    fs::create_directories(dir.path() / "list/Record.ldj/blocked");
+    record::startRecording(desk());
+    clock.advance(1000);
+    record::stopRecording(desk());
+    const std::string file = context.record.recordFileName;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind("Record saved as:\r\n" + file +
+                                        "\r\n\r\nbut it could not be added in Record library: ",
+                                    0),
+              0u)
+        << messages.back();
+
+    fs::remove_all(dir.path() / "list/Record.ldj");
+    library::LibraryState library;
+    ASSERT_TRUE(library::readCatalog(dir.path() / "list", library.catalog).ok);
+    record::listCutRecordings({context, library, context.record});
+    EXPECT_NE(listText().find(file), std::string::npos);
+}
+
+// A recording the DJ took out of the Record list stays out at the next start.
+TEST_F(Recording, ARecordingRemovedFromTheListIsNotListedAgain) {
+    record::startRecording(desk());
+    clock.advance(1000);
+    record::stopRecording(desk());
+    library::LibraryList& list = context.library.list;
+    ASSERT_EQ(list.entries.size(), 1u);
+    list.entries.push_back({"/m/a.mp3", "a", "", "", "", "", "", "01:00.000", "000.0"});
+    list.entries.erase(list.entries.begin());
+    ASSERT_TRUE(library::saveList(dir.path() / "list", list, context.library.catalog,
+                                  context.library.selectedListRow)
+                    .ok);
+    record::listCutRecordings(desk());
+    EXPECT_EQ(listText().find(context.record.recordFileName), std::string::npos);
 }
 
 TEST_F(Recording, ShutDownCompletesARunningRecording) {

@@ -115,6 +115,9 @@ TEST_F(TempoChange, TheDeckPlaysOnFromTheSameMusicalPointThroughExcerptSwapAndBa
     const std::string go = dir.file("excerpt-plays");
     useTool("slow-whole.sh", "case \"$2\" in *recfin*) while [ ! -e '" + go +
                                  "' ]; do sleep 0.02; done;; esac\nexec soundstretch \"$@\"");
+    // That wait leaves the whole track's input unread for as long as the excerpt takes, which a
+    // starved job stretches beyond the time a tool that reads nothing is given.
+    context.tempoState.toolLimit.base = std::chrono::minutes(10);
     loadAndPlay(1, song);
     loadAndPlay(2, fixtures::writeSine(dir, "other.wav", fixtures::FixtureFormat::Wav16, 44100, 2,
                                        44100 * 90));

@@ -6,6 +6,7 @@
 #include "deck/DeckState.h"
 #include "render/Printable.h"
 #include "text/ListFile.h"
+#include "text/TimeText.h"
 
 #include <filesystem>
 #include <ostream>
@@ -14,14 +15,19 @@ namespace corvala::render {
 
 namespace {
 
-// What the deck would say when loading the entry, or empty when it would play.
-std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry) {
+// What the deck would say when loading the entry, or empty when it would play; `note` what it
+// would note in the session log.
+std::string loadProblem(audio::AudioEngine& engine, const cue::CueEntry& entry, std::string& note) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(entry.path, error) ||
         text::trimmed(entry.duration) == "00:00.000")
         return entry.path + deck::deckIdentity(1).missingSuffix;
     audio::Handle probe = engine.streamCreateFile(entry.path, audio::kStreamDecode);
     if (probe) {
+        if (const auto info = engine.channelInfo(probe); info && info->cutShort)
+            note = entry.path + ": no audio after " +
+                   text::fixedDecimals(engine.bytesToSeconds(probe, engine.length(probe)), 1) +
+                   " s, the rest of the file is left out";
         engine.streamFree(probe);
         return {};
     }
@@ -42,7 +48,9 @@ int PlayableEntries::count() const {
 
 bool PlayableEntries::keepIfPlayable(int row) {
     auto& entries = context_.cue.list.entries;
-    const std::string problem = loadProblem(context_.engine, entries[std::size_t(row - 1)]);
+    std::string note;
+    const std::string problem = loadProblem(context_.engine, entries[std::size_t(row - 1)], note);
+    if (!note.empty()) err_ << "corvala-render: " << printable(note) << "\n";
     if (problem.empty()) return true;
     err_ << "corvala-render: skipped: " << printable(problem) << "\n";
     entries.erase(entries.begin() + (row - 1));

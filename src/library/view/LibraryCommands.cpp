@@ -14,7 +14,7 @@ bool ask(const program::Program& context, const std::string& question) {
     return context.ui.ask && context.ui.ask(question);
 }
 
-void report(const program::Program& context, const FileResult& result) {
+void report(program::Program& context, const FileResult& result) {
     if (!result.ok) context.warn(result.error);
 }
 

@@ -40,7 +40,10 @@ TempoColumn::TempoColumn(program::Program& context, int deckNumber, QWidget* par
         kFindIdle[deckNumber == 2 ? 1 : 0],
         [this] { return context_.tempoState.of(deck_).toolBusy; },
         [this] {
-            detectBpm(context_, context_.library, context_.tempoState, deck_);
+            if (!context_.tempoState.of(deck_).toolBusy)
+                detectBpm(context_, context_.library, context_.tempoState, deck_);
+            else if (context_.ui.ask(kStopToolQuestion))
+                cancelDeckTool(context_.tempoState, deck_);
             refresh();
         },
         this);
