@@ -29,7 +29,7 @@ class Mp3Source final : public Source {
     Mp3Source(mpg123_handle* handle, int sampleRate, int channels, std::int64_t length,
               bool cutShort)
         : handle_(handle), sampleRate_(sampleRate), channels_(channels), length_(length),
-          cutShort_(cutShort) {}
+          cutShort_(cutShort), frameSamples_(std::max(mpg123_spf(handle), 1)) {}
     ~Mp3Source() override { mpg123_delete(handle_); }
     Mp3Source(const Mp3Source&) = delete;
     Mp3Source& operator=(const Mp3Source&) = delete;
@@ -41,22 +41,11 @@ class Mp3Source final : public Source {
 
     std::int64_t read(float* interleaved, std::int64_t frames) override {
         const std::int64_t wanted = std::clamp<std::int64_t>(frames, 0, length_ - position_);
-        const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels_);
-        auto* out = reinterpret_cast<unsigned char*>(interleaved);
-        const std::size_t total = static_cast<std::size_t>(wanted) * frameBytes;
-        std::size_t filled = 0;
-        while (filled < total) {
-            std::size_t done = 0;
-            const int result = mpg123_read(handle_, out + filled, total - filled, &done);
-            filled += done;
-            if (result == MPG123_NEW_FORMAT && done == 0 && formatUnchanged()) {
-                continue;
-            }
-            if (result != MPG123_OK || done == 0) {
-                break;
-            }
+        std::int64_t got = 0;
+        while (got < wanted && !ended_) {
+            float* out = interleaved + got * channels_;
+            got += silenceDue_ > 0 ? fillSilence(out, wanted - got) : decode(out, wanted - got);
         }
-        const auto got = static_cast<std::int64_t>(filled / frameBytes);
         position_ += got;
         return got;
     }
@@ -67,10 +56,57 @@ class Mp3Source final : public Source {
             return false;
         }
         position_ = frame;
+        silenceDue_ = 0;
+        ended_ = false;
         return true;
     }
 
   private:
+    // Decodes up to `frames` frames into `out`; sets ended_ when the stream ends or fails.
+    std::int64_t decode(float* out, std::int64_t frames) {
+        const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels_);
+        std::size_t done = 0;
+        const int result = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out),
+                                       static_cast<std::size_t>(frames) * frameBytes, &done);
+        // On a format change, what came before it is in `out` already, in the stream's format.
+        if (result == MPG123_NEW_FORMAT) {
+            ended_ = !formatUnchanged() && !skipForeignFrames();
+        } else if (result != MPG123_OK || done == 0) {
+            ended_ = true;
+        }
+        return static_cast<std::int64_t>(done / frameBytes);
+    }
+
+    // Random bytes in a damaged stretch pass for frame headers of other rates and channel
+    // counts now and then, and libmpg123 would decode that garbage in the other format.
+    // Decodes and drops frames until the stream's own format comes back, and owes silence for
+    // them: the length and the seek index count them as frames of the stream, so positions
+    // after the damage stay where seeks put them. False when the file ends (or fails) first.
+    bool skipForeignFrames() {
+        const off_t firstDropped = mpg123_tellframe(handle_);
+        for (;;) {
+            std::size_t done = 0;
+            const int result =
+                mpg123_read(handle_, reinterpret_cast<unsigned char*>(dropped_.data()),
+                            dropped_.size() * sizeof(float), &done);
+            if (result == MPG123_NEW_FORMAT && formatUnchanged()) {
+                const off_t dropped = mpg123_tellframe(handle_) - firstDropped;
+                silenceDue_ = std::max<std::int64_t>(dropped, 0) * frameSamples_;
+                return true;
+            }
+            if (result != MPG123_NEW_FORMAT && (result != MPG123_OK || done == 0)) {
+                return false;
+            }
+        }
+    }
+
+    std::int64_t fillSilence(float* out, std::int64_t frames) {
+        const std::int64_t count = std::min(frames, silenceDue_);
+        std::fill_n(out, count * channels_, 0.0f);
+        silenceDue_ -= count;
+        return count;
+    }
+
     // A stream that switches rate or channel count midway is not one this source can carry on.
     bool formatUnchanged() {
         long rate = 0;
@@ -81,11 +117,17 @@ class Mp3Source final : public Source {
     }
 
     mpg123_handle* handle_;
+    // Room for one frame of the largest layout (1152 samples, stereo), kept from the open so
+    // reading never allocates.
+    std::array<float, 1152 * 2> dropped_{};
     int sampleRate_;
     int channels_;
     std::int64_t length_;
     bool cutShort_;
     std::int64_t position_ = 0;
+    std::int64_t frameSamples_;   // samples per channel in each of the stream's frames
+    std::int64_t silenceDue_ = 0; // frames owed for foreign frames dropped
+    bool ended_ = false;
 };
 
 // libmpg123 reads every frame with reads of its own; through stdio's buffer the frame header

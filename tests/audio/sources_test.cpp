@@ -28,8 +28,9 @@ constexpr std::int64_t kFrames = 2 * kRate + 123;
 constexpr double kFrequency = 440.0;
 constexpr double kAmplitude = 0.5;
 
-// Reads to the end in `chunk`-frame reads; stops after far more frames than any fixture holds,
-// so a decoder that never ends fails instead of hanging.
+// Reads to the end in `chunk`-frame reads, as the engine does: a short read is the end. Stops
+// after far more frames than any fixture holds, so a decoder that never ends fails instead of
+// hanging.
 std::vector<float> decodeAll(Source& source, std::int64_t chunk = 4096) {
     const auto channels = static_cast<std::size_t>(source.channels());
     std::vector<float> all;
@@ -41,6 +42,9 @@ std::vector<float> decodeAll(Source& source, std::int64_t chunk = 4096) {
         }
         all.insert(all.end(), buffer.begin(), buffer.begin() + got * std::int64_t(channels));
         total += got;
+        if (got < chunk) {
+            break;
+        }
     }
     return all;
 }
@@ -285,6 +289,43 @@ TEST_P(DamagedMp3, PlaysPastTheDamage) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, DamagedMp3, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+double rmsDb(const float* samples, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+    return 10 * std::log10(sum / double(count));
+}
+
+// Random bytes pass now and then for frame headers of other rates and channel counts (8 kHz
+// mono, 48 kHz stereo ...). Those frames are dropped, not decoded as the song's format nor taken
+// for its end: the song plays on after the damage, at its own level.
+TEST(DamagedMp3Music, DropsFramesOfAnotherFormatAndPlaysOn) {
+    constexpr std::int64_t kSongFrames = 60 * kRate;
+    fx::TempDir dir;
+    const auto written = fx::music(kRate, kSongFrames);
+    const std::size_t tail = 10 * kRate * kChannels; // the last 10 s, well after the damage
+    const double writtenTailDb = rmsDb(written.data() + written.size() - tail, tail);
+    const auto clean = dir.file("clean.mp3");
+    ASSERT_TRUE(fx::writeMp3AtBitrate(clean, 128, kRate, kChannels, written));
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const auto path = dir.file("damaged" + std::to_string(seed) + ".mp3");
+        fs::copy_file(clean, path);
+        fx::damageFile(path, 0.4, 20 * 1024, seed);
+        EngineError error = EngineError::Unknown;
+        const auto source = openFileSource(path, error);
+        ASSERT_NE(source, nullptr) << "error " << static_cast<int>(error);
+        const auto decoded = decodeAll(*source);
+        const std::int64_t frames = framesIn(decoded, *source);
+        EXPECT_GE(frames, 55 * kRate);
+        EXPECT_LE(frames, kSongFrames + 3 * 1152);
+        // Silence stands in for each dropped frame, so the stream still ends where the scanned
+        // length (and the seek index) says.
+        EXPECT_EQ(frames, source->lengthFrames());
+        ASSERT_GE(decoded.size(), tail);
+        EXPECT_NEAR(rmsDb(decoded.data() + decoded.size() - tail, tail), writtenTailDb, 1.0);
+    }
+}
 
 // --- Files behind an ID3v2 tag ------------------------------------------------------------
 

@@ -270,4 +270,23 @@ TEST(Render, SummaryCountsTheSongsMixedOutOrEnded) {
     }
 }
 
+// A downloaded MP3 with a bad sector 40 % of the way in renders to its end, not to the damage.
+TEST(Render, ADamagedMp3PlaysOnPastTheDamage) {
+    TempDir dir;
+    const std::string path = writeDamagedMp3(dir, "downloaded.mp3");
+    ASSERT_FALSE(path.empty());
+    const std::string cueList = writeCueFile(dir, {song(path, "Downloaded", "01:00.000")});
+    const std::string wavPath = dir.file("mix.wav");
+    const RenderRun run = runRender(quoted(cueList) + " -o " + quoted(wavPath));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Wav wav = readWav(wavPath);
+    EXPECT_GE(double(wav.mono.size()) / kRate, 55.0) << run.output;
+    // Music, not silence, just before the 55 s mark.
+    ASSERT_GE(wav.mono.size(), std::size_t(55 * kRate));
+    double sum = 0;
+    for (std::size_t i = 54 * kRate; i < std::size_t(55 * kRate); ++i)
+        sum += double(wav.mono[i]) * wav.mono[i];
+    EXPECT_GT(10 * std::log10(sum / kRate), -30.0);
+}
+
 } // namespace

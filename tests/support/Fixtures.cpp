@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -51,19 +53,23 @@ int sndfileFormat(FixtureFormat format) {
     return 0;
 }
 
-} // namespace
-
-bool writeAudio(const std::string& path, FixtureFormat format, int sampleRate, int channels,
-                const std::vector<float>& interleaved) {
+// `configure` sets the encoder up before the first sample goes in.
+bool writeWith(const std::string& path, int format, int sampleRate, int channels,
+               const std::vector<float>& interleaved,
+               const std::function<bool(SNDFILE*)>& configure) {
     if (channels <= 0 || interleaved.size() % static_cast<std::size_t>(channels) != 0) {
         return false;
     }
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = sndfileFormat(format);
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) {
+        return false;
+    }
+    if (!configure(file)) {
+        sf_close(file);
         return false;
     }
     // Without clipping, integer formats wrap samples at full scale around to the other sign.
@@ -78,6 +84,82 @@ bool writeAudio(const std::string& path, FixtureFormat format, int sampleRate, i
     }
     const bool closed = sf_close(file) == 0;
     return written && closed;
+}
+
+} // namespace
+
+bool writeAudio(const std::string& path, FixtureFormat format, int sampleRate, int channels,
+                const std::vector<float>& interleaved) {
+    return writeWith(path, sndfileFormat(format), sampleRate, channels, interleaved,
+                     [](SNDFILE*) { return true; });
+}
+
+bool writeMp3AtBitrate(const std::string& path, int kbps, int sampleRate, int channels,
+                       const std::vector<float>& interleaved) {
+    // libsndfile picks the constant bitrate from the compression level, 0 for 320 kbps down
+    // to 1 for 32 kbps (MPEG-1 rates).
+    const double level = std::clamp((320.0 - kbps) / (320.0 - 32.0), 0.0, 1.0);
+    return writeWith(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, sampleRate, channels,
+                     interleaved, [level](SNDFILE* file) {
+                         int mode = SF_BITRATE_MODE_CONSTANT;
+                         double value = level;
+                         // The mode command answers 0 even when it took effect.
+                         sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+                         return sf_error(file) == SF_ERR_NO_ERROR &&
+                                sf_command(file, SFC_SET_COMPRESSION_LEVEL, &value,
+                                           sizeof(value)) == SF_TRUE;
+                     });
+}
+
+void damageFile(const std::string& path, double at, std::size_t count, unsigned seed) {
+    std::string bytes = readFile(path);
+    const auto from = static_cast<std::size_t>(at * double(bytes.size()));
+    std::mt19937 random(seed);
+    for (std::size_t i = from; i < std::min(bytes.size(), from + count); ++i)
+        bytes[i] = static_cast<char>(random() & 0xff);
+    writeFile(path, bytes);
+}
+
+std::string writeDamagedMp3(const TempDir& dir, const std::string& name, unsigned seed) {
+    const std::string path = dir.file(name);
+    if (!writeMp3AtBitrate(path, 128, 44100, 2, music(44100, 60 * 44100))) return {};
+    damageFile(path, 0.4, 20 * 1024, seed);
+    return path;
+}
+
+std::vector<float> music(int sampleRate, std::int64_t frames, unsigned seed) {
+    constexpr double kTau = 2.0 * std::numbers::pi;
+    const double beat = 0.5 * sampleRate; // 120 BPM
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    static constexpr double kBassHz[] = {55.0, 55.0, 73.42, 65.41};
+    static constexpr double kChordHz[] = {220.0, 277.18, 329.63};
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double t = double(i) / sampleRate;
+        const double inBeat = std::fmod(double(i), beat) / sampleRate;
+        const auto bar = static_cast<std::size_t>(double(i) / (4 * beat)) % 4;
+        const double kick =
+            0.55 * std::exp(-inBeat * 18.0) *
+            std::sin(kTau * (50.0 * inBeat + 2.2 * (1.0 - std::exp(-inBeat * 30.0))));
+        const double bass = 0.22 * std::sin(kTau * kBassHz[bar] * t);
+        double chord = 0;
+        for (const double hz : kChordHz)
+            chord += 0.07 * std::sin(kTau * hz * t);
+        const double offBeat = std::fmod(double(i) + beat / 2, beat) / sampleRate;
+        const double hat = 0.12 * std::exp(-offBeat * 60.0) * noise(random);
+        const double left = kick + bass + chord + hat + 0.02 * noise(random);
+        const double right = kick + bass + 0.9 * chord + 0.8 * hat + 0.02 * noise(random);
+        out[static_cast<std::size_t>(2 * i)] = static_cast<float>(left);
+        out[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(right);
+    }
+    float peak = 0;
+    for (const float sample : out)
+        peak = std::max(peak, std::abs(sample));
+    const float scale = peak > 0 ? 0.944f / peak : 1.0f; // -0.5 dBFS, as a mastered record
+    for (float& sample : out)
+        sample *= scale;
+    return out;
 }
 
 std::vector<float> sine(int sampleRate, int channels, std::int64_t frames, double frequencyHz,

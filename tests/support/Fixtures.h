@@ -38,6 +38,24 @@ std::string writeSine(const TempDir& dir, const std::string& name, FixtureFormat
                       int sampleRate, int channels, std::int64_t frames, double frequencyHz = 440.0,
                       double amplitude = 0.5);
 
+// `frames` frames of stereo music at the level of a mastered record: a kick on every beat at
+// 120 BPM, a bass line, a chord and hi-hat noise, peaks near -0.5 dBFS and loud (RMS about
+// -12 dBFS), so effects and gain stages meet the levels real tracks bring. `seed` varies the noise.
+std::vector<float> music(int sampleRate, std::int64_t frames, unsigned seed = 1);
+
+// Writes an MP3 at a constant bitrate (`kbps`), as most downloaded tracks are; false when
+// libsndfile refuses.
+bool writeMp3AtBitrate(const std::string& path, int kbps, int sampleRate, int channels,
+                       const std::vector<float>& interleaved);
+
+// Overwrites `count` bytes from `at` (a share of the file) with random bytes from `seed`, as a
+// bad sector or a broken download would.
+void damageFile(const std::string& path, double at, std::size_t count, unsigned seed);
+
+// A downloaded track with a bad sector: 60 s of `music` as a 128 kbps MP3 with 20 KiB of random
+// bytes (from `seed`) 40 % of the way in. Returns the path (empty when writing failed).
+std::string writeDamagedMp3(const TempDir& dir, const std::string& name, unsigned seed = 1);
+
 // The bytes of a small, valid 4-channel ProTracker module ("M.K.") that plays a few rows of
 // one looped square-wave sample.
 std::vector<unsigned char> tinyModBytes();
