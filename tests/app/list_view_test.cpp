@@ -116,6 +116,9 @@ TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList) 
     song("music/Home/two.wav");
     std::ofstream(home / "junk.mp3") << "not audio";
     const fs::path cueCatalog = listFolder() / "cuename.ndj";
+    const std::string unreadable =
+        "1 file could not be opened (damaged, empty or not sound):\n    " +
+        (home / "junk.mp3").string();
 
     struct Case {
         std::string name;
@@ -143,7 +146,8 @@ TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList) 
          home.string(),
          false,
          false,
-         {"Do you want to create a other list ?", kReminder},
+         {"2 files added, 1 file skipped:\n" + unreadable, "Do you want to create a other list ?",
+          kReminder},
          {"Home"},
          {"one.wav", "two.wav"},
          1},
@@ -165,14 +169,16 @@ TEST_F(ListViewTest, AddingAFolderAsksTheClosingQuestionAndRemindsOfTheCueList) 
          {"Home"},
          {"one.wav", "two.wav"},
          1},
+        // The same folder again adds no song twice, and says so.
         {"into the open list, yes to more",
          "laddlist",
          home.string(),
          true,
          true,
-         {"Do you want to add other files into the list ?"},
+         {"0 files added, 3 files skipped:\n2 files already in the list\n" + unreadable,
+          "Do you want to add other files into the list ?"},
          {"Home"},
-         {"one.wav", "two.wav", "one.wav", "two.wav"},
+         {"one.wav", "two.wav"},
          2},
     };
     for (const auto& c : cases) {
