@@ -86,18 +86,28 @@ std::string_view withoutLeadingBlanks(std::string_view text) {
         ++start;
     return text.substr(start);
 }
+
+// Blanks at the end belong to the name only when a file of that name exists; otherwise they
+// are padding (a hand-edited list) and go, as they always did. Only such a path costs a look
+// at the disk.
+std::string keptPath(std::string_view path) {
+    const std::string_view kept = withoutLeadingBlanks(path);
+    if (kept.empty() || static_cast<unsigned char>(kept.back()) > 32) return std::string(kept);
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::path(std::string(kept)), error))
+        return std::string(kept);
+    return trimmed(kept);
+}
 } // namespace
 
 std::string cleanPath(std::string_view path) {
-    // A path that is only blanks stays empty, as a trimmed one did.
-    const std::string_view kept = withoutLeadingBlanks(path);
-    return fieldSafe(kept);
+    return fieldSafe(keptPath(path));
 }
 
 std::string pathField(std::string_view line) {
     const auto end = line.find(';');
     if (end == std::string_view::npos) return {};
-    return std::string(withoutLeadingBlanks(line.substr(0, end)));
+    return keptPath(line.substr(0, end));
 }
 
 bool holdsSeparator(std::string_view value) {

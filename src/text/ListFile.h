@@ -30,9 +30,10 @@ std::string fileNameFrom(std::string_view text, std::string_view alsoReplaced = 
 // What a writer puts in a field: the value trimmed and made safe.
 std::string cleanField(std::string_view value);
 
-// A file's path is kept as it is: a name may end in blanks, and trimmed it would name a file
-// that does not exist. Only blanks before it go (a path begins with "/" or a drive letter), on
-// writing and on reading the first field of `line`.
+// A file's path as a list keeps it, on writing and on reading the first field of `line`: a
+// name may end in blanks, and trimmed it would name a file that does not exist, so blanks at
+// the end stay when a file of that name exists. Blanks before it always go (a path begins
+// with "/" or a drive letter).
 std::string cleanPath(std::string_view path);
 std::string pathField(std::string_view line);
 // True when a value holds a ";" or a control character, which a field cannot keep as they are.
