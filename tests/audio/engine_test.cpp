@@ -237,6 +237,7 @@ TEST_F(ManualEngine, DspCallbacksRunByPriorityOnFloatSamples) {
     auto path = writeSine(dir, "s.wav", FixtureFormat::Wav16, kRate, 2, kRate);
     Handle channel = engine.streamCreateFile(path, 0); // 16-bit stream: callbacks still get float
     std::vector<int> order;
+    order.reserve(4); // the callbacks run in the render: they must not allocate
     float seenPeak = 0;
     auto note = [&](int id) {
         return [&order, &seenPeak, id](float* s, int frames, int channels) {
