@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ struct SessionLog {
     // writeLog when logging is on; the one call the transport makes. True when a row was added.
     bool logEvent(int code, const LogDeckFacts& deck1, const LogDeckFacts& deck2,
                   const std::string& timeText);
+
+    // A row saying the output has been late `total` times so far, when logging is on.
+    void logLateBuffers(std::uint64_t total, const std::string& timeText);
 
     // Removes every entry; the title row stays and the panel goes back to its narrow width.
     void clearLog() { entries.clear(); }
