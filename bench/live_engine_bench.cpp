@@ -133,8 +133,9 @@ void BM_ControlLatency(benchmark::State& state) {
     const Handle channel = engine.streamCreateFile(path, kSampleFloat);
     const Handle eq = engine.setFx(channel, EffectType::ParamEq, 2);
     Probe probe;
-    // Runs after the equaliser (lower priority): a block whose level jumped by more than 6 dB
-    // from the one before is the first to carry the new gain.
+    // Runs after the equaliser (lower priority): a block whose level moved by more than 2 dB
+    // from the one before is the first to carry the new gain (the equaliser glides to it, so
+    // its first block holds only part of the 30 dB step).
     engine.setDsp(
         channel,
         [&probe](float* samples, int frames, int channels) {
@@ -143,7 +144,7 @@ void BM_ControlLatency(benchmark::State& state) {
                 sum += double(samples[i]) * samples[i];
             const auto rms = static_cast<float>(std::sqrt(sum / std::max(1, frames * channels)));
             const float ratio = probe.lastRms > 0 ? rms / probe.lastRms : 1.0f;
-            if ((ratio > 2.0f || ratio < 0.5f) && probe.changedAtNs.load() == 0)
+            if ((ratio > 1.25f || ratio < 0.8f) && probe.changedAtNs.load() == 0)
                 probe.changedAtNs.store(nowNs());
             probe.lastRms = rms;
         },

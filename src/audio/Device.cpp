@@ -40,6 +40,15 @@ constexpr auto kReaderIdle = std::chrono::milliseconds(3);
 // scratch does not hold up an answer to another's seek.
 constexpr std::int64_t kReadPassFrames = 32768;
 
+// The "No sound" device's pacing thread stands for a sound card's callback: it asks for real-time
+// scheduling as PortAudio's callback thread does; without the right to it (no rtprio limit) it
+// runs at normal priority, which is still fine on an idle machine.
+void raisePriority(std::thread& thread) {
+    sched_param param{};
+    param.sched_priority = 10;
+    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
+}
+
 int paCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                PaStreamCallbackFlags flags, void* user) {
     auto* device = static_cast<Device*>(user);
@@ -66,6 +75,7 @@ bool Device::open(EngineError& error) {
     if (config_.kind == DeviceKind::NoSound) {
         pacer_ = std::thread([this] { paceLoop(); });
         nameThread(pacer_, "pacer-" + std::to_string(config_.number));
+        raisePriority(pacer_);
     }
     if (stream_ && Pa_StartStream(static_cast<PaStream*>(stream_)) != paNoError) {
         error = EngineError::Start;
