@@ -289,7 +289,14 @@ void Device::render(float* out, int frames) {
     for (auto& slot : slots_) {
         Channel* channel = slot.load();
         if (!channel) continue;
-        if (channel->sounding && live) channel->mixInto(out, frames, config_.sampleRate);
+        if (channel->sounding && live) {
+            channel->mixInto(out, frames, config_.sampleRate);
+        } else {
+            // A slide is a matter of time: it goes on while the channel is silent, so a channel
+            // that starts in the middle of one starts where the slide has got to.
+            channel->volume.advance(frames);
+            channel->pan.advance(frames);
+        }
         channel->volume.endBlock();
         channel->pan.endBlock();
     }

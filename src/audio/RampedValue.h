@@ -71,7 +71,7 @@ class RampedValue {
         }
     }
     float next() {
-        float value = current_;
+        const auto value = static_cast<float>(current_);
         if (remaining_ > 0) {
             current_ += increment_;
             if (--remaining_ == 0) {
@@ -85,7 +85,7 @@ class RampedValue {
     void advance(int frames) {
         if (remaining_ == 0) return;
         if (frames < remaining_) {
-            current_ += increment_ * static_cast<float>(frames);
+            current_ += increment_ * frames;
             remaining_ -= frames;
             return;
         }
@@ -94,8 +94,8 @@ class RampedValue {
         slidingNow_.store(false, std::memory_order_relaxed);
     }
     bool steady() const { return remaining_ == 0; }
-    float current() const { return current_; }
-    void endBlock() { published_.store(current_, std::memory_order_relaxed); }
+    float current() const { return static_cast<float>(current_); }
+    void endBlock() { published_.store(static_cast<float>(current_), std::memory_order_relaxed); }
 
   private:
     static constexpr std::uint8_t kFromSet = 0x80;
@@ -112,14 +112,16 @@ class RampedValue {
             slidingNow_.store(false, std::memory_order_relaxed);
             return;
         }
-        increment_ = (goal - current_) / static_cast<float>(frames);
+        increment_ = (goal - current_) / frames;
         slidingNow_.store(slide, std::memory_order_relaxed);
     }
 
     // callback-owned
-    float current_;
-    float goal_ = 0;
-    float increment_ = 0;
+    // In double: a slide of seconds adds its step hundreds of thousands of times, and float
+    // rounding of each addition made an 8 s slide end some 75 ms early.
+    double current_;
+    double goal_ = 0;
+    double increment_ = 0;
     int remaining_ = 0;
     std::uint64_t seen_ = 0;
     // shared
