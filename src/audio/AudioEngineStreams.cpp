@@ -203,7 +203,7 @@ Activity AudioEngine::isActive(Handle channel) const try {
 
 namespace {
 // Takes a channel off its device and starts it on `target` where it was heard, so a playing
-// channel goes on from the same frame after a gap of one lead at the most.
+// channel goes on from the same frame after a gap of a device buffer or so.
 bool moveChannel(Engine& e, const std::shared_ptr<Channel>& found, Device* target) {
     Device* from = e.device(found->device);
     if (from == target) return e.ok();

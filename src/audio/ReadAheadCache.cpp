@@ -12,7 +12,10 @@ constexpr std::int64_t kChunkFrames = 4096;
 
 ReadAheadCache::ReadAheadCache(int channels, std::int64_t capacityFrames,
                                std::int64_t keepBehindFrames)
-    : channels_(channels), capacity_(capacityFrames), keepBehind_(keepBehindFrames),
+    // A small cache (a short file, cached whole) keeps less behind, so that a file longer than
+    // its header said still streams through it.
+    : channels_(channels), capacity_(capacityFrames),
+      keepBehind_(std::min(keepBehindFrames, capacityFrames / 4)),
       frames_(static_cast<std::size_t>(capacityFrames * channels)),
       scratch_(static_cast<std::size_t>(kChunkFrames * channels)) {}
 
