@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,6 +27,8 @@ AudioSetup readAudioSetup(const std::string& path) {
 }
 
 bool writeAudioSetup(const std::string& path, const AudioSetup& setup) {
+    std::error_code ignored; // a first choice may come before anything made the list folder
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ostringstream out;
     out << setup.bufferFrames << ";\r\n";
     return text::writeFileAtomically(path, out.str());
