@@ -370,6 +370,7 @@ bool MainWindow::startUp(const std::vector<std::string>& openedFiles) {
     context.exeFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
     context.dataRoot = defaultDataRoot();
     if (!lockDataFolder()) return false;
+    context.audioSetup = context::readAudioSetup(context.dataPath(context::kAudioSetupFile));
     if (!startAudio(context)) {
         QMessageBox::warning(nullptr, "Corvala", kAudioStartWarning);
         return false;

@@ -23,12 +23,12 @@ std::string defaultDataRoot() {
 
 bool startAudio(program::Program& context) {
     auto& engine = context.engine;
+    // A device takes its configuration when it opens: set first, then open.
+    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
+    engine.setConfig(audio::ConfigOption::DeviceBuffer, context.audioSetup.bufferFrames);
     if (!engine.init(audio::kDefaultDevice, audio::AudioEngine::kSampleRate, audio::kDeviceLatency))
         return false;
     context.outputDevice = engine.currentDevice();
-    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
-    engine.setConfig(audio::ConfigOption::Buffer,
-                     2 * engine.config(audio::ConfigOption::UpdatePeriod));
     return true;
 }
 

@@ -3,42 +3,41 @@
 // effects and recording behind one facade with 32-bit handles (0 = none or failure).
 //
 // Threads. Every public call may be made from the user-interface thread; calls are thread-safe.
-// Each initialised device has a mixing thread ("mix-N" for device N) that decodes, resamples and
-// runs DSP callbacks and effects ahead of the hardware, and a device callback (PortAudio's, or
-// the "No sound" device's pacing thread "pacer-N") that only mixes the prepared buffers. DSP
-// callbacks run on the mixing thread, and on the caller while a start or seek fills the lead
-// (see play); the recording callback runs on the recording thread ("record"). Decode-only
+// Each initialised device has a reader thread ("read-N" for device N, normal priority) that
+// decodes ahead into each channel's read-ahead cache (Channel::kCacheSeconds of audio), and a
+// device callback (PortAudio's, or the "No sound" device's pacing thread "pacer-N") that makes
+// the sound from the caches: rate conversion, loops, DSP callbacks and effects, volume, pan and
+// the master, on buffers allocated beforehand, without a lock, an allocation or a file. Controls
+// reach the callback as lock-free orders and are heard in its next buffer. DSP callbacks run
+// in the callback; the recording callback runs on the recording thread ("record"). Decode-only
 // streams are pulled on the caller's thread.
 //
-// What a call costs the caller. No call waits for the device callback, except a channel move
-// (setChannelDevice), and the callback never waits for a call. Most calls only read or store
-// a value. These do real work on the caller's thread:
+// What a call costs the caller. The callback never waits for a call. Most calls only read or
+// store a value or send an order. These do more:
 // - streamCreateFile and musicLoad open and probe the file; freeing a stream closes it.
-// - play, setPosition on a playing channel, and setChannelDevice on one fill its lead before
-//   they return: they decode, resample and run the DSP callbacks and effects for the lead
-//   blocks of 256 frames, so the channel starts on its first sample and linked channels start
-//   together. On a live device the lead is max(Buffer, 2 x UpdatePeriod, 30 ms) in frames,
-//   divided by 256, plus 2 blocks: 8 blocks (2048 frames, 46 ms of audio) with the program's
-//   40 ms buffer, 12 with the default 60 ms. On the manual clock it is 2 blocks. They first
-//   take the channel's lock, which the mixing thread holds while it tops up that channel (at
-//   most the same work). They do not wait for the callback to drop the blocks made before a
-//   seek: the channel's buffer has room for the new lead behind them.
+// - play waits for the callback to take the orders sent before (a device buffer or so), then
+//   reads the start of the cache itself, so the channel starts on its first sample and linked
+//   channels start together.
+// - setPosition never waits: a frame inside the cache is heard in the next buffer; one outside
+//   it is silence until the reader has read it (a few milliseconds).
+// - setDsp, removeDsp, setFx and removeFx wait for the callback to take the new chain (a device
+//   buffer or so): once removeDsp returns the callback never runs again.
 // - setChannelDevice waits for a render of the old device that is under way (a fraction of
 //   one device buffer) so that two devices never play one channel at once; if that render has
 //   stalled for 500 ms the channel stays put and the call fails with EngineError::Busy.
-// - streamFree and musicFree wait, as removeDsp does, for a DSP callback of that stream that is
-//   running, so that none runs after they return. They never wait for the device callback or
-//   for the mixing thread's work on other streams: the channel's memory is freed at once when
-//   no render or mixing pass is under way, else by a later call (a stream created or freed,
-//   isActive, renderManual) once those passes are over.
+// - streamFree and musicFree wait, as removeDsp does, for a render of that stream's device that
+//   is running, so that no DSP callback of it runs after they return. The channel's memory is
+//   freed at once when no render or reader pass is under way, else by a later call (a stream
+//   created or freed, isActive, renderManual) once those passes are over.
 //
 // Failures. No call throws: a failed call returns its failure value (false, 0, -1, nothing)
 // and lastError says why, also when the failure was an exception inside the engine (Memory
 // when memory ran out, Unknown otherwise).
 //
 // Manual clock. An engine created with `EngineOptions::manualClock` opens no hardware and starts
-// no threads: every device renders only when `renderManual` asks for frames, so tests and the
-// offline renderer run in audio time, sample-exactly.
+// no threads: every device renders only when `renderManual` asks for frames, and a channel reads
+// its file when its cache runs short, so tests and the offline renderer run in audio time,
+// sample-exactly.
 
 #include "audio/Effect.h"
 #include "audio/EngineTypes.h"
@@ -76,8 +75,8 @@ struct ChannelInfo {
     bool cutShort = false; // a long stretch without audio ends the stream before the file ends
 };
 
-// A DSP callback: interleaved float frames of the channel, processed in place. It runs on the
-// mixing thread with the channel locked: it must not call the engine, block or allocate.
+// A DSP callback: interleaved float frames of the channel, processed in place. It runs in the
+// device callback: it must not call the engine, block or allocate.
 using DspCallback = std::function<void(float* samples, int frames, int channels)>;
 
 // A recording callback: interleaved 16-bit stereo 44100 Hz frames of the master output, on the
@@ -109,6 +108,10 @@ class AudioEngine {
     bool setDevice(int device); // the current device for the calls that follow
     int currentDevice() const;
     bool setConfig(ConfigOption option, int value);
+    // The current device opens again with the configuration set since (a new buffer); its
+    // channels go on from where they were after a gap of about a buffer. A device that will
+    // not open so opens again as it was, and the call fails.
+    bool reopen();
     int config(ConfigOption option) const;
     bool start();                 // resumes the current device's output
     bool stop();                  // stops the output and every channel on it
@@ -116,6 +119,9 @@ class AudioEngine {
     bool setVolume(float volume); // the current device's master volume, 0..1
     float volume() const;         // -1 when no device is current
     float cpu() const;            // mixing load in percent of real time
+    // Buffers the device's callback was late with (the card ran dry) since it was initialised;
+    // 0 for a device that is not initialised. Made for the heartbeat to poll.
+    std::uint64_t underruns(int device) const;
 
     // Renders `frames` frames on every initialised device (manual clock only). The output of
     // `device` (stereo interleaved) is appended to `output` when it is given.
@@ -134,7 +140,7 @@ class AudioEngine {
     std::optional<Id3v1Block> id3v1Tag(Handle channel) const;
 
     // --- Channel control -------------------------------------------------------------------
-    // Fills the channel's lead on the caller first (see "What a call costs" above).
+    // Reads the start of the channel's cache on the caller first (see "What a call costs").
     bool play(Handle channel, bool restart = false);
     bool stopChannel(Handle channel);
     bool pauseChannel(Handle channel);
@@ -153,6 +159,9 @@ class AudioEngine {
     std::optional<float> attribute(Handle channel, Attribute attribute) const;
     bool slideAttribute(Handle channel, Attribute attribute, float value, int timeMs);
     bool isSliding(Handle channel, Attribute attribute) const;
+    // Blocks the channel could not play because the reader had not decoded them in time (not
+    // counting the silence after a seek outside the cache); 0 for a bad handle.
+    std::uint64_t dryBlocks(Handle channel) const;
 
     // --- Positions (bytes of the channel's own sample format) ------------------------------
     std::int64_t length(Handle channel) const;   // -1 on failure

@@ -133,7 +133,7 @@ std::int64_t AudioEngine::position(Handle channel) const {
     if (!found) return -1;
     engine_->ok();
     if (found->decodeOnly) {
-        std::lock_guard channelLock(found->mutex);
+        std::lock_guard channelLock(found->readMutex);
         return found->decodedFrames() * found->bytesPerFrame();
     }
     std::int64_t frame = found->heardFrame();
@@ -152,12 +152,10 @@ bool AudioEngine::setPosition(Handle channel, std::int64_t bytes) try {
     if (!found) return false;
     const std::int64_t frame = bytes / found->bytesPerFrame();
     if (bytes < 0 || frame > found->lengthFrames) return e.fail(EngineError::Position);
-    {
-        std::lock_guard channelLock(found->mutex);
-        if (!found->seek(frame)) return e.fail(EngineError::Position);
-    }
-    Device* device = e.device(found->device);
-    if (device && found->active.load()) device->prepare(*found);
+    // A playing channel goes on from there at once when its cache holds the frame, else after
+    // the reader has read it; this call never waits for the file.
+    if (!found->seek(frame)) return e.fail(EngineError::Busy);
+    e.deliver(*found);
     return e.ok();
 } catch (...) {
     return engine_->caught(false);
@@ -178,6 +176,14 @@ std::int64_t AudioEngine::secondsToBytes(Handle channel, double seconds) const {
     engine_->ok();
     const auto frames = static_cast<std::int64_t>(std::floor(seconds * found->sourceRate));
     return frames * found->bytesPerFrame();
+}
+
+std::uint64_t AudioEngine::dryBlocks(Handle channel) const {
+    std::lock_guard lock(engine_->mutex);
+    auto found = engine_->channel(channel);
+    if (!found) return 0;
+    engine_->ok();
+    return found->dryBlocks();
 }
 
 } // namespace corvala::audio

@@ -53,7 +53,7 @@ void peaks(const float* left, const float* right, int frames, float& peakLeft, f
 // Decodes `frames` frames of a decode stream as float; returns the frames decoded.
 std::int64_t decodeFloats(Channel& channel, std::vector<float>& out, std::int64_t frames) {
     out.resize(static_cast<std::size_t>(frames * channel.channels));
-    std::lock_guard lock(channel.mutex);
+    std::lock_guard lock(channel.readMutex);
     return channel.decode(out.data(), frames);
 }
 

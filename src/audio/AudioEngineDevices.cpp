@@ -85,8 +85,14 @@ int AudioEngine::currentDevice() const {
 bool AudioEngine::setConfig(ConfigOption option, int value) {
     std::lock_guard lock(engine_->mutex);
     switch (option) {
-    case ConfigOption::Buffer:
-        engine_->bufferMs = std::clamp(value, 10, 5000);
+    case ConfigOption::Buffer: // in ms, for devices opened from now on
+        engine_->bufferFrames =
+            std::clamp(value * kSampleRate / 1000, Device::kMinBufferFrames, Device::kMaxBufferFrames);
+        break;
+    case ConfigOption::DeviceBuffer:
+        if (value < Device::kMinBufferFrames || value > Device::kMaxBufferFrames)
+            return engine_->fail(EngineError::Parameter);
+        engine_->bufferFrames = value;
         break;
     case ConfigOption::UpdatePeriod:
         engine_->updatePeriodMs = std::clamp(value, 5, 100);
@@ -103,11 +109,25 @@ bool AudioEngine::setConfig(ConfigOption option, int value) {
     return engine_->ok();
 }
 
+bool AudioEngine::reopen() try {
+    std::lock_guard lock(engine_->mutex);
+    Engine& e = *engine_;
+    Device* device = e.currentDevice();
+    if (!device) return e.fail(EngineError::Init);
+    EngineError error = EngineError::Ok;
+    if (!device->reopen(e.configFor(device->config().number), error)) return e.fail(error);
+    return e.ok();
+} catch (...) {
+    return engine_->caught(false);
+}
+
 int AudioEngine::config(ConfigOption option) const {
     std::lock_guard lock(engine_->mutex);
     switch (option) {
     case ConfigOption::Buffer:
-        return engine_->bufferMs;
+        return engine_->bufferFrames * 1000 / kSampleRate;
+    case ConfigOption::DeviceBuffer:
+        return engine_->bufferFrames;
     case ConfigOption::UpdatePeriod:
         return engine_->updatePeriodMs;
     case ConfigOption::FloatDsp:
@@ -174,6 +194,12 @@ float AudioEngine::volume() const {
         return -1;
     }
     return device->master.target();
+}
+
+std::uint64_t AudioEngine::underruns(int device) const {
+    std::lock_guard lock(engine_->mutex);
+    const Device* found = engine_->device(device);
+    return found ? found->underruns() : 0;
 }
 
 float AudioEngine::cpu() const {

@@ -1,7 +1,22 @@
-// AudioEngine: DSP callbacks and built-in effects.
+// AudioEngine: DSP callbacks and built-in effects. Each change builds a new lineup of the
+// channel's chain here and hands it to the channel's consumer (DspChain); parameters go to the
+// effect as orders, checked and kept by its shadow on this side.
 #include "audio/Engine.h"
 
 namespace corvala::audio {
+
+namespace {
+bool sendParameters(Engine& e, Channel& channel, Effect& target, const EffectParams& params) {
+    ChannelCommand command;
+    command.kind = ChannelCommand::Kind::Parameters;
+    command.effect = &target;
+    command.params = params;
+    while (!channel.post(command))
+        if (!e.awaitDelivered(channel)) return false;
+    e.deliver(channel);
+    return true;
+}
+} // namespace
 
 Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority) try {
     std::lock_guard lock(engine_->mutex);
@@ -13,9 +28,9 @@ Handle AudioEngine::setDsp(Handle channel, DspCallback callback, int priority) t
         return 0;
     }
     const Handle handle = e.newHandle();
-    {
-        std::lock_guard channelLock(found->mutex);
-        found->chain().addCallback(handle, priority, std::move(callback));
+    if (!e.handOver(*found, found->chain().addCallback(handle, priority, std::move(callback)))) {
+        e.error = EngineError::Busy;
+        return 0;
     }
     e.effects[handle] = {channel, false};
     e.ok();
@@ -32,11 +47,8 @@ bool AudioEngine::removeDsp(Handle channel, Handle dsp) try {
     auto slot = e.effects.find(dsp);
     if (slot == e.effects.end() || slot->second.channel != channel || slot->second.isEffect)
         return e.fail(EngineError::Handle);
-    {
-        // Once this returns the callback is not running and never runs again.
-        std::lock_guard channelLock(found->mutex);
-        found->chain().remove(dsp);
-    }
+    // Once this returns the callback is not running and never runs again.
+    if (!e.handOver(*found, found->chain().remove(dsp))) return e.fail(EngineError::Busy);
     e.effects.erase(slot);
     return e.ok();
 } catch (...) {
@@ -50,14 +62,16 @@ Handle AudioEngine::setFx(Handle channel, EffectType type, int priority) try {
     if (!found) return 0;
     const int rate = found->decodeOnly ? found->sourceRate : kSampleRate;
     auto effect = createEffect(type, rate, found->channels);
-    if (!effect) {
+    auto shadow = createEffect(type, rate, found->channels);
+    if (!effect || !shadow) {
         e.error = EngineError::Parameter;
         return 0;
     }
     const Handle handle = e.newHandle();
-    {
-        std::lock_guard channelLock(found->mutex);
-        found->chain().addEffect(handle, priority, std::move(effect));
+    if (!e.handOver(*found, found->chain().addEffect(handle, priority, std::move(effect),
+                                                      std::move(shadow)))) {
+        e.error = EngineError::Busy;
+        return 0;
     }
     e.effects[handle] = {channel, true};
     e.ok();
@@ -74,10 +88,7 @@ bool AudioEngine::removeFx(Handle channel, Handle fx) try {
     auto slot = e.effects.find(fx);
     if (slot == e.effects.end() || slot->second.channel != channel || !slot->second.isEffect)
         return e.fail(EngineError::Handle);
-    {
-        std::lock_guard channelLock(found->mutex);
-        found->chain().remove(fx);
-    }
+    if (!e.handOver(*found, found->chain().remove(fx))) return e.fail(EngineError::Busy);
     e.effects.erase(slot);
     return e.ok();
 } catch (...) {
@@ -91,9 +102,10 @@ bool AudioEngine::setFxParameters(Handle fx, const EffectParams& params) try {
     if (slot == e.effects.end() || !slot->second.isEffect) return e.fail(EngineError::Handle);
     auto found = e.channel(slot->second.channel);
     if (!found) return false;
-    std::lock_guard channelLock(found->mutex);
-    Effect* effect = found->chain().effect(fx);
-    if (!effect || !effect->setParameters(params)) return e.fail(EngineError::Parameter);
+    DspChain::Node* node = found->chain().node(fx);
+    if (!node || !node->shadow->setParameters(params)) return e.fail(EngineError::Parameter);
+    if (!sendParameters(e, *found, *node->effect, node->shadow->parameters()))
+        return e.fail(EngineError::Busy);
     return e.ok();
 } catch (...) {
     return engine_->caught(false);
@@ -109,11 +121,10 @@ std::optional<EffectParams> AudioEngine::fxParameters(Handle fx) const {
     }
     auto found = e.channel(slot->second.channel);
     if (!found) return std::nullopt;
-    std::lock_guard channelLock(found->mutex);
-    Effect* effect = found->chain().effect(fx);
-    if (!effect) return std::nullopt;
+    DspChain::Node* node = found->chain().node(fx);
+    if (!node) return std::nullopt;
     e.ok();
-    return effect->parameters();
+    return node->shadow->parameters();
 }
 
 } // namespace corvala::audio

@@ -23,17 +23,9 @@ bool AudioEngine::setLoop(Handle channel, std::optional<LoopRegion> region) try 
     std::optional<LoopFrames> loop;
     if (region && !(loop = framesOf(*found, *region))) return e.fail(EngineError::Parameter);
     if (loop == found->loop) return e.ok();
+    if (!found->setLoop(loop)) return e.fail(EngineError::Busy);
     found->loop = loop;
-    bool remake = false;
-    {
-        std::lock_guard channelLock(found->mutex);
-        // The lead made before the loop was set ran past its end: make it again from what is
-        // heard, so this pass wraps too.
-        remake = found->setLoop(loop) && found->heardFrame() < loop->end;
-        if (remake) found->seek(found->heardFrame());
-    }
-    Device* device = e.device(found->device);
-    if (remake && device && found->active.load()) device->prepare(*found);
+    e.deliver(*found);
     return e.ok();
 } catch (...) {
     return engine_->caught(false);

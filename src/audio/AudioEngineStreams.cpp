@@ -105,8 +105,8 @@ bool AudioEngine::play(Handle channel, bool restart) try {
     auto group = e.linkGroup(*found);
     for (Channel* member : group) {
         if (restart || member->ended()) {
-            std::lock_guard channelLock(member->mutex);
             member->seek(0);
+            e.deliver(*member);
         }
         member->active.store(true);
         if (Device* own = e.device(member->device)) own->prepare(*member);
@@ -135,8 +135,8 @@ bool AudioEngine::stopChannel(Handle channel) try {
     auto found = e.channel(channel);
     if (!found) return false;
     if (found->decodeOnly) {
-        std::lock_guard channelLock(found->mutex);
         found->seek(found->lengthFrames); // a stopped decode stream has nothing more to give
+        e.deliver(*found);
         return e.ok();
     }
     if (Device* device = e.device(found->device)) {
@@ -150,8 +150,8 @@ bool AudioEngine::stopChannel(Handle channel) try {
         return e.ok();
     }
     // Playing on resumes from here, with fresh buffers.
-    std::lock_guard channelLock(found->mutex);
     found->seek(found->ended() ? found->lengthFrames : found->heardFrame());
+    e.deliver(*found);
     return e.ok();
 } catch (...) {
     return engine_->caught(false);
@@ -190,7 +190,7 @@ Activity AudioEngine::isActive(Handle channel) const try {
     if (!found) return Activity::Stopped;
     e.ok();
     if (found->decodeOnly) {
-        std::lock_guard channelLock(found->mutex);
+        std::lock_guard channelLock(found->readMutex);
         return found->sourceEnded() ? Activity::Stopped : Activity::Playing;
     }
     if (found->requested == Activity::Playing) {
@@ -204,18 +204,16 @@ Activity AudioEngine::isActive(Handle channel) const try {
 
 namespace {
 // Takes a channel off its device and starts it on `target` where it was heard, so a playing
-// channel goes on from the same frame after a gap of one lead at the most.
+// channel goes on from the same frame after a gap of a device buffer or so.
 bool moveChannel(Engine& e, const std::shared_ptr<Channel>& found, Device* target) {
     Device* from = e.device(found->device);
     if (from == target) return e.ok();
     const bool wasRunning = found->running.load();
     if (from && !leaveDevice(*from, found, wasRunning)) return e.fail(EngineError::Busy);
     found->sounding = false;
-    {
-        std::lock_guard channelLock(found->mutex);
-        found->seek(found->heardFrame());
-    }
+    found->seek(found->heardFrame());
     if (!target->attach(found.get())) return e.fail(EngineError::Memory);
+    e.deliver(*found);
     found->device = target->config().number;
     if (wasRunning) {
         target->prepare(*found);

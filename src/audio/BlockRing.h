@@ -1,7 +1,7 @@
 #pragma once
-// A single-producer/single-consumer ring of fixed-size audio blocks. The mixing thread (or a
-// caller holding the channel lock) produces; the device callback consumes. Every block is
-// allocated when the ring is made, so the consumer never allocates or waits.
+// A ring of fixed-size audio blocks between making a channel's sound and mixing it, both in the
+// device callback (or the manual clock's caller). Every block is allocated when the ring is
+// made, so neither side allocates.
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,11 @@
 #include "audio/Channel.h"
 
+#include "audio/Realtime.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace corvala::audio {
 
@@ -11,26 +15,45 @@ constexpr std::uint64_t kFrameMask = (std::uint64_t{1} << 48) - 1;
 int outputChannels(const Source& source, std::uint32_t flags) {
     return (flags & kSampleMono) || source.channels() == 1 ? 1 : 2;
 }
+
+// A short file is cached whole; a decode stream is read by its caller and needs no cache.
+std::int64_t cacheFrames(bool decodeOnly, int sourceRate, std::int64_t lengthFrames) {
+    if (decodeOnly) return 1;
+    const std::int64_t most = std::int64_t{Channel::kCacheSeconds} * sourceRate;
+    return std::clamp(lengthFrames + 1, 2 * Channel::kReadyFrames, std::max(most, 2 * Channel::kReadyFrames));
+}
 } // namespace
 
 void History::append(const float* interleaved, int frames, int channels) {
     auto at = write_.load(std::memory_order_relaxed);
     const int right = channels - 1;
     for (int i = 0; i < frames; ++i) {
-        left_[(at + i) % kFrames] = interleaved[i * channels];
-        right_[(at + i) % kFrames] = interleaved[i * channels + right];
+        left_[(at + i) % kFrames].store(interleaved[i * channels], std::memory_order_relaxed);
+        right_[(at + i) % kFrames].store(interleaved[i * channels + right],
+                                         std::memory_order_relaxed);
     }
     write_.store(at + frames, std::memory_order_release);
 }
 
+// The writer never waits for a reader: a copy it overtook is made again, and frames it went
+// over while the copy was taken read as silence rather than as a mix of two moments.
 void History::last(int frames, float* left, float* right) const {
-    auto end = write_.load(std::memory_order_acquire);
-    for (int i = 0; i < frames; ++i) {
-        auto back = static_cast<std::uint64_t>(frames - i);
-        bool present = back <= end && back <= static_cast<std::uint64_t>(kFrames);
-        left[i] = present ? left_[(end - back) % kFrames] : 0.0f;
-        right[i] = present ? right_[(end - back) % kFrames] : 0.0f;
+    frames = std::min(frames, kFrames);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto end = write_.load(std::memory_order_acquire);
+        for (int i = 0; i < frames; ++i) {
+            auto back = static_cast<std::uint64_t>(frames - i);
+            bool present = back <= end;
+            left[i] = present ? left_[(end - back) % kFrames].load(std::memory_order_relaxed) : 0.0f;
+            right[i] =
+                present ? right_[(end - back) % kFrames].load(std::memory_order_relaxed) : 0.0f;
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        const auto overwritten = write_.load(std::memory_order_relaxed) - end;
+        if (overwritten <= static_cast<std::uint64_t>(kFrames - frames)) return;
     }
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
 }
 
 Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t flags, bool isModule,
@@ -40,21 +63,21 @@ Channel::Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t fl
       bytesPerSample(flags & kSampleFloat ? 4 : 2), lengthFrames(source->lengthFrames()),
       cutShort(source->cutShort()), rateHz(static_cast<float>(sourceRate)),
       source_(std::move(source)),
-      converter_(channels, quality, sourceRate, AudioEngine::kSampleRate),
-      scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))), seam_(channels),
+      scratch_(static_cast<std::size_t>(4096 * std::max(1, source_->channels()))),
+      cache_(channels, cacheFrames(decodeOnly, sourceRate, lengthFrames),
+             std::int64_t{kKeepBehindSeconds} * sourceRate),
+      converter_(channels, quality, sourceRate, AudioEngine::kSampleRate), seam_(channels),
       ring_(decodeOnly ? 1 : ringBlocks) {
+    readFn_ = [this](float* out, std::int64_t frames) { return pullSource(out, frames); };
+    seekFn_ = [this](std::int64_t frame) { return source_->seek(frame); };
     pullFn_ = [this](float* out, std::int64_t frames) { return pull(out, frames); };
 }
 
 // Reads source frames and maps them to this channel's channel count (mono mix-down, or the
-// first two channels of a multi-channel file).
-std::int64_t Channel::pull(float* out, std::int64_t frames) {
+// first two channels of a multi-channel file). The reader's, or a decode stream's caller's.
+std::int64_t Channel::pullSource(float* out, std::int64_t frames) {
     const int sourceChannels = source_->channels();
-    if (sourceChannels == channels) {
-        auto got = source_->read(out, frames);
-        decodeFrame_ += got;
-        return got;
-    }
+    if (sourceChannels == channels) return source_->read(out, frames);
     std::int64_t total = 0;
     const std::int64_t chunk = static_cast<std::int64_t>(scratch_.size()) / sourceChannels;
     while (total < frames) {
@@ -75,19 +98,114 @@ std::int64_t Channel::pull(float* out, std::int64_t frames) {
         total += got;
         if (got == 0) break;
     }
-    decodeFrame_ += total;
     return total;
 }
 
-// Blocks made since the last seek and not yet consumed. The blocks before them are stale and
-// left for the callback to drop; they do not count towards the lead.
-int Channel::freshBlocks() const {
-    return static_cast<int>(ring_.published() - std::max(ring_.consumed(), freshFrom_));
+// What the rate converter pulls: the file itself for a decode stream, else the cache, which
+// cacheReady() made sure holds enough.
+std::int64_t Channel::pull(float* out, std::int64_t frames) {
+    std::int64_t got = 0;
+    if (decodeOnly) {
+        got = pullSource(out, frames);
+    } else if (!waiting_) {
+        got = cache_.read(out, readPos_, frames);
+        readPos_ += got;
+    }
+    decodeFrame_ += got;
+    return got;
+}
+
+std::int64_t Channel::readAhead(std::int64_t maxFrames) {
+    return cache_.fill(readFn_, seekFn_, maxFrames);
+}
+
+// --- engine side -----------------------------------------------------------------------------
+
+// Waits for room in a queue the consumer empties every cycle; only a consumer that has stopped
+// for good leaves it full.
+bool Channel::postWaiting(const ChannelCommand& command) {
+    for (int tries = 0; !commands_.push(command); ++tries) {
+        if (tries >= 5000) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+bool Channel::seek(std::int64_t frame) {
+    frame = std::clamp<std::int64_t>(frame, 0, lengthFrames);
+    const std::uint32_t generation = generation_.fetch_add(1, std::memory_order_acq_rel) + 1;
+    seekTarget_.store(frame, std::memory_order_relaxed);
+    ChannelCommand command;
+    command.kind = ChannelCommand::Kind::Seek;
+    command.frame = frame;
+    command.generation = generation;
+    return postWaiting(command);
+}
+
+bool Channel::setLoop(std::optional<LoopFrames> loop) {
+    ChannelCommand command;
+    command.kind = ChannelCommand::Kind::Loop;
+    command.loop = loop;
+    return postWaiting(command);
+}
+
+// --- consumer --------------------------------------------------------------------------------
+
+void Channel::applyCommands() {
+    ChannelCommand command;
+    while (commands_.pop(command)) {
+        switch (command.kind) {
+        case ChannelCommand::Kind::Seek:
+            seekNow(command.frame, command.generation);
+            break;
+        case ChannelCommand::Kind::Loop:
+            loopNow(command.loop);
+            break;
+        case ChannelCommand::Kind::Chain:
+            chain_.adopt(command.lineup);
+            break;
+        case ChannelCommand::Kind::Parameters:
+            command.effect->setParameters(command.params);
+            break;
+        }
+    }
+}
+
+// Whether the cache holds what the next block needs. After a request for a new window it
+// waits for the reader's answer; a reader that fell behind counts a dry block.
+bool Channel::cacheReady() {
+    if (decodeOnly) return true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (waiting_ && !cache_.answered()) return false;
+        const std::int64_t available = cache_.claim(readPos_);
+        if (available < 0) {
+            cache_.request(readPos_); // the window moved away (a seek answered elsewhere)
+            waiting_ = true;
+        } else {
+            const std::int64_t sourceEnd = cache_.sourceEnd();
+            if (available >= kReadyFrames ||
+                (sourceEnd != ReadAheadCache::kNone && readPos_ + available >= sourceEnd)) {
+                waiting_ = false;
+                return true;
+            }
+        }
+        if (!readsInline) break;
+        readAheadNow();
+    }
+    if (!waiting_) dry_.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
+void Channel::readAheadNow() {
+    OffRealtime reader;
+    std::lock_guard lock(readMutex);
+    cache_.fill(readFn_, seekFn_, kReadyFrames * 4);
+    waiting_ = !cache_.answered();
 }
 
 bool Channel::produce(double deviceRate, int leadBlocks) {
-    // Only `leadBlocks` ahead of what is heard: a new frequency or effect is heard that soon.
-    while (!sourceEnded_ && !ring_.full() && freshBlocks() < leadBlocks) {
+    while (!sourceEnded_ && !ring_.full() && ring_.size() < leadBlocks) {
+        if (!cacheReady()) return true;
         // A channel that has made audio since its last seek glides to a new rate across the
         // block instead of stepping, so a hand on the record moves the pitch like a record.
         rateHz.beginBlock(rateFollowed_);
@@ -101,7 +219,7 @@ bool Channel::produce(double deviceRate, int leadBlocks) {
         rateHz.endBlock();
         chain_.process(block.samples, frames, channels);
         block.frames = frames;
-        block.generation = generation_.load(std::memory_order_relaxed);
+        block.generation = madeGeneration_;
         block.last = frames < kBlockFrames;
         sourceEnded_ = block.last;
         rateFollowed_ = true;
@@ -142,6 +260,13 @@ int Channel::fillBlock(Block& block, double deviceRate) {
             block.wrapStart = cursor_;
             block.loopBegin = double(loop_->begin);
             block.loopEnd = double(loop_->end);
+            if (waiting_) {
+                // The loop begin is not in the cache (a loop longer than it): silence until
+                // the reader has it, as after a seek.
+                std::fill(block.samples + done * channels, block.samples + kBlockFrames * channels,
+                          0.0f);
+                return kBlockFrames;
+            }
         }
     }
     return done;
@@ -172,38 +297,62 @@ bool Channel::wrapToLoopBegin(double ratio, double deviceRate) {
     return true;
 }
 
-bool Channel::setLoop(std::optional<LoopFrames> loop) {
-    loop_ = loop;
-    return loop_ && cursor_ >= double(loop_->end);
-}
-
-// The decoder starts the converter's history before the frame, so that the first frames
-// after a seek or a loop's seam are filtered as they would be in the middle of the track.
+// The converter starts its history before the frame, so that the first frames after a seek or
+// a loop's seam are filtered as they would be in the middle of the track. A frame outside the
+// cache is asked of the reader; until it answers the consumer makes nothing.
 bool Channel::seekSource(std::int64_t frame) {
     const std::int64_t history =
         decodeOnly ? 0 : std::min<std::int64_t>(frame, converter_.historyFrames());
-    if (!source_->seek(frame - history)) return false;
-    decodeFrame_ = frame - history;
+    const std::int64_t start = frame - history;
+    if (decodeOnly) {
+        if (!source_->seek(start)) return false;
+    } else {
+        readPos_ = start;
+        waiting_ = false;
+        if (cache_.claim(start) < 0) {
+            cache_.request(start);
+            waiting_ = true;
+            if (readsInline) readAheadNow();
+        }
+    }
+    decodeFrame_ = start;
     converter_.reset(static_cast<int>(history));
     return true;
 }
 
-bool Channel::seek(std::int64_t frame) {
+void Channel::seekNow(std::int64_t frame, std::uint32_t generation) {
     frame = std::clamp<std::int64_t>(frame, 0, lengthFrames);
-    if (!seekSource(frame)) return false;
+    madeGeneration_ = generation;
+    while (ring_.front())
+        popBlock(); // what was made before the seek is not heard
+    if (!seekSource(frame)) {
+        sourceEnded_ = true; // a decoder that cannot go there has nothing more to give
+        return;
+    }
     cursor_ = static_cast<double>(frame);
     sourceEnded_ = false;
     chain_.reset();
     seam_.clear();
     rateFollowed_ = false;
-    seekTarget_.store(frame, std::memory_order_relaxed);
-    freshFrom_ = ring_.published();
-    generation_.fetch_add(1, std::memory_order_acq_rel);
-    ended_.store(false, std::memory_order_release);
-    return true;
+}
+
+// A loop that fits the cache with room to read ahead keeps its frames there, so its seam never
+// waits for the file. Audio made past a new end without wrapping is made again from what is
+// heard, so this pass wraps too.
+void Channel::loopNow(std::optional<LoopFrames> loop) {
+    loop_ = loop;
+    const bool fits = loop && !decodeOnly &&
+                      loop->end - loop->begin + 2 * kReadyFrames <= cache_.capacity() / 2;
+    cache_.protect(fits ? std::max<std::int64_t>(
+                              0, loop->begin - converter_.historyFrames() - 1)
+                        : ReadAheadCache::kNone);
+    if (!loop || cursor_ < double(loop->end)) return;
+    const std::int64_t heard = heardFrame();
+    if (heard < loop->end) seekNow(heard, madeGeneration_);
 }
 
 std::int64_t Channel::decode(float* out, std::int64_t frames) {
+    applyCommands();
     if (sourceEnded_) return 0;
     auto got = pull(out, frames);
     if (got < frames) sourceEnded_ = true;
@@ -247,14 +396,6 @@ void Channel::noteHeard(const Block& block) {
     }
 }
 
-void Channel::dropStaleBlocks() {
-    const auto generation = generation_.load(std::memory_order_acquire);
-    while (Block* block = ring_.front()) {
-        if (block->generation == generation) break;
-        popBlock();
-    }
-}
-
 // Balance: panning to one side lowers the other; a mono channel is panned the same way.
 template <int Channels> void Channel::mixBlock(const float* in, float* out, int frames) {
     history_.append(in, frames, Channels);
@@ -278,10 +419,15 @@ template <int Channels> void Channel::mixSteady(const float* in, float* out, int
     }
 }
 
-void Channel::mixInto(float* out, int frames) {
+void Channel::mixInto(float* out, int frames, double deviceRate) {
     int done = 0;
     while (done < frames) {
         Block* block = ring_.front();
+        if (!block) {
+            // Made when it is heard, so that a control reaches the next block.
+            produce(deviceRate, 1);
+            block = ring_.front();
+        }
         if (!block) {
             stalled_.store(true, std::memory_order_relaxed);
             return;
@@ -298,10 +444,11 @@ void Channel::mixInto(float* out, int frames) {
         noteHeard(*block);
         if (readOffset_ >= block->frames) {
             const bool last = block->last;
+            const std::uint32_t generation = block->generation;
             popBlock();
             if (last) {
-                storeHeard(double(lengthFrames), block->generation);
-                ended_.store(true, std::memory_order_release);
+                storeHeard(double(lengthFrames), generation);
+                endedGeneration_.store(generation, std::memory_order_release);
                 sounding = false;
                 return;
             }

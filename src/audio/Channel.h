@@ -1,17 +1,21 @@
 #pragma once
-// One stream or module: its decoder, rate converter and DSP chain on the producing side, its
-// block ring, volume and pan on the device callback's side, and the facts the engine reports.
-//
-// Producing side (mixing thread, or a caller preparing playback): holds `mutex`.
-// Consuming side (device callback): never locks; reads `ring`, atomics and its own fields.
-// Everything else is the engine's, under the engine lock.
+// One stream or module, in three parts:
+// - the reader (the device's "read-N" thread at normal priority, or a caller preparing
+//   playback, under `readMutex`): the decoder, which fills the read-ahead cache;
+// - the consumer (the device callback, or the caller of a manual render): everything that makes
+//   sound from the cache: rate conversion, loop seams, the DSP chain, volume and pan. It never
+//   locks, allocates, decodes or touches a file; it takes its orders from a command queue;
+// - the engine's side (user-interface thread, under the engine lock), which sends the orders.
+// Decode-only streams have no consumer thread: the caller decodes and runs the chain itself.
 
 #include "audio/AudioEngine.h"
 #include "audio/BlockRing.h"
+#include "audio/CommandQueue.h"
 #include "audio/DspChain.h"
 #include "audio/LoopSeam.h"
 #include "audio/RampedValue.h"
 #include "audio/RateConverter.h"
+#include "audio/ReadAheadCache.h"
 
 #include <atomic>
 #include <memory>
@@ -31,8 +35,10 @@ class History {
     void last(int frames, float* left, float* right) const;
 
   private:
-    float left_[kFrames] = {};
-    float right_[kFrames] = {};
+    // Atomic so that a reader racing the writer reads whole samples; last() discards what the
+    // writer went over meanwhile.
+    std::atomic<float> left_[kFrames] = {};
+    std::atomic<float> right_[kFrames] = {};
     std::atomic<std::uint64_t> write_{0};
 };
 
@@ -43,8 +49,28 @@ struct LoopFrames {
     friend bool operator==(const LoopFrames&, const LoopFrames&) = default;
 };
 
+// An order from the engine's side to the consumer.
+struct ChannelCommand {
+    enum class Kind : std::uint8_t { Seek, Loop, Chain, Parameters };
+    Kind kind = Kind::Seek;
+    std::int64_t frame = 0;        // Seek
+    std::uint32_t generation = 0;  // Seek
+    std::optional<LoopFrames> loop; // Loop
+    DspChain::Lineup* lineup = nullptr; // Chain
+    Effect* effect = nullptr;            // Parameters
+    EffectParams params;
+};
+
 class Channel {
   public:
+    // Seconds of decoded audio the cache holds, and of them kept behind what is playing for
+    // seeking back (a cue, a loop): seeks and loops inside this window never wait for a file.
+    static constexpr int kCacheSeconds = 8;
+    static constexpr int kKeepBehindSeconds = 2;
+    // Frames the cache must hold ahead of the consumer before it makes a block: what the rate
+    // converter may pull for one block at the highest rate, with its window and a loop seam.
+    static constexpr std::int64_t kReadyFrames = 8192;
+
     Channel(Handle handle, std::unique_ptr<Source> source, std::uint32_t flags, bool isModule,
             int ringBlocks, ResampleQuality quality);
 
@@ -75,28 +101,48 @@ class Channel {
     RampedValue pan{0.0f};
     std::optional<LoopFrames> loop; // the engine's copy, for positions
 
-    // --- producing side ---
-    std::mutex mutex;
-    // Fills the ring up to `leadBlocks`; returns false once the source has ended. Needs `mutex`.
-    bool produce(double deviceRate, int leadBlocks);
-    bool sourceEnded() const { return sourceEnded_; }
-    // Moves the decoder and drops everything buffered. Needs `mutex`.
+    // --- engine side: orders to the consumer (false when its queue stays full) ---
+    // Playing goes on from `frame`, with nothing buffered before it heard any more.
     bool seek(std::int64_t frame);
-    // Decode-only reads of processed float frames at the source rate. Needs `mutex`.
+    // From now on the audio wraps from the loop end to the loop begin (none: plays on). Audio
+    // already made past the new end without wrapping is made again from what is heard.
+    bool setLoop(std::optional<LoopFrames> loop);
+    bool post(const ChannelCommand& command) { return commands_.push(command); }
+    bool commandsPending() const { return !commands_.empty(); }
+    // The chain's editing side (the engine's); edits reach the consumer as Chain commands.
+    DspChain& chain() { return chain_; }
+
+    // --- reader side (`readMutex`) ---
+    std::mutex readMutex;
+    // Decodes up to `maxFrames` more into the cache; the frames decoded.
+    std::int64_t readAhead(std::int64_t maxFrames);
+    // Decode-only reads of processed float frames at the source rate (applies the orders first).
     std::int64_t decode(float* out, std::int64_t frames);
     std::int64_t decodedFrames() const { return decodeFrame_; }
-    // From now on the produced audio wraps from the loop end to the loop begin (none: plays on).
-    // True when audio already produced has run past the new end without wrapping, so that the
-    // caller can make it again from what is being heard. Needs `mutex`.
-    bool setLoop(std::optional<LoopFrames> loop);
-    DspChain& chain() { return chain_; }
+    bool sourceEnded() const { return sourceEnded_; }
+    // A consumer on the caller's thread (the manual clock): what it needs from the file is read
+    // at once, so a render is sample-exact whatever it seeks.
+    bool readsInline = false;
+
+    // --- consumer ---
+    // Carries out the orders sent since the last call.
+    void applyCommands();
+    // Makes blocks until `leadBlocks` are ready; returns false once the source has ended.
+    bool produce(double deviceRate, int leadBlocks);
+    // Blocks the consumer could not make because the reader was behind (not counting the
+    // silence after a seek outside the cache, which is expected).
+    std::uint64_t dryBlocks() const { return dry_.load(std::memory_order_relaxed); }
 
     // --- heard position (any thread) ---
     // The source frame the callback has mixed up to (what the speakers play a device latency
     // later), and the source frames per output frame it was mixing at.
     std::int64_t heardFrame() const;
     float heardStep() const { return heardStep_.load(std::memory_order_relaxed); }
-    bool ended() const { return ended_.load(std::memory_order_acquire); }
+    // Played to its end since the last seek.
+    bool ended() const {
+        return endedGeneration_.load(std::memory_order_acquire) ==
+               std::int64_t{generation_.load(std::memory_order_acquire)};
+    }
     bool stalled() const { return stalled_.load(std::memory_order_relaxed); }
     // How many times the heard audio has wrapped back to a loop begin.
     std::uint64_t loopWraps() const { return wraps_.load(std::memory_order_acquire); }
@@ -105,13 +151,18 @@ class Channel {
     std::atomic<bool> running{false}; // set by the engine; taken over at a cycle's start
     std::atomic<bool> active{false};  // between play and stop: keep the buffer full
     bool sounding = false;            // the callback's own view of `running`
-    void dropStaleBlocks();
-    // Mixes up to `frames` frames into stereo `out` with volume and pan.
-    void mixInto(float* out, int frames);
+    // Makes and mixes up to `frames` frames into stereo `out` with volume and pan.
+    void mixInto(float* out, int frames, double deviceRate);
     const History& history() const { return history_; }
 
   private:
     std::int64_t pull(float* out, std::int64_t frames);
+    std::int64_t pullSource(float* out, std::int64_t frames);
+    void seekNow(std::int64_t frame, std::uint32_t generation);
+    void loopNow(std::optional<LoopFrames> loop);
+    bool cacheReady();
+    void readAheadNow();
+    bool postWaiting(const ChannelCommand& command);
     int fillBlock(Block& block, double deviceRate);
     int framesToLoopEnd(double step) const;
     bool wrapToLoopBegin(double ratio, double deviceRate);
@@ -119,16 +170,24 @@ class Channel {
     double nextRatio(double deviceRate, int frames);
     void popBlock();
     void noteHeard(const Block& block);
-    int freshBlocks() const;
     void storeHeard(double frame, std::uint32_t generation);
     template <int Channels> void mixBlock(const float* in, float* out, int frames);
     template <int Channels> void mixSteady(const float* in, float* out, int frames);
 
     std::unique_ptr<Source> source_;
+    std::vector<float> scratch_; // the reader's
+    ReadAheadCache cache_;
+    ReadAheadCache::Read readFn_;
+    ReadAheadCache::Seek seekFn_;
+    CommandQueue<ChannelCommand, 64> commands_;
+
     RateConverter converter_;
     RateConverter::Pull pullFn_;
     DspChain chain_;
-    std::vector<float> scratch_;
+    std::int64_t readPos_ = 0;      // next cache frame the converter pulls
+    bool waiting_ = false;          // for the reader to answer a request for a new window
+    std::uint32_t madeGeneration_ = 0; // the seek the blocks being made follow
+    std::atomic<std::uint64_t> dry_{0};
     // Output frames converted at one ratio while the rate glides: short enough that a scratch
     // is heard as a curve, long enough for the converter to work on whole runs.
     static constexpr int kRateStepFrames = 16;
@@ -140,12 +199,11 @@ class Channel {
     LoopSeam seam_;
 
     BlockRing ring_;
-    std::uint64_t freshFrom_ = 0; // the first block published after the last seek
-    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::uint32_t> generation_{0}; // seeks sent
+    std::atomic<std::int64_t> endedGeneration_{-1};
     std::atomic<std::uint64_t> heard_{0}; // frame in the low 48 bits, generation in the high 16
     std::atomic<std::int64_t> seekTarget_{0};
     std::atomic<float> heardStep_{1.0f};
-    std::atomic<bool> ended_{false};
     std::atomic<bool> stalled_{false};
     int readOffset_ = 0;
     bool wrapHeard_ = false; // the front block's wrap was counted

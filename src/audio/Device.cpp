@@ -1,5 +1,6 @@
 #include "audio/Device.h"
 
+#include "audio/Realtime.h"
 #include "audio/ThreadName.h"
 
 #include <portaudio.h>
@@ -32,8 +33,16 @@ class BusyTimer {
     std::uint64_t start_;
 };
 
-// Audio threads ask for real-time scheduling; without the right to it (no rtprio limit) they
-// run at normal priority, which is still fine on an idle machine.
+// How long the reader sleeps when every cache is full: short against the cache's seconds, and
+// the bound on how long a seek outside the cache plays silence.
+constexpr auto kReaderIdle = std::chrono::milliseconds(3);
+// Frames one reader pass decodes per channel at most, so that one channel being filled from
+// scratch does not hold up an answer to another's seek.
+constexpr std::int64_t kReadPassFrames = 32768;
+
+// The "No sound" device's pacing thread stands for a sound card's callback: it asks for real-time
+// scheduling as PortAudio's callback thread does; without the right to it (no rtprio limit) it
+// runs at normal priority, which is still fine on an idle machine.
 void raisePriority(std::thread& thread) {
     sched_param param{};
     param.sched_priority = 10;
@@ -41,8 +50,10 @@ void raisePriority(std::thread& thread) {
 }
 
 int paCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-               PaStreamCallbackFlags, void* user) {
-    static_cast<Device*>(user)->render(static_cast<float*>(output), static_cast<int>(frames));
+               PaStreamCallbackFlags flags, void* user) {
+    auto* device = static_cast<Device*>(user);
+    if (flags & paOutputUnderflow) device->noteUnderrun();
+    device->render(static_cast<float*>(output), static_cast<int>(frames));
     return paContinue;
 }
 } // namespace
@@ -54,33 +65,17 @@ Device::~Device() {
     close();
 }
 
-int Device::bufferBlocks() const {
-    const int bufferMs = std::max(config_.bufferMs, 2 * config_.updatePeriodMs);
-    const int frames = std::max(bufferMs, 30) * config_.sampleRate / 1000;
-    return frames / kBlockFrames + 2;
-}
-
-int Device::ringBlocks() const {
-    // The manual clock drops the old blocks itself before it fills a new lead.
-    return config_.kind == DeviceKind::Manual ? bufferBlocks() : 2 * bufferBlocks();
-}
-
-int Device::leadBlocks() const {
-    // On the manual clock nothing runs late: one block for the next render and one spare.
-    return config_.kind == DeviceKind::Manual ? 2 : bufferBlocks();
-}
-
 bool Device::open(EngineError& error) {
     quit_ = false;
     if (config_.kind == DeviceKind::Hardware && !openHardware(error)) return false;
     if (config_.kind != DeviceKind::Manual) {
-        mixer_ = std::thread([this] { mixLoop(); });
-        nameThread(mixer_, "mix-" + std::to_string(config_.number));
-        raisePriority(mixer_);
+        reader_ = std::thread([this] { readLoop(); });
+        nameThread(reader_, "read-" + std::to_string(config_.number));
     }
     if (config_.kind == DeviceKind::NoSound) {
         pacer_ = std::thread([this] { paceLoop(); });
         nameThread(pacer_, "pacer-" + std::to_string(config_.number));
+        raisePriority(pacer_);
     }
     if (stream_ && Pa_StartStream(static_cast<PaStream*>(stream_)) != paNoError) {
         error = EngineError::Start;
@@ -95,6 +90,17 @@ bool Device::open(EngineError& error) {
     return true;
 }
 
+bool Device::reopen(const DeviceConfig& config, EngineError& error) {
+    const DeviceConfig before = config_;
+    close();
+    config_ = config;
+    if (open(error)) return true;
+    config_ = before;
+    EngineError ignored = EngineError::Ok;
+    open(ignored);
+    return false;
+}
+
 bool Device::openHardware(EngineError& error) {
     PaStreamParameters out{};
     out.device = config_.hardwareIndex;
@@ -105,11 +111,13 @@ bool Device::openHardware(EngineError& error) {
         error = EngineError::Device;
         return false;
     }
-    // Low latency, but never so low that a busy desktop makes the card run dry.
-    out.suggestedLatency = std::max(info->defaultLowOutputLatency, 0.02);
+    // The buffer the user chose: the callback renders that many frames at a time, and a
+    // control is heard one buffer (plus the card's own latency) later.
+    out.suggestedLatency = double(config_.bufferFrames) / config_.sampleRate;
     PaStream* stream = nullptr;
-    PaError result = Pa_OpenStream(&stream, nullptr, &out, config_.sampleRate, kCallbackFrames,
-                                   paNoFlag, paCallback, this);
+    PaError result =
+        Pa_OpenStream(&stream, nullptr, &out, config_.sampleRate,
+                      static_cast<unsigned long>(config_.bufferFrames), paNoFlag, paCallback, this);
     if (result != paNoError) {
         error = result == paDeviceUnavailable ? EngineError::Busy : EngineError::Driver;
         return false;
@@ -126,7 +134,7 @@ void Device::close() {
     }
     quit_ = true;
     wakeUp_.notify_all();
-    if (mixer_.joinable()) mixer_.join();
+    if (reader_.joinable()) reader_.join();
     if (pacer_.joinable()) pacer_.join();
     opened_ = false;
 }
@@ -169,13 +177,22 @@ void Device::setRunning(std::span<Channel* const> group, bool running) {
     wake();
 }
 
+bool Device::awaitOrders(const Channel& channel, std::chrono::milliseconds limit) const {
+    const auto deadline = Clock::now() + limit;
+    while (channel.commandsPending()) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+// The callback first takes the orders sent before (a seek, which may ask for a new window);
+// then this thread does the reader's work for the channel at once, so that a start never
+// waits for the reader thread and linked channels start together.
 void Device::prepare(Channel& channel) {
-    // After a seek the ring still holds blocks from before it, and only the consumer may drop
-    // them: on the manual clock that is this thread; a live callback drops them in its next
-    // cycle, and the ring has room for the new lead behind them meanwhile.
-    if (config_.kind == DeviceKind::Manual) channel.dropStaleBlocks();
-    std::lock_guard lock(channel.mutex);
-    channel.produce(config_.sampleRate, leadBlocks());
+    if (live()) awaitOrders(channel, kRenderWaitLimit);
+    std::lock_guard lock(channel.readMutex);
+    channel.readAhead(2 * Channel::kReadyFrames);
 }
 
 float Device::load() {
@@ -188,37 +205,41 @@ float Device::load() {
     return static_cast<float>(std::clamp(share * 100.0, 0.0, 100.0));
 }
 
-void Device::fill() {
-    PassCounter::Pass pass(fills_);
-    BusyTimer timer(busyNs_);
+// One pass of the reader over the channels: true when it decoded anything, so that it goes on
+// at once while caches are being filled and sleeps once all are full.
+bool Device::readPass() {
+    PassCounter::Pass pass(reads_);
+    bool worked = false;
     for (auto& slot : slots_) {
         Channel* channel = slot.load();
-        if (!channel || !channel->active.load()) continue;
-        std::lock_guard channelLock(channel->mutex);
-        // Freeing a stream clears the flag under this lock; it must not run a callback after.
-        if (channel->active.load()) channel->produce(config_.sampleRate, leadBlocks());
+        if (!channel) continue;
+        std::lock_guard channelLock(channel->readMutex);
+        worked = channel->readAhead(kReadPassFrames) > 0 || worked;
     }
+    return worked;
 }
 
-void Device::mixLoop() {
-    const auto period = std::chrono::milliseconds(std::clamp(config_.updatePeriodMs / 2, 2, 10));
+void Device::readLoop() {
     std::mutex waitMutex;
     while (!quit_) {
-        fill();
+        if (readPass()) continue;
         std::unique_lock lock(waitMutex);
-        wakeUp_.wait_for(lock, period);
+        wakeUp_.wait_for(lock, kReaderIdle);
     }
 }
 
 // The "No sound" device: consumes audio at real-time pace without hardware.
+// A buffer that comes due while the one before is still being made is a late buffer, as a sound
+// card would have run dry.
 void Device::paceLoop() {
-    std::vector<float> out(static_cast<std::size_t>(kCallbackFrames) * 2);
+    std::vector<float> out(static_cast<std::size_t>(config_.bufferFrames) * 2);
     const auto period =
-        std::chrono::nanoseconds(1'000'000'000LL * kCallbackFrames / config_.sampleRate);
+        std::chrono::nanoseconds(1'000'000'000LL * config_.bufferFrames / config_.sampleRate);
     auto next = Clock::now();
     while (!quit_) {
-        render(out.data(), kCallbackFrames);
+        render(out.data(), config_.bufferFrames);
         next += period;
+        if (next < Clock::now()) noteUnderrun();
         if (next < Clock::now() - std::chrono::milliseconds(100))
             next = Clock::now(); // the machine stalled: do not try to catch up
         std::this_thread::sleep_until(next);
@@ -228,7 +249,6 @@ void Device::paceLoop() {
 void Device::renderManual(float* out, int frames) {
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
-        fill();
         render(out + 2 * done, n);
         done += n;
     }
@@ -250,16 +270,17 @@ void Device::takeOverRunning() {
 }
 
 void Device::render(float* out, int frames) {
+    RealtimeScope realtime;
     PassCounter::Pass pass(renders_);
     BusyTimer timer(busyNs_);
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     const OutputState state = output.load(std::memory_order_relaxed);
     const bool live = state == OutputState::Running;
     // New volumes and pans ramp only on a channel that was already heard; one that starts now
-    // starts at its values.
+    // starts at its values. Orders are carried out on the manual clock by the caller.
     for (auto& slot : slots_) {
         if (Channel* channel = slot.load()) {
-            channel->dropStaleBlocks();
+            if (this->live()) channel->applyCommands();
             channel->volume.beginBlock(channel->sounding && live);
             channel->pan.beginBlock(channel->sounding && live);
         }
@@ -268,7 +289,14 @@ void Device::render(float* out, int frames) {
     for (auto& slot : slots_) {
         Channel* channel = slot.load();
         if (!channel) continue;
-        if (channel->sounding && live) channel->mixInto(out, frames);
+        if (channel->sounding && live) {
+            channel->mixInto(out, frames, config_.sampleRate);
+        } else {
+            // A slide is a matter of time: it goes on while the channel is silent, so a channel
+            // that starts in the middle of one starts where the slide has got to.
+            channel->volume.advance(frames);
+            channel->pan.advance(frames);
+        }
         channel->volume.endBlock();
         channel->pan.endBlock();
     }

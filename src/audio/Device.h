@@ -1,10 +1,12 @@
 #pragma once
-// One output device: the channels playing on it, the mixing thread that keeps their buffers
-// full, and the render step that the device callback runs.
+// One output device: the channels playing on it, the reader thread that keeps their read-ahead
+// caches full, and the render step that the device callback runs.
 //
-// render() is the device callback's work. It never locks, allocates, frees or touches a file: it
-// reads the channel slots (pointers swapped by the engine), each channel's block ring and atomics.
-// A channel taken off the device is freed only once no render and no mixing pass that could
+// render() is the device callback's work: it carries out each channel's orders, converts, loops,
+// runs the DSP chain, applies volume and pan, mixes, and feeds the recorder's tap, all on
+// buffers allocated before the stream starts. It never locks, allocates, frees, decodes or
+// touches a file. The reader ("read-N", normal priority) decodes ahead into the caches.
+// A channel taken off the device is freed only once no render and no reader pass that could
 // still see it is running; until then the device keeps it (see retire()).
 
 #include "audio/Channel.h"
@@ -33,14 +35,15 @@ struct DeviceConfig {
     DeviceKind kind = DeviceKind::Manual;
     int hardwareIndex = -1; // PortAudio device index for hardware devices
     int sampleRate = 44100;
-    int bufferMs = 200;
-    int updatePeriodMs = 20;
+    int bufferFrames = 1024; // frames per device buffer: what the callback renders at a time
 };
 
 class Device {
   public:
     static constexpr int kMaxStreams = 128; // streams playing on one device at a time
-    static constexpr int kCallbackFrames = 256;
+    static constexpr int kCallbackFrames = 256; // the input streams' buffer
+    static constexpr int kMinBufferFrames = 128;
+    static constexpr int kMaxBufferFrames = 4096;
     // How long the user-interface thread waits for a render under way before giving up on it;
     // a render takes a fraction of a device buffer, so only a stalled one takes this long.
     static constexpr std::chrono::milliseconds kRenderWaitLimit{500};
@@ -52,13 +55,14 @@ class Device {
 
     bool open(EngineError& error);
     void close();
+    // Closes and opens again with `config`, the channels staying on; as it was on failure.
+    bool reopen(const DeviceConfig& config, EngineError& error);
     const DeviceConfig& config() const { return config_; }
-    // Blocks a channel's ring holds. On a live device a full lead of new blocks fits behind a
-    // full lead of blocks made before a seek, so a seek never waits for the callback to drop
-    // the old ones.
-    int ringBlocks() const;
-    // How many blocks the mixing thread keeps ready ahead of the callback.
-    int leadBlocks() const;
+    // Blocks a channel's ring holds: the block being heard and the one made after it.
+    static constexpr int kRingBlocks = 2;
+    // True when a thread of this device carries out the channels' orders; false on the manual
+    // clock, where the caller does.
+    bool live() const { return config_.kind != DeviceKind::Manual; }
 
     // --- engine side (user-interface thread, under the engine lock) ---
     bool attach(Channel* channel);
@@ -75,7 +79,10 @@ class Device {
     bool awaitRender(std::chrono::milliseconds limit) const;
     // Starts or stops every channel of the group on the same sample.
     void setRunning(std::span<Channel* const> group, bool running);
-    // Fills a channel's buffer before it starts, so it starts without a gap.
+    // Waits (a device buffer or so) until the callback has carried out the channel's orders;
+    // false when it has stalled for `limit`.
+    bool awaitOrders(const Channel& channel, std::chrono::milliseconds limit) const;
+    // Fills a channel's cache where it will start, so it starts without a gap.
     void prepare(Channel& channel);
     void wake() { wakeUp_.notify_one(); }
     std::atomic<OutputState> output{OutputState::Running};
@@ -89,6 +96,9 @@ class Device {
     std::atomic<bool> recordPaused{false};
     // Frames between the callback and the speakers (0 for the manual and silent devices).
     std::atomic<int> latencyFrames{0};
+    // Device buffers the callback was late with (the sound card ran dry), since the device opened.
+    std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
+    void noteUnderrun() { underruns_.fetch_add(1, std::memory_order_relaxed); }
 
     // --- manual clock ---
     void renderManual(float* out, int frames);
@@ -97,9 +107,8 @@ class Device {
     void render(float* out, int frames);
 
   private:
-    int bufferBlocks() const;
-    void fill();
-    void mixLoop();
+    bool readPass();
+    void readLoop();
     void paceLoop();
     void takeOverRunning();
     void mixInput(float* out, int frames);
@@ -108,10 +117,10 @@ class Device {
     DeviceConfig config_;
     std::array<std::atomic<Channel*>, kMaxStreams> slots_{};
     PassCounter renders_; // the device callback's passes over the slots
-    PassCounter fills_;   // the mixing thread's passes over the slots
-    RetiredList<Channel, 2> retired_{{&renders_, &fills_}};
+    PassCounter reads_;   // the reader thread's passes over the slots
+    RetiredList<Channel, 2> retired_{{&renders_, &reads_}};
     std::condition_variable wakeUp_;
-    std::thread mixer_;
+    std::thread reader_;
     std::thread pacer_;
     std::atomic<bool> quit_{false};
     std::atomic<std::uint64_t> startGate_{0}; // odd while the engine changes running flags
@@ -121,6 +130,7 @@ class Device {
     std::atomic<std::uint64_t> busyNs_{0};
     std::uint64_t lastBusyNs_ = 0;
     std::uint64_t lastWallNs_ = 0;
+    std::atomic<std::uint64_t> underruns_{0};
 };
 
 } // namespace corvala::audio

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in effects a channel can carry: echo, chorus and a parametric equaliser band.
 // Parameter sets and ranges follow the DirectX 8 effects the program's presets were made for.
-// Effects run on the mixing thread; set/get parameters are called with the channel locked.
+// Effects run in the device callback; their parameters reach them there as orders (DspChain).
 
 #include "audio/EngineTypes.h"
 

@@ -123,8 +123,7 @@ std::optional<DeviceInfo> Engine::info(int number) const {
 DeviceConfig Engine::configFor(int number) const {
     DeviceConfig config;
     config.number = resolve(number);
-    config.bufferMs = bufferMs;
-    config.updatePeriodMs = updatePeriodMs;
+    config.bufferFrames = bufferFrames;
     config.sampleRate = AudioEngine::kSampleRate;
     if (options.manualClock) {
         config.kind = DeviceKind::Manual;
@@ -155,7 +154,8 @@ Handle Engine::addChannel(std::unique_ptr<Source> source, std::uint32_t flags, b
     }
     const Handle handle = newHandle();
     auto channel = std::make_shared<Channel>(handle, std::move(source), flags, isModule,
-                                             target ? target->ringBlocks() : 1, resampleQuality);
+                                             Device::kRingBlocks, resampleQuality);
+    channel->readsInline = options.manualClock;
     if (target) {
         if (!target->attach(channel.get())) {
             error = EngineError::Memory;
@@ -176,16 +176,45 @@ void Engine::freeChannel(Handle handle) {
         if (auto linked = channels.find(other); linked != channels.end())
             std::erase(linked->second->links, handle);
     }
-    {
-        // As after removeDsp: once a stream is freed its DSP callbacks are not running and never
-        // run again, so a caller may free what they use. The mixing thread checks this flag with
-        // the channel locked.
-        std::lock_guard channelLock(channel->mutex);
-        channel->active.store(false);
-    }
+    channel->active.store(false);
     std::erase_if(effects, [&](const auto& entry) { return entry.second.channel == handle; });
     channels.erase(found);
-    if (Device* device = this->device(channel->device)) device->retire(std::move(channel));
+    if (Device* device = this->device(channel->device)) {
+        // As after removeDsp: once a stream is freed its DSP callbacks are not running and never
+        // run again, so a caller may free what they use.
+        device->retire(channel);
+        if (device->live()) device->awaitRender(Device::kRenderWaitLimit);
+    }
+}
+
+// A decode stream's consumer is whoever decodes from it, under its reader lock.
+void Engine::deliver(Channel& channel) {
+    if (channel.decodeOnly) {
+        std::lock_guard lock(channel.readMutex);
+        channel.applyCommands();
+    } else if (options.manualClock) {
+        channel.applyCommands();
+    }
+}
+
+bool Engine::awaitDelivered(Channel& channel) {
+    Device* owner = device(channel.device);
+    if (channel.decodeOnly || !owner || !owner->live()) {
+        deliver(channel);
+        if (!channel.decodeOnly && !options.manualClock) channel.applyCommands(); // no callback
+        return true;
+    }
+    return owner->awaitOrders(channel, Device::kRenderWaitLimit);
+}
+
+bool Engine::handOver(Channel& channel, DspChain::Lineup* lineup) {
+    if (!lineup) return true;
+    ChannelCommand command;
+    command.kind = ChannelCommand::Kind::Chain;
+    command.lineup = lineup;
+    while (!channel.post(command))
+        if (!awaitDelivered(channel)) return false;
+    return awaitDelivered(channel);
 }
 
 void Engine::reclaim() {

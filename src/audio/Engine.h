@@ -1,6 +1,6 @@
 #pragma once
 // The engine's state behind the AudioEngine facade: devices, the handle table and the recorder.
-// Guarded by `mutex`; the device callbacks and the mixing threads never take it.
+// Guarded by `mutex`; the device callbacks and the reader threads never take it.
 
 #include "audio/AudioEngine.h"
 #include "audio/Channel.h"
@@ -33,7 +33,7 @@ class Engine {
     // Devices by number; "Default" resolves to a hardware device or, without one, No sound.
     std::map<int, std::unique_ptr<Device>> devices;
     int current = -1; // current device number, -1 = none
-    int bufferMs = 60;
+    int bufferFrames = 1024; // the device buffer of devices opened from now on
     int updatePeriodMs = 20;
     ResampleQuality resampleQuality = ResampleQuality::BandLimited;
     bool portAudioReady = false;
@@ -79,6 +79,14 @@ class Engine {
     // query, which the program makes on each heartbeat.
     void reclaim();
     std::vector<Channel*> linkGroup(Channel& channel) const;
+    // After orders were sent to a channel: where the caller is its consumer (the manual clock,
+    // a decode stream) they are carried out at once; a device callback takes them next cycle.
+    void deliver(Channel& channel);
+    // Waits until the channel's consumer has carried out every order sent (a device buffer or
+    // so): after that, nothing the orders took away runs again.
+    bool awaitDelivered(Channel& channel);
+    // Sends a chain edit (null: nothing to send) and waits until it is carried out.
+    bool handOver(Channel& channel, DspChain::Lineup* lineup);
 };
 
 } // namespace corvala::audio

@@ -40,7 +40,15 @@ enum class Activity { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 // Configuration options.
 // ResampleQuality: 0 linear interpolation, 1 band-limited (default); applies to channels
 // created afterwards.
-enum class ConfigOption { Buffer = 0, UpdatePeriod = 1, FloatDsp = 9, ResampleQuality = 43 };
+// Buffer is the device buffer in ms, DeviceBuffer the same in frames (128 to 4096); both hold
+// for devices initialised after they are set.
+enum class ConfigOption {
+    Buffer = 0,
+    UpdatePeriod = 1,
+    FloatDsp = 9,
+    ResampleQuality = 43,
+    DeviceBuffer = 0x10000
+};
 
 // Data requests for getData: a byte count, optionally or'ed with one of these.
 inline constexpr std::uint32_t kDataFft2048 = 0x80000003;

@@ -3,7 +3,7 @@
 // it the seam is a step between two unrelated samples: a click on every pass. The frames the
 // loop end would have gone on with (its tail) are captured at the wrap and faded out over the
 // first frames after it while the loop begin fades in, so the seam stays exactly where it is.
-// Producing side only (the channel's lock); the tail buffer is allocated up front.
+// The channel's consumer only; the tail buffer is allocated up front.
 
 #include <vector>
 

@@ -9,9 +9,8 @@
 // two of them it crossfades over a few milliseconds. At ratio 1 on a whole source frame it
 // copies.
 //
-// Producing side only (the channel's lock). Every buffer and filter is allocated in the
-// constructor: zita-resampler's setup takes a global lock and allocates, so it never runs on
-// the mixing thread.
+// The channel's consumer only. Every buffer and filter is allocated in the constructor:
+// zita-resampler's setup takes a global lock and allocates, so it never runs in the callback.
 
 #include <zita-resampler/vresampler.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Names the engine's own threads, so that top, perf and a debugger show which of them runs what:
-// "mix-N" and "pacer-N" for device N, "record" for the recorder. PortAudio's callback thread is
+// "read-N" and "pacer-N" for device N, "record" for the recorder. PortAudio's callback thread is
 // PortAudio's and keeps its name. The program's workers are named the same way when they start
 // (context::Jobs).
 

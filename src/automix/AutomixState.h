@@ -49,6 +49,9 @@ struct AutomixState {
     // The ramp never outlasts the outgoing song: what it had left when the mix started (or
     // turned back). A song not much longer than the slide time goes out in what it has.
     int rampLimitMs = std::numeric_limits<int>::max();
+    // The ramp length the engine's volume slides were started for; a new slide time or limit
+    // starts them again.
+    int slideLengthMs = 0;
 
     // Slide time controls.
     SlideChoice slideChoice = SlideChoice::Medium;
@@ -63,7 +66,7 @@ struct AutomixState {
 
     int freeDeck = 0; // the deck that loads the next song when its timer fires
 
-    std::unique_ptr<context::Timer> mixTimer;       // 1 ms, stopped at the start of each tick
+    std::unique_ptr<context::Timer> mixTimer;       // 40 ms, stopped at the start of each tick
     std::unique_ptr<context::Timer> nextSongTimer;  // 500 ms, one shot
     std::unique_ptr<context::Timer> displayRestart; // 500 ms, one shot
     std::unique_ptr<context::Timer> slidePanelHide; // 1000 ms, one shot

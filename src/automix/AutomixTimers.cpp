@@ -12,7 +12,9 @@
 namespace corvala::automix {
 
 namespace {
-constexpr int kMixTickMs = 1;
+// The crossfade's own slide runs in the engine; the tick only follows it, at the pace of the
+// displays' heartbeat.
+constexpr int kMixTickMs = 40;
 constexpr int kNextSongMs = 500;
 constexpr int kDisplayRestartMs = 500;
 constexpr int kSlidePanelMs = 1000;
@@ -37,6 +39,11 @@ AutomixState& withTimers(AutomixContext& context) {
 
 context::Timer& mixTimer(AutomixContext& context) {
     return *withTimers(context).mixTimer;
+}
+
+void startMixTimer(AutomixContext& context) {
+    const int left = rampLength(context) - rampProgress(context);
+    mixTimer(context).start(std::clamp(left, 1, kMixTickMs));
 }
 
 context::Timer& nextSongTimer(AutomixContext& context) {

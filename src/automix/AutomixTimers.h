@@ -15,6 +15,9 @@ namespace corvala::automix {
 struct AutomixContext;
 
 context::Timer& mixTimer(AutomixContext& context);
+// Starts the mix timer for its next tick: at the heartbeat's pace, and exactly at the ramp's
+// end for the last one, so the mix finishes on its time.
+void startMixTimer(AutomixContext& context);
 context::Timer& nextSongTimer(AutomixContext& context);
 context::Timer& displayRestartTimer(AutomixContext& context);
 context::Timer& slidePanelTimer(AutomixContext& context);

@@ -4,6 +4,9 @@
 #include "automix/AutomixContext.h"
 #include "automix/AutomixTimers.h"
 #include "automix/MixFinish.h"
+#include "automix/MixRamp.h"
+
+#include <algorithm>
 
 namespace corvala::automix {
 
@@ -11,6 +14,16 @@ bool mixTimerRunning(const AutomixContext& context) {
     return context.automix.mixTimer && context.automix.mixTimer->isActive();
 }
 
+namespace {
+// The engine's slides stop where the ramp stands now.
+void stopSlides(AutomixContext& context, int progressMs) {
+    const int fadeMs = rampLength(context);
+    if (context.automix.mixRunning && fadeMs > 0)
+        slideVolumes(context, std::min(1.0, double(progressMs) / fadeMs), 0);
+}
+} // namespace
+
+// The slides take up from where they stopped on continueMix.
 void holdMix(AutomixContext& context) {
     AutomixState& a = context.automix;
     a.mixProgress = rampProgress(context);
@@ -18,6 +31,7 @@ void holdMix(AutomixContext& context) {
     a.rampCounting = false;
     mixTimer(context).stop();
     context.automix.mixInProgress = false;
+    stopSlides(context, a.mixProgress);
 }
 
 void continueMix(AutomixContext& context) {
@@ -25,7 +39,11 @@ void continueMix(AutomixContext& context) {
     if (!a.mixRunning || a.mixPaused) return;
     countRampFrom(context, a.progressBase);
     context.automix.mixInProgress = true;
-    mixTimer(context).start();
+    const int fadeMs = rampLength(context);
+    if (fadeMs > 0)
+        slideVolumes(context, std::min(1.0, double(a.progressBase) / fadeMs),
+                     std::max(0, fadeMs - a.progressBase));
+    startMixTimer(context);
 }
 
 void pauseMix(AutomixContext& context) {
@@ -58,6 +76,7 @@ void toggleRandom(AutomixContext& context) {
 
 void takeOverManually(AutomixContext& context) {
     AutomixState& a = context.automix;
+    if (!a.mixPaused) stopSlides(context, rampProgress(context));
     mixTimer(context).stop();
     a.mixRunning = false;
     a.mixPaused = false;

@@ -126,6 +126,7 @@ void turnBack(AutomixContext& context) {
     context.infoBar = "Mix " + back.title + " with " + outgoingDeck(context).title;
     beginRamp(context);
     limitRampTo(context, back); // back to full before the song ends
+    slideVolumes(context, 0.0, rampLength(context));
 }
 
 // A song that has come in already past its own mix-out point (one not much longer than the slide

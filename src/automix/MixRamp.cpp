@@ -10,6 +10,7 @@
 #include "mixer/MonitorVolume.h"
 
 #include <array>
+#include <optional>
 
 namespace corvala::automix {
 
@@ -67,24 +68,76 @@ void refreshDisplays(AutomixContext& context) {
     if (phase == 0) context.refresh();
 }
 
-// A muted deck, or a muted master, stays silent while its knob moves.
-void setRampVolume(AutomixContext& context, deck::DeckState& deck, double volume) {
-    auto& engine = context.engine;
-    const bool silent = context.mixer.deck(deck.id.number).muted || context.mixer.masterMuted;
-    const auto value = static_cast<float>(silent ? 0.0 : volume);
+// The channels a deck's volume reaches: its own, and its reversed one while that plays.
+template <typename Each>
+void forDeckChannels(AutomixContext& context, deck::DeckState& deck, Each each) {
     const deck::DeckStreams& streams = deck.streams;
-    if (streams.channel()) engine.setAttribute(streams.channel(), audio::Attribute::Volume, value);
+    if (streams.channel()) each(streams.channel());
     const audio::Handle reversed = streams.reverseChannel();
-    if (reversed && engine.isActive(reversed) == audio::Activity::Playing)
-        engine.setAttribute(reversed, audio::Attribute::Volume, value);
+    if (reversed && context.engine.isActive(reversed) == audio::Activity::Playing) each(reversed);
 }
 
-void rampIncoming(AutomixContext& context, deck::DeckState& deck, double p) {
+bool silenced(const AutomixContext& context, const deck::DeckState& deck) {
+    return context.mixer.deck(deck.id.number).muted || context.mixer.masterMuted;
+}
+
+// A muted deck, or a muted master, stays silent while its knob moves. With `slideMs` the engine
+// glides to the volume over that time instead of stepping to it.
+void setRampVolume(AutomixContext& context, deck::DeckState& deck, double volume,
+                   int slideMs = 0) {
+    auto& engine = context.engine;
+    const auto value = static_cast<float>(silenced(context, deck) ? 0.0 : volume);
+    forDeckChannels(context, deck, [&](audio::Handle channel) {
+        if (slideMs > 0)
+            engine.slideAttribute(channel, audio::Attribute::Volume, value, slideMs);
+        else
+            engine.setAttribute(channel, audio::Attribute::Volume, value);
+    });
+}
+
+// Each deck's volume at ramp position p; nothing for a deck the ramp leaves alone.
+std::optional<double> incomingVolume(const AutomixContext& context, const deck::DeckState& deck,
+                                     double p) {
+    const double start = context.automix.startLevel[std::size_t(deck.id.number - 1)];
+    if (!(start < deck.volumeMax)) return std::nullopt; // at or above its trim: it keeps it
+    return ((1.0 - start) * p + start) * deck.volumeMax;
+}
+
+std::optional<double> outgoingVolume(const AutomixContext& context, const deck::DeckState& deck,
+                                     double p) {
+    const double start = context.automix.startLevel[std::size_t(deck.id.number - 1)];
+    if (!(start > 0.0)) return std::nullopt; // already silent
+    return (start - start * p) * deck.volumeMax;
+}
+
+using VolumeAt = std::optional<double> (*)(const AutomixContext&, const deck::DeckState&, double);
+
+// The deck's volume slides from where ramp position p puts it to the end, in the engine.
+void slideDeck(AutomixContext& context, deck::DeckState& deck, VolumeAt volumeAt, double p,
+               int ms) {
+    const auto now = volumeAt(context, deck, p);
+    const auto end = volumeAt(context, deck, 1.0);
+    if (!now || !end) return;
+    setRampVolume(context, deck, *now);
+    if (ms > 0 && !silenced(context, deck)) setRampVolume(context, deck, *end, ms);
+}
+
+// A deck whose volume was set meanwhile (a mute, a trim) no longer slides: it takes the slide
+// up again from where the ramp stands.
+void keepSliding(AutomixContext& context, deck::DeckState& deck, VolumeAt volumeAt, double p,
+                 int ms) {
+    if (!volumeAt(context, deck, p) || silenced(context, deck)) return;
+    bool sliding = true;
+    forDeckChannels(context, deck, [&](audio::Handle channel) {
+        sliding = sliding && context.engine.isSliding(channel, audio::Attribute::Volume);
+    });
+    if (!sliding) slideDeck(context, deck, volumeAt, p, ms);
+}
+
+void moveIncomingKnobs(AutomixContext& context, deck::DeckState& deck, double p) {
     AutomixState& a = context.automix;
     const std::size_t i = std::size_t(deck.id.number - 1);
-    const double start = a.startLevel[i];
-    if (!(start < deck.volumeMax)) return; // already at or above its trim: it keeps its volume
-    setRampVolume(context, deck, ((1.0 - start) * p + start) * deck.volumeMax);
+    if (!incomingVolume(context, deck, p)) return;
     mixer::Slider& fader = context.mixer.deck(deck.id.number).fader;
     fader.offset = mixer::roundEven(a.startTop[i] * (1.0 - p));
     mixer::applyMonitorVolume(context, deck);
@@ -93,22 +146,34 @@ void rampIncoming(AutomixContext& context, deck::DeckState& deck, double p) {
     cross.offset = mixer::roundEven(a.startCrossfader + (end - a.startCrossfader) * p);
 }
 
-void rampOutgoing(AutomixContext& context, deck::DeckState& deck, double p) {
+void moveOutgoingKnobs(AutomixContext& context, deck::DeckState& deck, double p) {
     AutomixState& a = context.automix;
     const std::size_t i = std::size_t(deck.id.number - 1);
-    const double start = a.startLevel[i];
-    if (!(start > 0.0)) return; // already silent
-    setRampVolume(context, deck, (start - start * p) * deck.volumeMax);
+    if (!outgoingVolume(context, deck, p)) return;
     mixer::Slider& fader = context.mixer.deck(deck.id.number).fader;
     fader.offset = mixer::roundEven(a.startTop[i] + (fader.travel() - a.startTop[i]) * p);
     mixer::applyMonitorVolume(context, deck);
 }
 
+void moveKnobs(AutomixContext& context, double p) {
+    moveIncomingKnobs(context, incomingDeck(context), p);
+    moveOutgoingKnobs(context, outgoingDeck(context), p);
+}
+
 } // namespace
 
 void rampVolumes(AutomixContext& context, double p) {
-    rampIncoming(context, incomingDeck(context), p);
-    rampOutgoing(context, outgoingDeck(context), p);
+    deck::DeckState& in = incomingDeck(context);
+    deck::DeckState& out = outgoingDeck(context);
+    if (const auto volume = incomingVolume(context, in, p)) setRampVolume(context, in, *volume);
+    if (const auto volume = outgoingVolume(context, out, p)) setRampVolume(context, out, *volume);
+    moveKnobs(context, p);
+}
+
+void slideVolumes(AutomixContext& context, double p, int ms) {
+    context.automix.slideLengthMs = rampLength(context);
+    slideDeck(context, incomingDeck(context), incomingVolume, p, ms);
+    slideDeck(context, outgoingDeck(context), outgoingVolume, p, ms);
 }
 
 void beginRamp(AutomixContext& context) {
@@ -124,6 +189,7 @@ void beginRamp(AutomixContext& context) {
     a.displayPhase = 0;
     limitRampTo(context, outgoingDeck(context));
     countRampFrom(context, 0);
+    slideVolumes(context, 0.0, rampLength(context));
 }
 
 void tickMix(AutomixContext& context) {
@@ -140,8 +206,16 @@ void tickMix(AutomixContext& context) {
         return;
     }
     if (a.automixFadeMs > kQuietDisplayMs) refreshDisplays(context);
-    rampVolumes(context, double(a.mixProgress) / fadeMs);
-    if (context.automix.mixInProgress && !a.mixPaused) mixTimer(context).start();
+    const double p = double(a.mixProgress) / fadeMs;
+    moveKnobs(context, p);
+    const int left = fadeMs - a.mixProgress;
+    if (fadeMs != a.slideLengthMs) {
+        slideVolumes(context, p, left);
+    } else {
+        keepSliding(context, incomingDeck(context), incomingVolume, p, left);
+        keepSliding(context, outgoingDeck(context), outgoingVolume, p, left);
+    }
+    if (context.automix.mixInProgress && !a.mixPaused) startMixTimer(context);
 }
 
 } // namespace corvala::automix

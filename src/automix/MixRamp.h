@@ -1,6 +1,8 @@
 #pragma once
-// The running crossfade: each tick of the mix timer measures the audio time covered, refreshes
-// one share of the displays, and ramps both deck volumes and knobs to p = progress / slide time.
+// The running crossfade. The engine slides both deck volumes, sample-exact, from where the mix
+// stands to where it ends; the mix timer, at the heartbeat's pace, only follows it: it measures
+// the audio time covered, refreshes one share of the displays, moves the knobs to
+// p = progress / slide time, and finishes the mix once the slide is over.
 
 namespace corvala::automix {
 
@@ -12,5 +14,7 @@ void beginRamp(AutomixContext& context);
 void tickMix(AutomixContext& context);
 // Sets both decks' volumes and knobs for ramp position p (0 at the start, 1 at the end).
 void rampVolumes(AutomixContext& context, double p);
+// Has the engine slide both decks' volumes from ramp position p to the end over `ms`.
+void slideVolumes(AutomixContext& context, double p, int ms);
 
 } // namespace corvala::automix

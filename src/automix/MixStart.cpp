@@ -116,7 +116,7 @@ void startMix(AutomixContext& context) {
     }
     context.infoBar = "Mix " + incomingDeck(context).title + " with " + outgoingDeck(context).title;
     a.cueViewRed = true;
-    mixTimer(context).start();
+    startMixTimer(context);
     context.refresh();
 }
 

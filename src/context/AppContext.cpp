@@ -13,12 +13,26 @@ AppContext::AppContext(audio::AudioEngine& engine, Clock& clock)
     : engine(engine), clock(clock), heartbeat(clock) {
     heartbeat.onBeat([this] {
         loadText = text::fixedDecimals(this->engine.cpu(), 2);
+        noteLateBuffers();
         return false;
     });
     heartbeat.setAfterBeat([this] { refresh(); });
 }
 
 AppContext::~AppContext() = default;
+
+// A late buffer is a gap on air: the device row lights and the session log keeps the count.
+void AppContext::noteLateBuffers() {
+    const std::uint64_t late = engine.underruns(outputDevice);
+    if (late <= lateBuffers) {
+        lateBuffers = late; // a new device counts from 0
+        return;
+    }
+    lateBuffers = late;
+    lateSeenMs = clock.nowMs();
+    const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+    log.logLateBuffers(late, time.toStdString());
+}
 
 void AppContext::warn(const std::string& text) {
     const std::string shown = boxText(text);

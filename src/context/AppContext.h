@@ -5,11 +5,13 @@
 // state: each subsystem's context adds its own on top of this one (DeckContext,
 // MixerContext, ...), so an operation's parameter says which subsystems it may touch.
 
+#include "context/AudioSetup.h"
 #include "context/Clock.h"
 #include "context/Heartbeat.h"
 #include "context/SessionLog.h"
 #include "context/Settings.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -57,6 +59,7 @@ struct AppContext {
     bool startupComplete = false;
 
     Settings settings;
+    AudioSetup audioSetup;
     SessionLog log;
 
     FadeDirection fadeDirection = FadeDirection::FadeIn;
@@ -65,12 +68,17 @@ struct AppContext {
     int outputDevice = 1;
     int monitorDevice = 0; // 0: no monitor chosen
     int inputIndex = 0;    // the recording input the microphone uses
+    // Late buffers of the output device (the card ran dry) so far, and when the last was seen:
+    // the device row lights for a while after one.
+    std::uint64_t lateBuffers = 0;
+    std::int64_t lateSeenMs = -1;
 
     // The title strip's text until a deck says otherwise.
     std::string statusLine = "No song loaded...";
     std::string statusLine2, windowCaption, infoBar, loadText;
 
     std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
+    void noteLateBuffers();
     // A message too long for its box shows its first lines and goes whole to the session log.
     void warn(const std::string& text);
     void inform(const std::string& text);

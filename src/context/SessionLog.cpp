@@ -102,6 +102,16 @@ void SessionLog::writeNote(const std::string& line, const std::string& timeText)
     entries.push_back(std::move(row));
 }
 
+void SessionLog::logLateBuffers(std::uint64_t total, const std::string& timeText) {
+    if (!loggingOn) return;
+    LogRow row;
+    row[0] = "Out";
+    row[1] = std::to_string(total) + (total == 1 ? " late buffer" : " late buffers");
+    row[4] = "Late";
+    row[kLogTimeColumn] = timeText;
+    entries.push_back(std::move(row));
+}
+
 bool SessionLog::logEvent(int code, const LogDeckFacts& deck1, const LogDeckFacts& deck2,
                           const std::string& timeText) {
     if (!loggingOn) return false;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct SessionLog {
     // A row of the program's own: "Note" and one line of a message too long for its box, kept
     // whether or not logging is on.
     void writeNote(const std::string& line, const std::string& timeText);
+    // A row saying the output has been late `total` times so far, when logging is on.
+    void logLateBuffers(std::uint64_t total, const std::string& timeText);
 
     // Removes every entry; the title row stays and the panel goes back to its narrow width.
     void clearLog() { entries.clear(); }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace corvala::devices {
 
@@ -34,14 +35,12 @@ constexpr int kOneCardRows = 3; // "No sound", one card, "Default"
 // makes it current.
 bool openDevice(mixer::MixerContext& context, int number) {
     auto& engine = context.engine;
+    // A device takes its configuration when it opens: set first, then open.
+    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
+    engine.setConfig(audio::ConfigOption::DeviceBuffer, context.audioSetup.bufferFrames);
     if (!engine.init(number, audio::AudioEngine::kSampleRate, audio::kDeviceLatency) &&
         engine.lastError() != audio::EngineError::Already)
         return false;
-    if (number != audio::kNoSoundDevice) {
-        engine.setConfig(audio::ConfigOption::FloatDsp, 1);
-        engine.setConfig(audio::ConfigOption::Buffer,
-                         2 * engine.config(audio::ConfigOption::UpdatePeriod));
-    }
     return engine.setDevice(number);
 }
 
@@ -215,6 +214,20 @@ void selectInput(mixer::MixerContext& context, DeviceState& state, int row) {
     state.inputs.select(row);
     context.inputIndex = state.inputs.number();
     mixer::switchInputs(context);
+    context.refresh();
+}
+
+void chooseBuffer(mixer::MixerContext& context, int frames) {
+    auto& engine = context.engine;
+    if (!engine.setConfig(audio::ConfigOption::DeviceBuffer, frames)) return;
+    context.audioSetup.bufferFrames = frames;
+    context::writeAudioSetup(context.dataPath(context::kAudioSetupFile), context.audioSetup);
+    std::vector<int> open{context.outputDevice};
+    if (context.mixer.monitorDeviceReady && context.monitorDevice != context.outputDevice)
+        open.push_back(context.monitorDevice);
+    for (int device : open)
+        if (engine.setDevice(device)) engine.reopen();
+    engine.setDevice(context.outputDevice);
     context.refresh();
 }
 

@@ -31,6 +31,10 @@ void applyMonitor(mixer::MixerContext& context, DeviceState& state);
 // The input list's handler: the microphone uses that input from now on.
 void selectInput(mixer::MixerContext& context, DeviceState& state, int row);
 
+// The set-up's device buffer: kept at once, and the output (and a monitor card of its own) open
+// again with it; the music goes on from where it was.
+void chooseBuffer(mixer::MixerContext& context, int frames);
+
 // The rows the settings file keeps.
 void collectDeviceSettings(const DeviceState& state, context::Settings& settings);
 

@@ -197,6 +197,31 @@ TEST_F(ManualEngine, VolumeSlideReachesItsValueAtItsTime) {
     EXPECT_FLOAT_EQ(*engine.attribute(channel, Attribute::Volume), 1.0f);
 }
 
+// A crossfade is one slide of seconds: it must stay on its line to the sample (float steps
+// added 350 000 times drifted by 1 %), and a slide sent right after a set starts from the set
+// value, as if the set had been heard first.
+TEST_F(ManualEngine, ALongSlideStaysOnItsLineAndStartsFromASetJustBeforeIt) {
+    auto path = writeMono("dc.wav", std::vector<float>(12 * kRate, 0.5f));
+    Handle channel = engine.streamCreateFile(path, kSampleFloat);
+    engine.play(channel);
+    render(1000);
+    struct Case {
+        const char* name;
+        float set, to;
+        int slideMs, renderMs;
+        float heard; // the volume heard after renderMs
+    };
+    const Case cases[] = {{"8 s from full to silence, at half time", 1.0f, 0.0f, 8000, 4000, 0.5f},
+                          {"from a set value, not from where it was", 0.2f, 0.6f, 1000, 500, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.setAttribute(channel, Attribute::Volume, c.set);
+        engine.slideAttribute(channel, Attribute::Volume, c.to, c.slideMs);
+        const auto out = render(c.renderMs * kRate / 1000);
+        EXPECT_NEAR(out[out.size() - 2], 0.5f * c.heard, 0.0005f);
+    }
+}
+
 TEST_F(ManualEngine, VolumeAndPanShapeTheOutput) {
     auto path = writeMono("dc.wav", std::vector<float>(kRate, 0.5f));
     struct Case {
@@ -237,6 +262,7 @@ TEST_F(ManualEngine, DspCallbacksRunByPriorityOnFloatSamples) {
     auto path = writeSine(dir, "s.wav", FixtureFormat::Wav16, kRate, 2, kRate);
     Handle channel = engine.streamCreateFile(path, 0); // 16-bit stream: callbacks still get float
     std::vector<int> order;
+    order.reserve(4); // the callbacks run in the render: they must not allocate
     float seenPeak = 0;
     auto note = [&](int id) {
         return [&order, &seenPeak, id](float* s, int frames, int channels) {

@@ -161,7 +161,7 @@ TEST(LiveEngine, NamesTheThreadsItStartsAndEndsThemWithTheDevice) {
         const char* name;
         const char* job;
     };
-    const Case cases[] = {{"mix-0", "mixing thread of device 0"},
+    const Case cases[] = {{"read-0", "reader thread of device 0"},
                           {"pacer-0", "pacing thread of the No sound device"},
                           {"record", "recording thread"}};
     const auto running = threadNames();

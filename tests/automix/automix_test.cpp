@@ -114,7 +114,10 @@ TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime) {
         run.clock.advance(run.mixes[0].startMs + c.fadeMs / 2 - run.clock.nowMs());
         deck::DeckState& out = run.context.deck(1);
         const mixer::Slider& outFader = run.context.mixer.deck(1).fader;
-        EXPECT_EQ(outFader.offset, outFader.travel() / 2); // half way down, at half the time
+        // Heard half way down at half the time, sample-exact: the engine slides the volume. The
+        // knob follows at the displays' pace, within one 40 ms tick of it.
+        EXPECT_NEAR(run.volumeOf(out), 0.5 * out.volumeMax, 0.01);
+        EXPECT_NEAR(outFader.offset, outFader.travel() / 2, 1 + outFader.travel() * 40 / c.fadeMs);
         run.advanceUntilMixes(1);
         const auto& mix = run.mixes[0];
         EXPECT_EQ(mix.finishMs - mix.startMs, c.fadeMs);
@@ -125,6 +128,36 @@ TEST(AutomixRuns, ACrossfadeLastsTheSlideTimeInAudioTime) {
         EXPECT_EQ(run.context.infoBar, "Song 2 plays > 2");
         EXPECT_EQ(run.context.cue.cueTarget, 1);
     }
+}
+
+// The engine slides the volumes; the program only follows the crossfade at the displays' pace,
+// so an 8 s mix repaints some 200 times at most rather than on every millisecond.
+TEST_F(Automix, ACrossfadeRepaintsAtTheHeartbeatsPaceWhileTheEngineSlides) {
+    makeCueList({20, 20});
+    setSlideSeconds(8);
+    startUp();
+    faderToBottom(2);
+    playDeck1();
+    clock.advance(20000 - 8000 - 3000 + 40);
+    ASSERT_EQ(mixes.size(), 1u);
+    int repaints = 0;
+    const auto repaint = context.ui.refresh;
+    context.ui.refresh = [&] {
+        ++repaints;
+        if (repaint) repaint();
+    };
+    const std::int64_t start = mixes[0].startMs;
+    deck::DeckState& in = context.deck(2);
+    deck::DeckState& out = context.deck(1);
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        clock.advance(start + quarter * 2000 - clock.nowMs());
+        SCOPED_TRACE(quarter);
+        EXPECT_NEAR(volumeOf(in), quarter / 4.0 * in.volumeMax, 0.01);
+        EXPECT_NEAR(volumeOf(out), (1 - quarter / 4.0) * out.volumeMax, 0.01);
+    }
+    advanceUntilMixes(1);
+    EXPECT_EQ(mixes[0].finishMs - start, 8000);
+    EXPECT_LE(repaints, 8000 / 40 + 10);
 }
 
 TEST_F(Automix, AnInstantMixCutsOverAndLoadsTheNextSongHalfASecondLater) {

@@ -97,14 +97,14 @@ TEST_P(NoClick, AtTheChange) {
     h.render(4410);
     const int changeAt = 4410;
     c.change(h, deck, fx);
-    // What the change rendered itself (ticks), then the lead (512 frames on the manual clock)
-    // and a fade or glide (512 at most) before the output is steady again.
-    const int settled = int(out.size()) / 2 + 1200;
+    // What the change rendered itself (ticks), then a fade or glide (512 at most) before the
+    // output is steady again.
+    const int settled = int(out.size()) / 2 + 700;
     h.render(8820);
     const int end = std::min(int(out.size()) / 2, settled + 2000);
-    // The blocks already made when the change comes still play first, for 512 frames. Both
-    // steady windows lie close to the change, since a flanger's level drifts with its sweep.
-    const int heardAt = changeAt + 400;
+    // The change is heard from the next block on. Both steady windows lie close to the
+    // change, since a flanger's level drifts with its sweep.
+    const int heardAt = changeAt;
     const float steady =
         std::max(largestStep(out, heardAt - 1000, heardAt), largestStep(out, settled, end));
     const float atChange = largestStep(out, heardAt, settled);

@@ -233,9 +233,11 @@ TEST_F(Mixer, PauseAllDuringAnAutomixStopsTheOutputAndItsTimersThenRestartsThem)
     mixer::togglePauseAll(context);
     EXPECT_TRUE(automix::mixTimerRunning(context));
     EXPECT_TRUE(context.heartbeat.isBeating());
-    clock.advance(10);
+    // The mix timer follows the engine's slide at the displays' pace: its next tick, 40 ms on,
+    // finds the crossfade gone on from where it stood.
+    clock.advance(40);
     EXPECT_GT(engine.position(one.streams.channel()), heard);
-    EXPECT_NEAR(context.automix.mixProgress, progress + 10, 2);
+    EXPECT_NEAR(context.automix.mixProgress, progress + 40, 2);
 }
 
 TEST_F(Mixer, MasterMuteKeepsTheKnobForUnmute) {

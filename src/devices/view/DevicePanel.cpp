@@ -1,6 +1,7 @@
 #include "devices/view/DevicePanel.h"
 
 #include "devices/DeviceLists.h"
+#include "devices/Devices.h"
 #include "devices/view/DeviceListPanel.h"
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
@@ -8,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 
 namespace corvala::devices {
 
@@ -16,6 +18,8 @@ constexpr ListPanel kLists[] = {ListPanel::Output, ListPanel::Monitor, ListPanel
 const char* const kLabelNames[] = {"ldevout", "ldevmon", "ldevin"};
 const char* const kLabelStyle = "QLabel { color: #d8dce3; background: #1d2027; border: 1px solid "
                                 "#2a2e36; border-radius: 3px; padding: 1px 6px; }";
+// How long the late-buffer light stays lit after a late buffer.
+constexpr std::int64_t kLateLitMs = 5000;
 
 std::size_t indexOf(ListPanel which) {
     return which == ListPanel::Monitor ? 1 : which == ListPanel::Input ? 2 : 0;
@@ -37,6 +41,16 @@ DevicePanel::DevicePanel(program::Program& context, QWidget* parent)
         labels_[indexOf(which)] = label;
         row->addWidget(label, 0, Qt::AlignVCenter);
     }
+    buffer_ = new ui::ClickLabel(this);
+    buffer_->setObjectName("ldevbuffer");
+    buffer_->setStyleSheet(kLabelStyle);
+    buffer_->setCursor(Qt::PointingHandCursor);
+    buffer_->onClick = [this] { chooseBuffer(); };
+    row->addWidget(buffer_, 0, Qt::AlignVCenter);
+    late_ = new QLabel(this);
+    late_->setObjectName("ldevlate");
+    late_->setToolTip("Buffers the sound card waited for (each one a gap in the sound)");
+    row->addWidget(late_, 0, Qt::AlignVCenter);
     // The notice stays until the next device change: one line, cut to the room it has.
     notice_ = new ui::ElidedLabel(this);
     notice_->setObjectName("ldevnotice");
@@ -66,6 +80,19 @@ void DevicePanel::open(ListPanel which) {
     panel->raise();
 }
 
+// The choices with the latency each adds; the one in use is checked.
+void DevicePanel::chooseBuffer() {
+    QMenu menu(this);
+    for (int frames : context::AudioSetup::kBufferChoices) {
+        QAction* action = menu.addAction(QString::fromStdString(context::bufferText(frames)));
+        action->setCheckable(true);
+        action->setChecked(frames == context_.audioSetup.bufferFrames);
+        connect(action, &QAction::triggered, this,
+                [this, frames] { devices::chooseBuffer(context_, frames); });
+    }
+    menu.exec(buffer_->mapToGlobal(QPoint(0, buffer_->height())));
+}
+
 void DevicePanel::refresh() {
     const DeviceState& state = context_.devices;
     const std::string texts[] = {outputLabel(state), monitorLabel(state), inputLabel(state)};
@@ -74,6 +101,14 @@ void DevicePanel::refresh() {
         labels_[i]->setText(QString::fromStdString(texts[i]));
         labels_[i]->setToolTip(QString::fromStdString(hints[i]));
     }
+    buffer_->setText(QString("buf %1").arg(context_.audioSetup.bufferFrames));
+    buffer_->setToolTip("Device buffer: " +
+                        QString::fromStdString(context::bufferText(context_.audioSetup.bufferFrames)));
+    const bool lit = context_.lateSeenMs >= 0 &&
+                     context_.clock.nowMs() - context_.lateSeenMs < kLateLitMs;
+    late_->setText(context_.lateBuffers ? QString("late %1").arg(context_.lateBuffers) : QString());
+    late_->setStyleSheet(lit ? "QLabel { color: #ff5a4a; font-weight: bold; }"
+                             : "QLabel { color: #6b7180; }");
     notice_->setText(QString::fromStdString(state.notice).replace("\r\n", " "));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The device row beside the jingles: the short labels "out dev", "mon dev" and "in dev" that
-// open their lists' panels, and the note of the last device change.
+// open their lists' panels, the device buffer (a click offers the choices, with the latency
+// each adds), the late-buffer light, and the note of the last device change.
 
 #include "devices/DeviceState.h"
 
@@ -33,10 +34,13 @@ class DevicePanel : public QWidget {
 
   private:
     void open(devices::ListPanel which);
+    void chooseBuffer();
 
     program::Program& context_;
     std::array<ui::ClickLabel*, 3> labels_{};
     std::array<DeviceListPanel*, 3> panels_{};
+    ui::ClickLabel* buffer_ = nullptr;
+    QLabel* late_ = nullptr;
     QLabel* notice_ = nullptr;
 };
 
