@@ -59,7 +59,8 @@ int paCallback(const void*, void* output, unsigned long frames, const PaStreamCa
 } // namespace
 
 Device::Device(const DeviceConfig& config)
-    : config_(config), inputScratch_(static_cast<std::size_t>(kCallbackFrames) * 2) {}
+    : config_(config), limiter_(config.sampleRate),
+      inputScratch_(static_cast<std::size_t>(kCallbackFrames) * 2) {}
 
 Device::~Device() {
     close();
@@ -309,6 +310,7 @@ void Device::render(float* out, int frames) {
             out[2 * i + 1] *= gain;
         }
         master.endBlock();
+        limiter_.process(out, frames);
         FrameFifo* tap = recordTap.load(std::memory_order_acquire);
         if (tap && !recordPaused.load(std::memory_order_relaxed)) tap->push(out, frames);
     }

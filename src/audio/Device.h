@@ -11,6 +11,7 @@
 
 #include "audio/Channel.h"
 #include "audio/FrameFifo.h"
+#include "audio/MasterLimiter.h"
 #include "audio/PassCounter.h"
 #include "audio/RampedValue.h"
 #include "audio/RetiredList.h"
@@ -115,6 +116,7 @@ class Device {
     bool openHardware(EngineError& error);
 
     DeviceConfig config_;
+    MasterLimiter limiter_; // the last stage before the speakers and the recorder
     std::array<std::atomic<Channel*>, kMaxStreams> slots_{};
     PassCounter renders_; // the device callback's passes over the slots
     PassCounter reads_;   // the reader thread's passes over the slots

@@ -85,14 +85,16 @@ void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& e
     }
     context.waveRedrawPending = true;
     context.clock.processEvents();
-    deck.filePath = entry.path;
     deck.streams.freeProbe();
-    deck.streams.openProbe(deck.filePath, deck.mono);
+    deck.streams.openProbe(entry.path, deck.mono);
     if (!deck.streams.probe()) {
+        // The deck keeps the track it had, its file included: its title and length would
+        // otherwise stand beside a path that Play cannot open.
         context.warn(entry.path + " is corrupt...");
         context.heartbeat.enableWatchdog();
         return;
     }
+    deck.filePath = entry.path;
     resetDeckForLoad(context, deck);
     fillTexts(context, deck, entry);
     measure(context, deck);
@@ -109,8 +111,22 @@ void toggleMono(DeckContext& context, DeckState& deck) {
     if (busy)
         context.inform(deck.mono ? "Song will be mono in next loading..."
                                  : "Song will be stereo in next loading...");
-    else
-        loadDeck(context, deck);
+    else if (!deck.filePath.empty())
+        loadDeckEntry(context, deck, loadedEntry(deck)); // its own track, not the cue selection
+}
+
+cue::CueEntry loadedEntry(const DeckState& deck) {
+    cue::CueEntry entry;
+    entry.path = deck.filePath;
+    entry.title = deck.title;
+    entry.artist = deck.artist;
+    entry.album = deck.album;
+    entry.year = deck.year;
+    entry.genre = deck.genre;
+    entry.comment = deck.comment;
+    entry.duration = deck.lengthText;
+    entry.bpm = deck.bpmRoot > 0 ? fixedDecimals(deck.bpmRoot, 1) : std::string();
+    return entry;
 }
 
 std::string trackInfoText(const DeckState& deck) {

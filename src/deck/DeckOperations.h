@@ -17,7 +17,11 @@ struct DeckState;
 void loadDeck(DeckContext& context, DeckState& deck);
 // Loads one cue-list entry.
 void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& entry);
+// Flips mono. An idle deck loads its own track again, as mono or stereo; a busy one says the
+// next load will be.
 void toggleMono(DeckContext& context, DeckState& deck);
+// The entry of the track the deck holds, to load it again.
+cue::CueEntry loadedEntry(const DeckState& deck);
 std::string trackInfoText(const DeckState& deck);
 
 void playDeck(DeckContext& context, DeckState& deck);

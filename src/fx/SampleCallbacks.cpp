@@ -1,5 +1,6 @@
 #include "fx/SampleCallbacks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvala::fx {
@@ -94,23 +95,28 @@ void processReverb(ReverbState& state, float* samples, int count) {
     state.pos = pos;
 }
 
+// The sweep runs from 0 to kFlangerMax and back; the delay is kFlangerMax - sweep frames. Each
+// frame is stored before the read, so the line holds delays 0 to kFrames - 1, and the delay is
+// kept inside them: at the sweep's turns the read no longer jumps between the oldest and the
+// newest frame of the line, which clicked every 7.9 s.
+float flangerDelay(float sweep) {
+    return std::clamp(kFlangerMax - sweep, 0.0f, float(FlangerState::kFrames - 1));
+}
+
 void processFlanger(FlangerState& state, float* samples, int count) {
     constexpr int size = FlangerState::kFrames;
     int pos = state.pos;
     float sweep = state.sweep, step = state.step;
     forEachFrame(samples, count, [&](float& left, float& right) {
-        // The sweep may overshoot its bounds by one step; the index stays inside the buffer.
-        const int p1 = (int(float(pos) + sweep) % size + size) % size;
-        const int p2 = (p1 + 1) % size;
-        const float f = sweep - std::trunc(sweep);
-        const auto& a = state.buffer[std::size_t(p1)];
-        const auto& b = state.buffer[std::size_t(p2)];
-        auto& stored = state.buffer[std::size_t(pos)];
-        const float outLeft = a[0] * (1 - f) + b[0] * f + left;
-        const float outRight = a[1] * (1 - f) + b[1] * f + right;
-        stored = {left, right};
-        left = outLeft;
-        right = outRight;
+        state.buffer[std::size_t(pos)] = {left, right};
+        const float delay = flangerDelay(sweep);
+        const int whole = int(delay); // delay >= 0: truncation is floor
+        const float f = delay - float(whole);
+        const int farther = std::min(whole + 1, size - 1);
+        const auto& a = state.buffer[std::size_t((pos - whole + size) % size)];
+        const auto& b = state.buffer[std::size_t((pos - farther + size) % size)];
+        left += a[0] * (1 - f) + b[0] * f;
+        right += a[1] * (1 - f) + b[1] * f;
         if (++pos == size) pos = 0;
         sweep += step;
         if (sweep < 0 || sweep > kFlangerMax) step = -step;

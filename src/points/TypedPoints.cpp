@@ -26,9 +26,9 @@ void openPausedIfClosed(deck::DeckContext& context, deck::DeckState& deck) {
     if (!deck.streams.channel()) deck::prepareDeck(context, deck);
 }
 
-void applyTypedPoint(deck::DeckContext& context, deck::DeckState& deck, Point point) {
+bool applyTypedPoint(deck::DeckContext& context, deck::DeckState& deck, Point point) {
     const auto typed = readTyped(fieldsOf(deck, point));
-    if (!typed || (point == Point::Play && playTickRunning(context))) return;
+    if (!typed || (point == Point::Play && playTickRunning(context))) return false;
     // Opening measures the track, which rewrites the mix edits: the typed text goes in after.
     openPausedIfClosed(context, deck);
     fieldsOf(deck, point) = typed->fields;
@@ -37,6 +37,7 @@ void applyTypedPoint(deck::DeckContext& context, deck::DeckState& deck, Point po
     else
         setPointMs(deck, point, typed->ms, /*keepEdits=*/true);
     context.refresh();
+    return true;
 }
 
 void nudgePoint(deck::DeckContext& context, deck::DeckState& deck, Point point,

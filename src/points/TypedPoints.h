@@ -12,7 +12,8 @@ namespace corvala::points {
 // Reads the point's three edits and sets the point from them; edits that are not whole numbers
 // change nothing. The play position is not typed while a deck sounds: the tick writes the
 // playing position into those edits. A deck without a channel is opened paused first.
-void applyTypedPoint(deck::DeckContext& context, deck::DeckState& deck, Point point);
+// True when the typed time was taken.
+bool applyTypedPoint(deck::DeckContext& context, deck::DeckState& deck, Point point);
 
 // One arrow press: steps the point's edits by a millisecond and applies them.
 void nudgePoint(deck::DeckContext& context, deck::DeckState& deck, Point point,

@@ -51,6 +51,7 @@
 #include "program/DeckWaveWiring.h"
 #include "program/Program.h"
 #include "program/ScrollFollow.h"
+#include "tempo/Pitch.h"
 #include "tempo/TempoChange.h"
 #include "vinyl/Platter.h"
 #include "vinyl/Scratch.h"
@@ -89,6 +90,8 @@ void channelHalted(Program& p, deck::DeckState& deck) {
 void pitchReset(Program& p, deck::DeckState& deck) {
     tempo::abortTempoChange(p, p.tempoState, deck);
     tempo::resetPitchAndTempo(p.tempoState.pitchOf(deck), deck);
+    // The channel opened anew plays at its own rate; the reversed copy, kept, must too.
+    tempo::setReversedFrequency(p, deck, 0);
     vinyl::reverseStreamsGone(p.turntableOf(deck));
 }
 

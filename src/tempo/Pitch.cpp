@@ -73,8 +73,13 @@ void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& d
     if (!deck::fileExists(deck.filePath)) return;
     const auto hz = static_cast<float>(reading.frequencyHz);
     deck.streams.setAttribute(audio::Attribute::Frequency, hz);
-    if (const audio::Handle reverse = deck.streams.reverseChannel())
-        context.engine.setAttribute(reverse, audio::Attribute::Frequency, hz);
+    setReversedFrequency(context, deck, hz);
+}
+
+void setReversedFrequency(deck::DeckContext& context, deck::DeckState& deck, float hz) {
+    for (const audio::Handle handle :
+         {deck.streams.reverseChannel(), deck.streams.reverseMonitorChannel()})
+        if (handle) context.engine.setAttribute(handle, audio::Attribute::Frequency, hz);
 }
 
 void movePitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck, int pitchPos) {
@@ -93,7 +98,7 @@ void syncPlatterPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckSt
             std::lround(kPitchTravel * double(pitch.platterPitch) / kPlatterTravel));
 }
 
-void resetPitch(deck::DeckContext&, DeckPitch& pitch, deck::DeckState& deck) {
+void resetPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck) {
     pitch.platterPitch = kPlatterCentre;
     pitch.pitchFromSlider = true;
     pitch.pitchLabel = "000";
@@ -101,6 +106,8 @@ void resetPitch(deck::DeckContext&, DeckPitch& pitch, deck::DeckState& deck) {
     deck.freqText = pitch.pitchTip.substr(0, kFreqTextLength);
     // 0 is the stream's own rate, whatever it was opened at.
     deck.streams.setAttribute(audio::Attribute::Frequency, 0);
+    // The reversed copy too, or a direction change plays it at the old pitch.
+    setReversedFrequency(context, deck, 0);
     pitch.pitchPos = kPitchCentre;
 }
 

@@ -51,6 +51,9 @@ std::string tempoTipFor(int percent);
 // Sets the frequency of `pitch.pitchPos` on the deck's open channels, with the tip and label.
 void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck);
 
+// Sets `hz` on the deck's reversed copy and its monitor twin (0: the copy's own rate).
+void setReversedFrequency(deck::DeckContext& context, deck::DeckState& deck, float hz);
+
 // The cursor dragged to `pitchPos` (clamped, with the ends catching the last 2 pixels); the
 // platter pitch bar follows.
 void movePitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck, int pitchPos);

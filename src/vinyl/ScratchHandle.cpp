@@ -42,9 +42,15 @@ void moveHand(const VinylDeck& d, int dy) {
     if (!directionPlaying(d.context, d.deck, direction)) {
         v.scratchIdleTicks = 0;
         v.reverseColour = d.deck.reversePlaying;
+        // A record that changes direction passes through standstill: the new direction starts
+        // slowly, not at the speed the other one had reached.
+        v.scratchSpeed = kIdleHz;
     }
-    soundDirection(d.context, d.deck, direction);
+    // The speed goes on the stream before it starts: a stream started first fills its buffer
+    // at the speed it had, which then sounds (at full speed after a release) for a buffer's
+    // length before the hand's speed is heard.
     speedUp(d, std::abs(dy), direction);
+    soundDirection(d.context, d.deck, direction);
     if (++v.movedTicks % 10 == 0) {
         flipStrobe(v, dy < 0 ? 4.0f : -5.0f);
         v.redrawWanted = d.state.platterShown;

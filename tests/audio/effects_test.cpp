@@ -134,7 +134,7 @@ TEST(EffectParameters, AreClampedToTheirRanges) {
         {ChorusParams{-1, 200, -150, 20, 5, 30, -3}, ChorusParams{0, 100, -99, 10, 1, 20, 0}},
         {ChorusParams{101, -1, 150, -1, -1, -1, 9}, ChorusParams{100, 0, 99, 0, 0, 0, 4}},
         {ChorusParams{30, 40, -20, 3.5f, 0, 7, 1}, ChorusParams{30, 40, -20, 3.5f, 0, 7, 1}},
-        {ParamEqParams{10, 0, 40}, ParamEqParams{80, 1, 15}},
+        {ParamEqParams{10, 0, 40}, ParamEqParams{20, 1, 15}},
         {ParamEqParams{1e6f, 50, -40}, ParamEqParams{14700, 36, -15}}, // a third of 44100 Hz
         {ParamEqParams{15000, 36, nan}, ParamEqParams{14700, 36, -15}},
         {ParamEqParams{250, 6, -3}, ParamEqParams{250, 6, -3}},
@@ -183,6 +183,9 @@ TEST(ParamEqEffect, ChangesTheLevelOfTonesAsABellAroundTheCentre) {
         {44100, {16000, 12, 15}, 14700, 15, 0.2}, // centre held at a third of the rate
         {192000, {80, 1, 15}, 80, 15, 0.2},       // narrow and low at a high rate
         {192000, {80, 1, 15}, 160, 0, 0.2},
+        // The equaliser's lowest band: +12 dB at the 60 Hz its label says, not at 80 Hz.
+        {44100, {60, 18, 12}, 60, 12, 0.1},
+        {44100, {60, 18, 12}, 60 * std::exp2(0.75), 6, 0.2},
     };
     for (const auto& c : cases) {
         for (int channels : {1, 2}) {

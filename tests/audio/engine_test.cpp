@@ -153,7 +153,7 @@ TEST_F(ManualEngine, ResampledAudioKeepsItsPitchRatioInBothQualities) {
 
 TEST_F(ManualEngine, LinkedChannelsStartOnTheSameSample) {
     std::vector<float> clicks(kRate, 0.0f);
-    clicks[0] = 1.0f;
+    clicks[0] = 0.25f; // summed, still under full scale, where the master limiter acts
     auto path = writeMono("click.wav", clicks);
     Handle first = engine.streamCreateFile(path, kSampleFloat);
     Handle second = engine.streamCreateFile(path, kSampleFloat);
@@ -163,7 +163,7 @@ TEST_F(ManualEngine, LinkedChannelsStartOnTheSameSample) {
     EXPECT_EQ(engine.isActive(second), Activity::Playing);
     auto out = render(1000);
     // Both clicks land on frame 0 of this render, summed.
-    EXPECT_FLOAT_EQ(out[0], 2.0f);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
     EXPECT_EQ(peak(out, 2, out.size()), 0.0f);
     EXPECT_EQ(framePosition(first), framePosition(second));
 
@@ -573,16 +573,17 @@ TEST_F(ManualEngine, DevicesAndChannelMoves) {
     ASSERT_TRUE(engine.init(kNoSoundDevice)); // a second device: the monitor
     EXPECT_EQ(engine.currentDevice(), kNoSoundDevice);
 
-    auto path = writeMono("dc.wav", std::vector<float>(kRate, 0.5f));
+    // Under full scale together: the master limiter leaves them as they are.
+    auto path = writeMono("dc.wav", std::vector<float>(kRate, 0.25f));
     Handle monitor = engine.streamCreateFile(path, kSampleFloat);
     EXPECT_EQ(engine.channelDevice(monitor), kNoSoundDevice);
     engine.setDevice(kDefaultDevice);
     Handle output = engine.streamCreateFile(path, kSampleFloat);
     engine.play(output);
     engine.play(monitor);
-    EXPECT_NEAR(render(512).back(), 0.5f, 1e-6); // the monitor copy is not on the output
+    EXPECT_NEAR(render(512).back(), 0.25f, 1e-6); // the monitor copy is not on the output
     ASSERT_TRUE(engine.setChannelDevice(monitor, kDefaultDevice));
-    EXPECT_NEAR(render(512).back(), 1.0f, 1e-6);
+    EXPECT_NEAR(render(512).back(), 0.5f, 1e-6);
     EXPECT_EQ(framePosition(monitor), 1024);
 
     // Freeing a device frees its streams.

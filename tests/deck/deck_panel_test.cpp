@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -82,6 +83,49 @@ TEST(DeckPanel, TheCueEditsSeekToTheTypedPositionOnADoubleClick) {
     EXPECT_NEAR(harness.engine.bytesToSeconds(channel, harness.engine.position(channel)), 5.025,
                 0.001);
     EXPECT_EQ(ms->text(), "025");
+}
+
+void typeInto(QLineEdit& edit, const QString& text) {
+    edit.selectAll();
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier,
+                      QString(c));
+        QApplication::sendEvent(&edit, &key);
+    }
+}
+
+// On a playing deck the running time leaves the cue edits alone while a time is typed into
+// them, minutes, then seconds, then milliseconds, however many ticks pass between; Enter seeks
+// there, and the edits follow the running time again.
+TEST(DeckPanel, ATimeTypedOnAPlayingDeckIsKeptUntilItsSeek) {
+    corvala::testing::ensureQApplication();
+    corvala::testing::AppHarness harness;
+    auto& context = harness.context;
+    deck::DeckPanel panel(context, 1);
+    const auto path = corvala::testing::writeSine(
+        harness.dir, "long.wav", corvala::testing::FixtureFormat::Wav16, 8000, 1, 240 * 8000);
+    deck::DeckState& deck = context.deck(1);
+    deck::loadDeckEntry(context, deck, corvala::testing::cueEntry(path, "Long", "04:00.000"));
+    deck::playDeck(context, deck);
+    harness.clock.advance(1000);
+    panel.refresh();
+    const std::pair<const char*, QString> typed[] = {
+        {"ecuemin1", "03"}, {"ecuesec1", "30"}, {"ecuems1", "500"}};
+    for (const auto& [name, text] : typed) {
+        typeInto(*panel.findChild<QLineEdit*>(name), text);
+        harness.clock.advance(300); // ticks write the running time into the deck's fields
+        panel.refresh();
+    }
+    for (const auto& [name, text] : typed)
+        EXPECT_EQ(panel.findChild<QLineEdit*>(name)->text(), text) << name;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(panel.findChild<QLineEdit*>("ecuems1"), &enter);
+    const auto channel = deck.streams.channel();
+    EXPECT_NEAR(harness.engine.bytesToSeconds(channel, harness.engine.position(channel)), 210.5,
+                0.05);
+    harness.clock.advance(2000);
+    panel.refresh();
+    EXPECT_EQ(panel.findChild<QLineEdit*>("ecuesec1")->text(), "32"); // running again
 }
 
 } // namespace

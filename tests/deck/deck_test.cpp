@@ -105,6 +105,39 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
     }
 }
 
+// A load that fails as "is corrupt" leaves the deck the track it had: title, length and the
+// file Play opens. "mono" on an idle deck loads that track again, not the cue list's selection.
+TEST_F(Decks, AFailedLoadKeepsTheTrackAndMonoReloadsTheDecksOwnTrack) {
+    DeckState& deck = context.deck(1);
+    const auto good = track("good.wav", 10);
+    deck::loadDeckEntry(context, deck, entry(good));
+    const auto bad = dir.file("bad.mp3");
+    std::ofstream(bad) << "this is not audio at all\n";
+    deck::loadDeckEntry(context, deck, entry(bad));
+    ASSERT_EQ(messages, std::vector<std::string>{bad + " is corrupt..."});
+    EXPECT_EQ(deck.filePath, good);
+    EXPECT_EQ(deck.title, "Night Drive");
+    EXPECT_EQ(deck.lengthMs, 10'000);
+    press(deck);
+    clock.advance(1000);
+    EXPECT_EQ(deck.transport, Transport::Playing);
+    EXPECT_NEAR(heardSeconds(deck), 1.0, 1e-3);
+    deck::stopDeck(context, deck);
+
+    auto other = entry(track("other.wav", 4));
+    other.title = "Selected Elsewhere";
+    context.cue.list.entries = {other};
+    context.cue.selectedCueRow = 1;
+    ASSERT_EQ(deck.channelsText, "2");
+    deck::toggleMono(context, deck);
+    EXPECT_TRUE(deck.mono);
+    EXPECT_EQ(deck.filePath, good);
+    EXPECT_EQ(deck.title, "Night Drive");
+    EXPECT_EQ(deck.lengthMs, 10'000);
+    EXPECT_EQ(deck.bpmText, "128");
+    EXPECT_EQ(deck.channelsText, "1");
+}
+
 TEST_F(Decks, PlayingRunsTheClockAndTheDisplay) {
     DeckState& deck = context.deck(1);
     deck::loadDeckEntry(context, deck, entry(track("a.wav")));

@@ -112,6 +112,41 @@ TEST(Flanger, AnImpulseReturnsAfterTheSweptDelay) {
     EXPECT_FLOAT_EQ(samples[0], 1.0f); // the dry signal passes unscaled
 }
 
+// The read follows the sweep without a jump at its turns: the sweep crosses 0 every 7.9 s and
+// the read once went from the line's oldest frame to its newest there (a click, 0.33 high on a
+// tone). Over two whole cycles, nothing on a loud tone bends harder than the tone itself does.
+TEST(Flanger, TheSweptReadNeverJumpsAtTheTurns) {
+    constexpr int kRate = 44100;
+    constexpr double kHz = 1000, kAmplitude = 0.45; // dry plus wet reach 0.9, a loud tone
+    FlangerState state;
+    startFlanger(state);
+    std::vector<float> samples(2 * 2 * 350000);
+    for (std::size_t frame = 0; frame < samples.size() / 2; ++frame) {
+        const auto value =
+            float(kAmplitude * std::sin(2 * std::numbers::pi * kHz * double(frame) / kRate));
+        samples[2 * frame] = samples[2 * frame + 1] = value;
+    }
+    inBlocks(state, processFlanger, samples, 256);
+    // The second difference of the sum of two tones of this amplitude stays within
+    // 2 * 2 * amplitude * (1 - cos(2 pi f / rate)); a jump in the read gives far more.
+    const double smooth = 4 * kAmplitude * (1 - std::cos(2 * std::numbers::pi * kHz / kRate));
+    double sharpest = 0;
+    int at = 0;
+    for (std::size_t frame = 2 * 350; frame < samples.size() / 2; ++frame) {
+        for (int side = 0; side < 2; ++side) {
+            const auto x = [&](std::size_t f) {
+                return double(samples[2 * f + std::size_t(side)]);
+            };
+            const double bend = std::abs(x(frame) - 2 * x(frame - 1) + x(frame - 2));
+            if (bend > sharpest) {
+                sharpest = bend;
+                at = int(frame);
+            }
+        }
+    }
+    EXPECT_LT(sharpest, 1.05 * smooth) << "at frame " << at;
+}
+
 // A mono stream's samples go in pairs; a buffer of an odd count must not reach past its end.
 TEST(SampleCallbacks, AnOddCountStaysInsideTheBuffer) {
     RotateState rotate;

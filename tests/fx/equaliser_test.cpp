@@ -51,6 +51,24 @@ TEST(Equaliser, SwitchingOnInstallsTheBandsAtTheirPositionsAndPlayInstallsThemAg
     EXPECT_EQ(fx::gainLabel(15), "0");
 }
 
+// Each band is installed at the centre its label names: "60" at 60 Hz (the engine once held it
+// at 80 Hz, +9 dB at 60 Hz for +12). Only a third of the rate caps the highest band.
+TEST(Equaliser, EachBandSitsAtTheCentreItsLabelNames) {
+    FxHarness h;
+    auto& fx = h.fxOf(1);
+    auto& deck = h.playingSine(1, 1000);
+    fx::setEqualiserOn(h.engine, deck, fx, true);
+    for (int band = 0; band < fx::kBands; ++band) {
+        const auto params = h.engine.fxParameters(fx.bandFx[std::size_t(band)]);
+        ASSERT_TRUE(params) << band;
+        const float centre = fx::bands()[std::size_t(band)].centreHz;
+        EXPECT_EQ(std::get<audio::ParamEqParams>(*params).centerHz,
+                  std::min(centre, FxHarness::kRate / 3.0f))
+            << fx::bands()[std::size_t(band)].label;
+    }
+    EXPECT_EQ(std::string(fx::bands()[0].label), "60");
+}
+
 // Closing takes bands 6-15 to the deepest cut one step a tick (15 ticks from flat); opening
 // brings them back and then restores the equaliser the door found, the switch included.
 TEST(Door, ClosesInFifteenTicksAndOpensBackToTheSavedEqualiser) {

@@ -22,6 +22,9 @@ struct ClickCase {
     const char* name;
     Action before; // sets the scene, long before the change
     Action change;
+    // A band boosted by 15 dB keeps a quieter tone under full scale, where the master limiter
+    // would take over: its own steps are measured in its tests.
+    double amplitude = 0.3;
 };
 
 void PrintTo(const ClickCase& c, std::ostream* os) {
@@ -88,7 +91,7 @@ class NoClick : public ::testing::TestWithParam<ClickCase> {};
 TEST_P(NoClick, AtTheChange) {
     const ClickCase& c = GetParam();
     FxHarness h;
-    auto& deck = h.playingSine(1, 440, 0.3, 6);
+    auto& deck = h.playingSine(1, 440, c.amplitude, 6);
     auto& fx = h.fxOf(1);
     c.before(h, deck, fx);
     h.render(20000);
@@ -128,13 +131,14 @@ ClickCase cases[] = {
     {"cut low off", toggle(fx::Switch::CutLow), toggle(fx::Switch::CutLow)},
     {"cut hi on", nothing(), toggle(fx::Switch::CutHigh)},
     {"equaliser on, cut", band(3, 30), equaliser(true)},
-    {"equaliser off, boosted", both(band(3, 0), equaliser(true)), equaliser(false)},
-    {"band cut by 30 dB", both(band(3, 0), equaliser(true)), band(3, 30)},
-    {"band boosted by 30 dB", both(band(3, 30), equaliser(true)), band(3, 0)},
+    {"equaliser off, boosted", both(band(3, 0), equaliser(true)), equaliser(false), 0.17},
+    {"band cut by 30 dB", both(band(3, 0), equaliser(true)), band(3, 30), 0.17},
+    {"band boosted by 30 dB", both(band(3, 30), equaliser(true)), band(3, 0), 0.17},
     {"reset from a boost", both(band(3, 0), equaliser(true)),
      [](FxHarness& h, deck::DeckState& deck, fx::DeckFx& fx) {
          fx::resetEqualiser(h.engine, deck, fx);
-     }},
+     },
+     0.17},
     {"door steps", toggle(fx::Switch::Door), doorTicks(8)},
     {"sweep steps", toggle(fx::Switch::False), sweepTicks(10)},
     {"sweep off", both(toggle(fx::Switch::False), sweepTicks(10)), toggle(fx::Switch::False)},

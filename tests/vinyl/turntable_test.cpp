@@ -5,6 +5,8 @@
 #include "deck/DeckButtons.h"
 #include "deck/DeckOperations.h"
 #include "support/AppHarness.h"
+#include "support/ToneSpectrum.h"
+#include "tempo/Pitch.h"
 #include "vinyl/Platter.h"
 #include "vinyl/Scratch.h"
 
@@ -12,6 +14,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace corvala;
@@ -144,6 +147,29 @@ TEST_F(Turntable, TheHandSpeedsTheRecordUpToItsOwnRateAndRestingStopsIt) {
     EXPECT_NEAR(frameOf(forward()), left, 1);
 }
 
+// A turn of the hand passes through standstill: the other direction starts at the resting speed
+// from its very first frame. The speed once went on after the start, so the buffer the stream
+// filled on starting played at full speed first (about 70 ms on a sound card).
+TEST_F(Turntable, ADirectionChangeStartsSlowlyFromItsFirstFrame) {
+    play();
+    ASSERT_TRUE(enableScratch());
+    vinyl::scratchPress(turntable(), {300, 200});
+    for (int tick = 0; tick < 12; ++tick)
+        moveHand(-3);
+    ASSERT_EQ(vinyl().scratchSpeed, kRate); // forward at full speed
+    moveHand(2);                            // the hand turns
+    ASSERT_TRUE(playing(reverse()));
+    const int speed = vinyl::kIdleHz + 2000;
+    EXPECT_EQ(vinyl().scratchSpeed, speed);
+    EXPECT_FLOAT_EQ(frequency(reverse()), float(speed));
+    const std::int64_t start = frameOf(reverse());
+    clock.advance(4 * vinyl::kScratchTickMs); // the hand rests, not yet long enough to stop
+    ASSERT_TRUE(playing(reverse()));
+    const double expected = double(speed) * 4 * vinyl::kScratchTickMs / 1000;
+    EXPECT_NEAR(double(frameOf(reverse()) - start), expected, 0.1 * expected);
+    vinyl::scratchRelease(turntable());
+}
+
 TEST_F(Turntable, ThePointerIsParkedOnTheHandleEveryTick) {
     play();
     ASSERT_TRUE(enableScratch());
@@ -167,6 +193,39 @@ TEST_F(Turntable, ThePointerIsParkedOnTheHandleEveryTick) {
         EXPECT_EQ(vinyl().scratchIdleTicks, 1);
         EXPECT_NEAR(deck.timeSec, double(frameOf(forward())) / kRate, 0.02);
         vinyl::scratchRelease(turntable());
+    }
+}
+
+// Every pitch reset (the slider's "=" and right click and the platter lamp all reset the pitch;
+// Play opens the channel anew) takes the reversed copy back to its own rate with the main
+// channel: played backwards, the 440 Hz song is heard at 440 Hz, not at the old pitch.
+TEST_F(Turntable, APitchResetTakesTheReversedCopyBackToItsOwnRate) {
+    play();
+    ASSERT_TRUE(enableScratch());
+    tempo::DeckPitch& pitch = context.tempoState.pitchOf(deck);
+    const std::pair<const char*, std::function<void()>> resets[] = {
+        {"reset", [&] { tempo::resetPitch(context, pitch, deck); }},
+        {"play", [&] { deck::playDeck(context, deck); }},
+    };
+    for (const auto& [name, reset] : resets) {
+        SCOPED_TRACE(name);
+        tempo::movePitch(context, pitch, deck, tempo::kPitchCentre - 40); // faster
+        const float raised = frequency(reverse());
+        ASSERT_GT(raised, kRate * 1.1f); // a tone the spectrum tells apart
+        reset();
+        clock.advance(700);
+        EXPECT_FLOAT_EQ(frequency(reverse()), kRate);
+        vinyl::toggleReverse(turntable());
+        ASSERT_TRUE(playing(reverse()));
+        clock.advance(100);
+        std::vector<float> out;
+        engine.renderManual(8192, audio::kDefaultDevice, &out);
+        std::vector<float> left;
+        for (std::size_t i = 0; i < out.size(); i += 2)
+            left.push_back(out[i]);
+        const fixtures::ToneSpectrum spectrum(left, kRate);
+        EXPECT_GT(spectrum.levelDb(440), spectrum.levelDb(440 * raised / kRate) + 30);
+        vinyl::toggleReverse(turntable());
     }
 }
 

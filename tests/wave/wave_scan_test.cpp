@@ -239,8 +239,14 @@ void expectEnd(const WaveScan& scan, Outcome outcome) {
         EXPECT_EQ(scan.musicEndFraction(), 0.0);
     }
     ASSERT_GT(scan.entries(), 1);
-    for (int i = 1; i < std::min(scan.entries(), columns); ++i)
-        ASSERT_GT(scan.levelsLeft()[std::size_t(i)], 0) << "column " << i;
+    // Inside a damaged stretch the decoder drops what is not the stream's own format and puts
+    // silence in its place: a few columns there may read nothing, none elsewhere.
+    const int kept = std::min(scan.entries(), columns) - 1;
+    const int silentAllowed = outcome == Outcome::EitherWithColumnsKept ? kept / 10 : 0;
+    int silent = 0;
+    for (int i = 1; i <= kept; ++i)
+        silent += scan.levelsLeft()[std::size_t(i)] == 0;
+    EXPECT_LE(silent, silentAllowed);
 }
 
 TEST_P(DamagedFile, EndsWithThePartScanned) {

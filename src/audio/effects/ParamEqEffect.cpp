@@ -12,7 +12,8 @@ namespace corvala::audio {
 
 namespace {
 
-constexpr float kMinCenterHz = 80;
+// DirectX stops at 80 Hz; the equaliser's lowest band is labelled, and must sit at, 60 Hz.
+constexpr float kMinCenterHz = 20;
 constexpr float kMaxCenterHz = 16000;
 
 // Fed into the resonance so a decaying tail settles on a tiny constant instead of passing

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvala::points::view {
 
 namespace {
@@ -48,6 +50,7 @@ TimeFieldsGroup::TimeFieldsGroup(deck::DeckContext& context, deck::DeckState& de
         // Tab reaches an edit only from inside its group (the filter below moves the focus).
         edit->setFocusPolicy(Qt::ClickFocus);
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this] { typing_ = true; });
         layout->addWidget(edit);
         edits_[i] = edit;
     }
@@ -75,6 +78,12 @@ QToolButton* TimeFieldsGroup::arrow(Direction direction) {
 }
 
 void TimeFieldsGroup::refresh() {
+    // The whole group waits while the user types in it: the running time written into the
+    // edits not in focus would take the minutes typed before a Tab, or the seconds before a
+    // click on "go".
+    if (typing_ || std::any_of(edits_.begin(), edits_.end(),
+                               [](const QLineEdit* edit) { return edit->hasFocus(); }))
+        return;
     const TimeFields& fields = fieldsOf(deck_, point_);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         const QString text = QString::fromStdString(fields[i]);
@@ -84,14 +93,20 @@ void TimeFieldsGroup::refresh() {
 }
 
 void TimeFieldsGroup::takeEdits() {
+    copyEdits();
+    typing_ = false;
+}
+
+void TimeFieldsGroup::copyEdits() {
     TimeFields& fields = fieldsOf(deck_, point_);
     for (std::size_t i = 0; i < edits_.size(); ++i)
         fields[i] = edits_[i]->text().toStdString();
 }
 
 void TimeFieldsGroup::applyTyped() {
-    takeEdits();
-    applyTypedPoint(context_, deck_, point_);
+    copyEdits();
+    // A playing deck's typed position waits for its seek ("go" or Enter), which takes it.
+    if (applyTypedPoint(context_, deck_, point_) || point_ != Point::Play) typing_ = false;
     refresh();
     emit pointChanged();
 }

@@ -26,10 +26,12 @@ class TimeFieldsGroup : public QWidget {
     TimeFieldsGroup(deck::DeckContext& context, deck::DeckState& deck, Point point,
                     const std::array<QString, 3>& objectNames, QWidget* parent = nullptr);
 
-    // Shows the deck's edits, leaving alone the one the user is typing in.
+    // Shows the deck's edits, unless the user is typing in the group: from the first key typed
+    // until the typed time is applied or taken, or while one of its edits has the focus.
     void refresh();
     QLineEdit* edit(int index) const { return edits_[static_cast<std::size_t>(index)]; }
-    // Puts the edits' text into the deck's fields as typed, for an action that reads them.
+    // Puts the edits' text into the deck's fields as typed, for an action that reads them (the
+    // group shows the deck's fields again from then on).
     void takeEdits();
 
   signals:
@@ -42,6 +44,7 @@ class TimeFieldsGroup : public QWidget {
   private:
     QToolButton* arrow(Direction direction);
     void applyTyped();
+    void copyEdits();
     void nudge(Direction direction);
     void moveFocus(QLineEdit* from, int step);
 
@@ -50,6 +53,7 @@ class TimeFieldsGroup : public QWidget {
     Point point_;
     QString pointName_; // in the tips
     std::array<QLineEdit*, 3> edits_{};
+    bool typing_ = false; // typed text not yet applied or taken
 };
 
 } // namespace corvala::points::view
