@@ -83,12 +83,12 @@ bool endsWithNoCase(std::string_view text, std::string_view ending) {
 
 namespace {
 
-// What the engine decodes (libsndfile, libmpg123, libopenmpt) and CD tracks, which fail to
+// What the engine decodes (libsndfile, libmpg123, libopenmpt, FFmpeg) and CD tracks, which fail to
 // open here and are reported as such. A deck plays a FLAC or Opus file; a folder of them that
 // gave no list looked like an empty folder.
-constexpr std::array<std::string_view, 20> kEndings = {
-    "MP3", "MP2", "MP1", "MO3", "XM",  "MOD",  "S3M",  "IT",   "MTM",  "UMX",
-    "OGG", "WAV", "CDA", "MP",  "OGA", "FLAC", "OPUS", "AIFF", "AIFC", "AIF"};
+constexpr std::array<std::string_view, 23> kEndings = {
+    "MP3", "MP2", "MP1", "MO3",  "XM",   "MOD",  "S3M",  "IT",  "MTM", "UMX", "OGG", "WAV",
+    "CDA", "MP",  "OGA", "FLAC", "OPUS", "AIFF", "AIFC", "AIF", "M4A", "AAC", "WMA"};
 
 } // namespace
 
@@ -98,8 +98,8 @@ bool hasAudioEnding(std::string_view name) {
 }
 
 std::string playableFormatsText() {
-    return "Can play: mp3, mp2, mp1, mo3, xm, mod, s3m, it, mtm,  umx, ogg, opus, flac, aiff "
-           "and wav files...";
+    return "Can play: mp3, mp2, mp1, mo3, xm, mod, s3m, it, mtm,  umx, ogg, opus, flac, aiff, "
+           "m4a, aac, wma and wav files...";
 }
 
 std::string folderNameOf(const FolderItem& item) {

@@ -69,15 +69,15 @@ std::string encode(const fx::TempDir& dir, const FormatCase& c) {
     const std::string path = dir.file(c.file);
     const std::string tone = "0.5*sin(2*PI*1000*t)";
     const std::string command = "ffmpeg -v error -y -f lavfi -i 'aevalsrc=" + tone + "|" + tone +
-                                ":s=44100:d=" + std::to_string(kSeconds) + "' " + c.encoder +
-                                " '" + path + "' 2>&1";
-    const std::string errors = run(command);
+                                ":s=44100:d=" + std::to_string(kSeconds) + "' " + c.encoder + " '" +
+                                path + "' 2>&1";
+    run(command);
     return std::filesystem::exists(path) ? path : std::string();
 }
 
 double ffprobeSeconds(const std::string& path) {
-    const std::string out = run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
-                                path + "'");
+    const std::string out =
+        run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "'");
     return out.empty() ? -1.0 : std::stod(out);
 }
 
@@ -115,8 +115,12 @@ TEST_P(Formats, LengthFirstSamplesAndSeeksAreExact) {
 
     // Length: to the millisecond, and as many frames as decoding gives.
     const double seconds = double(source->lengthFrames()) / c.rate;
-    if (c.length == Length::Gapless) EXPECT_NEAR(seconds, kSeconds, 0.001);
-    if (c.length == Length::Probed) EXPECT_NEAR(seconds, ffprobeSeconds(path), 0.001);
+    if (c.length == Length::Gapless) {
+        EXPECT_NEAR(seconds, kSeconds, 0.001);
+    }
+    if (c.length == Length::Probed) {
+        EXPECT_NEAR(seconds, ffprobeSeconds(path), 0.001);
+    }
     const std::vector<float> all = decodeAll(*source);
     EXPECT_EQ(std::int64_t(all.size()) / 2, source->lengthFrames());
 
@@ -135,12 +139,13 @@ TEST_P(Formats, LengthFirstSamplesAndSeeksAreExact) {
     const double expected = kAmplitude / std::sqrt(2.0);
     const std::size_t from = c.length == Length::Decoded ? 5 * window : window;
     EXPECT_NEAR(rms(all, from, window), expected, expected * 0.12);
-    if (c.length != Length::Probed)
+    if (c.length != Length::Probed) {
         EXPECT_NEAR(rms(all, all.size() - 2 * window, window), expected, expected * 0.12);
+    }
 
     // Seeks: the frames after a seek are those a straight decode gives there.
-    for (const std::int64_t frame : {std::int64_t(0), std::int64_t(12345), source->lengthFrames() / 2,
-                                     source->lengthFrames() - 1000}) {
+    for (const std::int64_t frame : {std::int64_t(0), std::int64_t(12345),
+                                     source->lengthFrames() / 2, source->lengthFrames() - 1000}) {
         SCOPED_TRACE(frame);
         ASSERT_TRUE(source->seek(frame));
         std::vector<float> after(2 * 256);

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,13 +75,14 @@ TEST(FolderScan, ListsParentFoldersThenFilesAndSurvivesLoopsAndUnreadableFolders
 
 TEST(FolderScan, NameEndingsAndProposedListNames) {
     const std::pair<std::string, bool> endings[] = {
-        {"a.MP3", true},   {"a.mp2", true},      {"a.Mp1", true},   {"a.mod", true},
-        {"a.s3m", true},   {"a.mtm", true},      {"a.umx", true},   {"a.ogg", true},
-        {"a.wav", true},   {"a.cda", true},      {"a.mp", true},    {"a.xm", true},
-        {"a.it", true},    {"cover.bmp", true},  {"a.flac", true},  {"a.mp4", false},
-        {"[Live]", false}, {"notes.txt", false}, {"", false},     {"a.OPUS", true},
-        {"a.aiff", true},  {"a.AIF", true},      {"a.aifc", true},  {"a.mo3", true},
-        {"a.oga", true},   {"a.m4a", false},     {"a.jpg", false},
+        {"a.MP3", true},   {"a.mp2", true},      {"a.Mp1", true},  {"a.mod", true},
+        {"a.s3m", true},   {"a.mtm", true},      {"a.umx", true},  {"a.ogg", true},
+        {"a.wav", true},   {"a.cda", true},      {"a.mp", true},   {"a.xm", true},
+        {"a.it", true},    {"cover.bmp", true},  {"a.flac", true}, {"a.mp4", false},
+        {"[Live]", false}, {"notes.txt", false}, {"", false},      {"a.OPUS", true},
+        {"a.aiff", true},  {"a.AIF", true},      {"a.aifc", true}, {"a.mo3", true},
+        {"a.oga", true},   {"a.m4a", true},      {"a.jpg", false}, {"a.AAC", true},
+        {"a.wma", true},
     };
     for (const auto& [name, taken] : endings)
         EXPECT_EQ(hasAudioEnding(name), taken) << name;
@@ -230,13 +231,14 @@ TEST(LibraryAdder, EveryPlayedFormatIsAddedAndWhatIsLeftOutIsReportedByReason) {
     const fs::path listFolder = dir.path() / "list";
     const fs::path songs = dir.path() / "songs";
     fs::create_directories(songs);
-    const std::pair<const char*, FixtureFormat> formats[] = {
-        {"a.flac", FixtureFormat::Flac}, {"b.ogg", FixtureFormat::Ogg},
-        {"c.mp3", FixtureFormat::Mp3},   {"d.wav", FixtureFormat::Wav16}};
+    const std::pair<const char*, FixtureFormat> formats[] = {{"a.flac", FixtureFormat::Flac},
+                                                             {"b.ogg", FixtureFormat::Ogg},
+                                                             {"c.mp3", FixtureFormat::Mp3},
+                                                             {"d.wav", FixtureFormat::Wav16}};
     for (const auto& [name, format] : formats)
-        ASSERT_TRUE(corvala::testing::writeAudio(
-            (songs / name).string(), format, kRate, 2,
-            corvala::testing::sine(kRate, 2, kRate, 440, 0.5)));
+        ASSERT_TRUE(
+            corvala::testing::writeAudio((songs / name).string(), format, kRate, 2,
+                                         corvala::testing::sine(kRate, 2, kRate, 440, 0.5)));
     std::ofstream(songs / "broken.flac") << "not sound";
     std::ofstream(songs / "notes.txt") << "text";
     std::ofstream(songs / "cover.jpg") << "picture";

@@ -31,7 +31,8 @@ DevicePanel::DevicePanel(program::Program& context, QWidget* parent)
     setObjectName("Paneldevice");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    // Tight: this row shares the narrowest windows' width with the seven jingle pads.
+    row->setSpacing(4);
     for (ListPanel which : kLists) {
         auto* label = new ui::ClickLabel(this);
         label->setObjectName(kLabelNames[indexOf(which)]);
@@ -102,11 +103,12 @@ void DevicePanel::refresh() {
         labels_[i]->setToolTip(QString::fromStdString(hints[i]));
     }
     buffer_->setText(QString("buf %1").arg(context_.audioSetup.bufferFrames));
-    buffer_->setToolTip("Device buffer: " +
-                        QString::fromStdString(context::bufferText(context_.audioSetup.bufferFrames)));
-    const bool lit = context_.lateSeenMs >= 0 &&
-                     context_.clock.nowMs() - context_.lateSeenMs < kLateLitMs;
+    buffer_->setToolTip("Device buffer: " + QString::fromStdString(context::bufferText(
+                                                context_.audioSetup.bufferFrames)));
+    const bool lit =
+        context_.lateSeenMs >= 0 && context_.clock.nowMs() - context_.lateSeenMs < kLateLitMs;
     late_->setText(context_.lateBuffers ? QString("late %1").arg(context_.lateBuffers) : QString());
+    late_->setVisible(context_.lateBuffers > 0); // no room taken until a buffer was late
     late_->setStyleSheet(lit ? "QLabel { color: #ff5a4a; font-weight: bold; }"
                              : "QLabel { color: #6b7180; }");
     notice_->setText(QString::fromStdString(state.notice).replace("\r\n", " "));
