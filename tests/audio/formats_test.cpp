@@ -5,6 +5,7 @@
 
 #include "audio/Source.h"
 #include "support/Fixtures.h"
+#include "support/SourceReading.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +83,7 @@ double ffprobeSeconds(const std::string& path) {
 }
 
 std::vector<float> decodeAll(Source& source) {
-    std::vector<float> all, buffer(4096 * std::size_t(source.channels()));
-    for (int reads = 0; reads < 10000; ++reads) {
-        const std::int64_t got = source.read(buffer.data(), 4096);
-        if (got <= 0) break;
-        all.insert(all.end(), buffer.begin(), buffer.begin() + got * source.channels());
-    }
-    return all;
+    return fx::decodeAll(source, std::int64_t(10 * kSeconds * 48000));
 }
 
 double rms(const std::vector<float>& samples, std::size_t from, std::size_t count) {

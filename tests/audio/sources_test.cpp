@@ -1,5 +1,6 @@
 #include "audio/Source.h"
 #include "support/Fixtures.h"
+#include "support/SourceReading.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -28,25 +29,9 @@ constexpr std::int64_t kFrames = 2 * kRate + 123;
 constexpr double kFrequency = 440.0;
 constexpr double kAmplitude = 0.5;
 
-// Reads to the end in `chunk`-frame reads, as the engine does: a short read is the end. Stops
-// after far more frames than any fixture holds, so a decoder that never ends fails instead of
-// hanging.
+// Far more frames than any fixture holds.
 std::vector<float> decodeAll(Source& source, std::int64_t chunk = 4096) {
-    const auto channels = static_cast<std::size_t>(source.channels());
-    std::vector<float> all;
-    std::vector<float> buffer(static_cast<std::size_t>(chunk) * channels);
-    for (std::int64_t total = 0; total < 50 * kFrames;) {
-        const std::int64_t got = source.read(buffer.data(), chunk);
-        if (got <= 0) {
-            break;
-        }
-        all.insert(all.end(), buffer.begin(), buffer.begin() + got * std::int64_t(channels));
-        total += got;
-        if (got < chunk) {
-            break;
-        }
-    }
-    return all;
+    return fx::decodeAll(source, 50 * kFrames, chunk);
 }
 
 std::int64_t framesIn(const std::vector<float>& samples, const Source& source) {
@@ -292,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, DamagedMp3, ::testing::ValuesIn(kDamageCases),
 
 double rmsDb(const float* samples, std::size_t count) {
     double sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+    for (std::size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
     return 10 * std::log10(sum / double(count));
 }
 
