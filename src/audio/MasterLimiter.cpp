@@ -14,7 +14,20 @@ MasterLimiter::MasterLimiter(int sampleRate)
           static_cast<float>(std::pow(10.0, kReleaseDbPerSecond / 20.0 / std::max(sampleRate, 1)))),
       limit_(static_cast<std::size_t>(kMaxBlockFrames), 1.0f) {}
 
+namespace {
+// True when every sample is a finite number at or under the ceiling (a NaN fails the compare).
+// Kept branch-free so the compiler can take it a vector at a time: this is the common case.
+bool allUnderCeiling(const float* samples, int count) {
+    int over = 0;
+    for (int i = 0; i < count; ++i)
+        over |= !(std::abs(samples[i]) <= MasterLimiter::kCeiling);
+    return over == 0;
+}
+} // namespace
+
 void MasterLimiter::process(float* stereo, int frames) {
+    // Nothing to hold down and nothing to catch: the block passes untouched.
+    if (gain_ == 1.0f && allUnderCeiling(stereo, 2 * frames)) return;
     for (int done = 0; done < frames; done += kMaxBlockFrames)
         processPart(stereo + 2 * done, std::min(kMaxBlockFrames, frames - done));
 }
