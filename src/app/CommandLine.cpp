@@ -1,11 +1,15 @@
 #include "app/CommandLine.h"
 
+#include "app/Startup.h"
 #include "audio/AudioEngine.h"
+#include "context/LateBuffersFile.h"
 #include "devices/DeviceLists.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace corvala::app {
@@ -15,6 +19,9 @@ namespace {
 const QCommandLineOption
     kListDevicesOption("list-devices",
                        "Print the output and input devices with their numbers, then exit.");
+const QCommandLineOption kLateBuffersOption(
+    "late-buffers", "Print the late buffers (underruns) of the running or last session's output "
+                    "and monitor devices, one line each, then exit.");
 
 // After "--" every argument is a file, one spelt "--help" too.
 bool asksConsoleOnly(int argc, char* argv[]) {
@@ -22,7 +29,8 @@ bool asksConsoleOnly(int argc, char* argv[]) {
         const std::string_view argument = argv[i];
         if (argument == "--") return false;
         for (std::string_view option :
-             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--list-devices"})
+             {"-h", "--help", "--help-all", "-?", "-v", "--version", "--list-devices",
+              "--late-buffers"})
             if (argument == option) return true;
     }
     return false;
@@ -43,6 +51,18 @@ void listDevices() {
     engine.recordFree();
 }
 
+// What the running program last wrote; a clear word and a failure when no session ever ran.
+int printLateBuffers() {
+    std::ifstream in(defaultDataRoot() + "/" + context::kLateBuffersFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "No late-buffer counts yet: the program has not played in %s\n",
+                     defaultDataRoot().c_str());
+        return 1;
+    }
+    std::printf("%s", std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+    return 0;
+}
+
 } // namespace
 
 void addOptions(QCommandLineParser& parser) {
@@ -50,6 +70,7 @@ void addOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(kListDevicesOption);
+    parser.addOption(kLateBuffersOption);
     parser.addOption(kScreenshotOption);
     parser.addPositionalArgument("files", "Audio files for the cue list \"Command line\".",
                                  "[files...]");
@@ -70,9 +91,11 @@ std::optional<int> runConsoleOptions(int argc, char* argv[]) {
     QCommandLineParser parser;
     addOptions(parser);
     parser.process(app); // --help and --version print and exit here
+    int status = 0;
     if (parser.isSet(kListDevicesOption)) listDevices();
+    if (parser.isSet(kLateBuffersOption)) status = printLateBuffers();
     std::fflush(stdout);
-    return 0;
+    return status;
 }
 
 } // namespace corvala::app

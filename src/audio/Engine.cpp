@@ -113,8 +113,11 @@ std::optional<DeviceInfo> Engine::info(int number) const {
         auto outputs = hardwareOutputs();
         if (number < 2 || number - 2 >= static_cast<int>(outputs.size())) return std::nullopt;
         const PaDeviceInfo* device = Pa_GetDeviceInfo(outputs[number - 2]);
+        const PaHostApiInfo* host = Pa_GetHostApiInfo(device->hostApi);
         result.name = device->name;
-        result.driver = Pa_GetHostApiInfo(device->hostApi)->name;
+        // A JACK server's ports are named "system" like a card's; say where they lead.
+        if (host->type == paJACK) result.name += " (JACK)";
+        result.driver = host->name;
     }
     result.initialised = devices.count(number) > 0;
     return result;

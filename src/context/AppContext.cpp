@@ -1,6 +1,7 @@
 #include "context/AppContext.h"
 
 #include "audio/AudioEngine.h"
+#include "context/LateBuffersFile.h"
 #include "context/MessageFit.h"
 #include "text/TimeText.h"
 
@@ -24,6 +25,7 @@ AppContext::~AppContext() = default;
 // A late buffer is a gap on air: the device row lights and the session log keeps the count.
 void AppContext::noteLateBuffers() {
     const std::uint64_t late = engine.underruns(outputDevice);
+    publishLateBuffers();
     if (late <= lateBuffers) {
         lateBuffers = late; // a new device counts from 0
         return;
@@ -32,6 +34,24 @@ void AppContext::noteLateBuffers() {
     lateSeenMs = clock.nowMs();
     const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
     log.logLateBuffers(late, time.toStdString());
+}
+
+// Keeps the counts of the output and the monitor where scripts read them; the file is written
+// only when a count or a device changed.
+void AppContext::publishLateBuffers() {
+    if (dataRoot.empty()) return;
+    std::vector<std::pair<const char*, int>> devices = {{"output", outputDevice}};
+    if (monitorDevice != 0) devices.emplace_back("monitor", monitorDevice);
+    std::vector<PublishedLateBuffers> now;
+    for (const auto& [role, device] : devices)
+        now.push_back({device, engine.underruns(device)});
+    if (now == lateBuffersPublished) return;
+    std::vector<DeviceLateBuffers> rows;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const auto info = engine.deviceInfo(now[i].device);
+        rows.push_back({devices[i].first, info ? info->name : "?", now[i].count});
+    }
+    if (writeLateBuffers(dataPath(kLateBuffersFile), rows)) lateBuffersPublished = now;
 }
 
 void AppContext::warn(const std::string& text) {

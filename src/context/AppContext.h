@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvala::audio {
 class AudioEngine;
@@ -72,6 +73,13 @@ struct AppContext {
     // the device row lights for a while after one.
     std::uint64_t lateBuffers = 0;
     std::int64_t lateSeenMs = -1;
+    // What the late-buffers file last said: a device and its count, output first.
+    struct PublishedLateBuffers {
+        int device = 0;
+        std::uint64_t count = 0;
+        bool operator==(const PublishedLateBuffers&) const = default;
+    };
+    std::vector<PublishedLateBuffers> lateBuffersPublished;
 
     // The title strip's text until a deck says otherwise.
     std::string statusLine = "No song loaded...";
@@ -79,6 +87,7 @@ struct AppContext {
 
     std::string dataPath(const std::string& relative) const { return dataRoot + "/" + relative; }
     void noteLateBuffers();
+    void publishLateBuffers();
     // A message too long for its box shows its first lines and goes whole to the session log.
     void warn(const std::string& text);
     void inform(const std::string& text);

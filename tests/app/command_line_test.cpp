@@ -2,6 +2,8 @@
 // and ends the program.
 
 #include "app/CommandLine.h"
+#include "context/LateBuffersFile.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +23,11 @@ struct Answer {
     int exitCode = -1;
 };
 
-Answer runCorvala(const std::string& arguments) {
+Answer runCorvala(const std::string& arguments, const std::string& dataRoot = "") {
     // No display at all: an answer that opened a window would fail here.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none '" +
+    const std::string data = dataRoot.empty() ? "" : "CORVALA_DATA='" + dataRoot + "' ";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none " + data +
+                                "'" +
                                 std::string(CORVALA_PATH) + "' " + arguments + " 2>/dev/null";
     Answer run;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -53,6 +57,22 @@ TEST(CommandLine, AnswersAndExits) {
     }
     const Answer listed = runCorvala("--list-devices");
     EXPECT_NE(listed.output.find("Input devices:"), std::string::npos);
+}
+
+// A script watching a running mix reads the late buffers the program last counted; before any
+// session it gets a failure, not an empty success.
+TEST(CommandLine, LateBuffersPrintsTheRunningProgramsCounts) {
+    corvala::testing::TempDir dir;
+    const Answer none = runCorvala("--late-buffers", dir.path().string());
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.output, "");
+
+    ASSERT_TRUE(corvala::context::writeLateBuffers(
+        (dir.path() / corvala::context::kLateBuffersFile).string(),
+        {{"output", "system (JACK)", 3}, {"monitor", "USB Audio", 0}}));
+    const Answer counted = runCorvala("--late-buffers", dir.path().string());
+    EXPECT_EQ(counted.exitCode, 0);
+    EXPECT_EQ(counted.output, "output: system (JACK): 3\nmonitor: USB Audio: 0\n");
 }
 
 // After "--" every argument is a file, whatever it is spelt, and kept exactly: one that ends in
