@@ -5,6 +5,7 @@
 #include "cue/view/CueActions.h"
 #include "deck/DeckOperations.h"
 #include "deck/DeckTicker.h"
+#include "devices/Devices.h"
 #include "program/Program.h"
 
 #include <algorithm>
@@ -23,9 +24,7 @@ std::string defaultDataRoot() {
 
 bool startAudio(program::Program& context) {
     auto& engine = context.engine;
-    // A device takes its configuration when it opens: set first, then open.
-    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
-    engine.setConfig(audio::ConfigOption::DeviceBuffer, context.audioSetup.bufferFrames);
+    devices::configureDevices(engine, context.audioSetup);
     if (!engine.init(audio::kDefaultDevice, audio::AudioEngine::kSampleRate, audio::kDeviceLatency))
         return false;
     context.outputDevice = engine.currentDevice();

@@ -122,6 +122,9 @@ class AudioEngine {
     // Buffers the device's callback was late with (the card ran dry) since it was initialised;
     // 0 for a device that is not initialised. Made for the heartbeat to poll.
     std::uint64_t underruns(int device) const;
+    // The longest the device's callback took to make one buffer since it was initialised, in
+    // ms (0 on the manual clock, which has no callback): the mix's share of a late buffer.
+    double longestRenderMs(int device) const;
 
     // Renders `frames` frames on every initialised device (manual clock only). The output of
     // `device` (stereo interleaved) is appended to `output` when it is given.

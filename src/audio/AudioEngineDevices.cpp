@@ -2,6 +2,7 @@
 #include "audio/Engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvala::audio {
 
@@ -94,6 +95,12 @@ bool AudioEngine::setConfig(ConfigOption option, int value) {
             return engine_->fail(EngineError::Parameter);
         engine_->bufferFrames = value;
         break;
+    case ConfigOption::OutputRate:
+        if (std::find(std::begin(kOutputRates), std::end(kOutputRates), value) ==
+            std::end(kOutputRates))
+            return engine_->fail(EngineError::Parameter);
+        engine_->cardRate = value;
+        break;
     case ConfigOption::UpdatePeriod:
         engine_->updatePeriodMs = std::clamp(value, 5, 100);
         break;
@@ -128,6 +135,9 @@ int AudioEngine::config(ConfigOption option) const {
         return engine_->bufferFrames * 1000 / kSampleRate;
     case ConfigOption::DeviceBuffer:
         return engine_->bufferFrames;
+    case ConfigOption::OutputRate: // what the current card really runs at, once it is open
+        if (const Device* device = engine_->currentDevice()) return device->config().cardRate;
+        return engine_->cardRate;
     case ConfigOption::UpdatePeriod:
         return engine_->updatePeriodMs;
     case ConfigOption::FloatDsp:
@@ -200,6 +210,12 @@ std::uint64_t AudioEngine::underruns(int device) const {
     std::lock_guard lock(engine_->mutex);
     const Device* found = engine_->device(device);
     return found ? found->underruns() : 0;
+}
+
+double AudioEngine::longestRenderMs(int device) const {
+    std::lock_guard lock(engine_->mutex);
+    const Device* found = engine_->device(device);
+    return found ? double(found->longestRenderNs()) / 1e6 : 0.0;
 }
 
 float AudioEngine::cpu() const {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <pthread.h>
 #include <string>
 
@@ -53,8 +54,21 @@ int paCallback(const void*, void* output, unsigned long frames, const PaStreamCa
                PaStreamCallbackFlags flags, void* user) {
     auto* device = static_cast<Device*>(user);
     if (flags & paOutputUnderflow) device->noteUnderrun();
-    device->render(static_cast<float*>(output), static_cast<int>(frames));
+    device->renderForCard(static_cast<float*>(output), static_cast<int>(frames));
     return paContinue;
+}
+
+// The buffer the user chose: the callback renders that many frames at a time, and a control is
+// heard one buffer (plus the card's own latency) later.
+PaError openStream(PaStreamParameters& out, int rate, int bufferFrames, Device* device,
+                   void*& stream) {
+    out.suggestedLatency = double(bufferFrames) / rate;
+    PaStream* opened = nullptr;
+    const PaError result = Pa_OpenStream(&opened, nullptr, &out, rate,
+                                         static_cast<unsigned long>(bufferFrames), paNoFlag,
+                                         paCallback, device);
+    if (result == paNoError) stream = opened;
+    return result;
 }
 } // namespace
 
@@ -85,9 +99,11 @@ bool Device::open(EngineError& error) {
     }
     if (stream_)
         if (const PaStreamInfo* info = Pa_GetStreamInfo(static_cast<PaStream*>(stream_)))
-            latencyFrames = static_cast<int>(info->outputLatency * config_.sampleRate);
+            latencyFrames = static_cast<int>(info->outputLatency * config_.sampleRate) +
+                            (toCard_ ? toCard_->delayMixFrames() : 0);
     opened_ = true;
     lastWallNs_ = nowNs();
+    longestRenderNs_ = 0;
     return true;
 }
 
@@ -112,18 +128,26 @@ bool Device::openHardware(EngineError& error) {
         error = EngineError::Device;
         return false;
     }
-    // The buffer the user chose: the callback renders that many frames at a time, and a
-    // control is heard one buffer (plus the card's own latency) later.
-    out.suggestedLatency = double(config_.bufferFrames) / config_.sampleRate;
-    PaStream* stream = nullptr;
-    PaError result =
-        Pa_OpenStream(&stream, nullptr, &out, config_.sampleRate,
-                      static_cast<unsigned long>(config_.bufferFrames), paNoFlag, paCallback, this);
+    // The rate is a preference: a card (or a JACK server, which has a rate of its own) that will
+    // not run at it plays at its own rate when that is one of ours, else at the mix's.
+    const int own = static_cast<int>(info->defaultSampleRate);
+    const bool ownIsOurs = std::find(std::begin(kOutputRates), std::end(kOutputRates), own) !=
+                           std::end(kOutputRates);
+    PaError result = paInvalidSampleRate;
+    for (int rate : {config_.cardRate, ownIsOurs ? own : config_.sampleRate, config_.sampleRate}) {
+        result = openStream(out, rate, config_.bufferFrames, this, stream_);
+        if (result == paInvalidSampleRate) continue;
+        config_.cardRate = rate;
+        break;
+    }
     if (result != paNoError) {
         error = result == paDeviceUnavailable ? EngineError::Busy : EngineError::Driver;
         return false;
     }
-    stream_ = stream;
+    toCard_.reset();
+    if (config_.cardRate != config_.sampleRate)
+        toCard_ = std::make_unique<OutputConverter>(config_.sampleRate, config_.cardRate,
+                                                    kMaxBufferFrames);
     return true;
 }
 
@@ -238,7 +262,7 @@ void Device::paceLoop() {
         std::chrono::nanoseconds(1'000'000'000LL * config_.bufferFrames / config_.sampleRate);
     auto next = Clock::now();
     while (!quit_) {
-        render(out.data(), config_.bufferFrames);
+        renderForCard(out.data(), config_.bufferFrames);
         next += period;
         if (next < Clock::now()) noteUnderrun();
         if (next < Clock::now() - std::chrono::milliseconds(100))
@@ -314,6 +338,23 @@ void Device::render(float* out, int frames) {
         FrameFifo* tap = recordTap.load(std::memory_order_acquire);
         if (tap && !recordPaused.load(std::memory_order_relaxed)) tap->push(out, frames);
     }
+}
+
+void Device::renderForCard(float* out, int frames) {
+    const std::uint64_t start = nowNs();
+    makeForCard(out, frames);
+    const std::uint64_t took = nowNs() - start;
+    std::uint64_t longest = longestRenderNs_.load(std::memory_order_relaxed);
+    while (took > longest && !longestRenderNs_.compare_exchange_weak(longest, took)) {
+    }
+}
+
+void Device::makeForCard(float* out, int frames) {
+    if (!toCard_ || !toCard_->ready()) {
+        render(out, frames);
+        return;
+    }
+    toCard_->convert(out, frames, [this](float* mix, int mixFrames) { render(mix, mixFrames); });
 }
 
 // Mixes the microphone into the output; an input running ahead or behind the output clock

@@ -12,6 +12,7 @@
 #include "audio/Channel.h"
 #include "audio/FrameFifo.h"
 #include "audio/MasterLimiter.h"
+#include "audio/OutputConverter.h"
 #include "audio/PassCounter.h"
 #include "audio/RampedValue.h"
 #include "audio/RetiredList.h"
@@ -35,7 +36,8 @@ struct DeviceConfig {
     int number = 0;
     DeviceKind kind = DeviceKind::Manual;
     int hardwareIndex = -1; // PortAudio device index for hardware devices
-    int sampleRate = 44100;
+    int sampleRate = 44100;  // the mix's rate: every channel, effect and the recorder run at it
+    int cardRate = 44100;    // the sound card's; the mix is converted to it when they differ
     int bufferFrames = 1024; // frames per device buffer: what the callback renders at a time
 };
 
@@ -100,12 +102,18 @@ class Device {
     // Device buffers the callback was late with (the sound card ran dry), since the device opened.
     std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
     void noteUnderrun() { underruns_.fetch_add(1, std::memory_order_relaxed); }
+    // The longest the callback took to fill one buffer since the device opened, in ns: against
+    // the buffer's own length, how close the mix came to making the card run dry.
+    std::uint64_t longestRenderNs() const { return longestRenderNs_.load(); }
 
     // --- manual clock ---
     void renderManual(float* out, int frames);
 
     // --- device callback ---
+    // Renders `frames` frames of the mix at the mix's rate.
     void render(float* out, int frames);
+    // Fills a card buffer of `frames` frames at the card's rate, timing itself.
+    void renderForCard(float* out, int frames);
 
   private:
     bool readPass();
@@ -113,10 +121,13 @@ class Device {
     void paceLoop();
     void takeOverRunning();
     void mixInput(float* out, int frames);
+    void makeForCard(float* out, int frames);
     bool openHardware(EngineError& error);
 
     DeviceConfig config_;
     MasterLimiter limiter_; // the last stage before the speakers and the recorder
+    // Between the mix and a card at another rate; made when the stream opens, null otherwise.
+    std::unique_ptr<OutputConverter> toCard_;
     std::array<std::atomic<Channel*>, kMaxStreams> slots_{};
     PassCounter renders_; // the device callback's passes over the slots
     PassCounter reads_;   // the reader thread's passes over the slots
@@ -133,6 +144,7 @@ class Device {
     std::uint64_t lastBusyNs_ = 0;
     std::uint64_t lastWallNs_ = 0;
     std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<std::uint64_t> longestRenderNs_{0};
 };
 
 } // namespace corvala::audio

@@ -143,6 +143,8 @@ DeviceConfig Engine::configFor(int number) const {
         config.kind = DeviceKind::Hardware;
         config.hardwareIndex = outputs[config.number - 2];
     }
+    // Only a sound card runs at a rate of its own; the silent and manual devices keep the mix's.
+    if (config.kind == DeviceKind::Hardware) config.cardRate = cardRate;
     return config;
 }
 

@@ -34,6 +34,7 @@ class Engine {
     std::map<int, std::unique_ptr<Device>> devices;
     int current = -1; // current device number, -1 = none
     int bufferFrames = 1024; // the device buffer of devices opened from now on
+    int cardRate = AudioEngine::kSampleRate; // the sound card rate of devices opened from now on
     int updatePeriodMs = 20;
     ResampleQuality resampleQuality = ResampleQuality::BandLimited;
     bool portAudioReady = false;

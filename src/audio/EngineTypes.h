@@ -47,8 +47,12 @@ enum class ConfigOption {
     UpdatePeriod = 1,
     FloatDsp = 9,
     ResampleQuality = 43,
-    DeviceBuffer = 0x10000
+    DeviceBuffer = 0x10000, // frames, kMinBufferFrames..kMaxBufferFrames
+    OutputRate = 0x10001    // the sound card's rate in Hz: one of kOutputRates
 };
+
+// The rates a sound card may run at; the mix itself is always made at 44100 Hz and converted.
+inline constexpr int kOutputRates[] = {44100, 48000, 96000};
 
 // Data requests for getData: a byte count, optionally or'ed with one of these.
 inline constexpr std::uint32_t kDataFft2048 = 0x80000003;

@@ -1,7 +1,8 @@
 #pragma once
 // The sound setup the user chose: the device buffer in frames, which sets how long a control
-// waits before it is heard. Kept in a file of its own next to the settings, read before the
-// first device opens and written as soon as it changes.
+// waits before it is heard, and the rate the sound card runs at. Kept in a file of its own next
+// to the settings ("512;48000;"), read before the first device opens and written as soon as it
+// changes.
 
 #include <string>
 
@@ -12,8 +13,8 @@ inline constexpr const char* kAudioSetupFile = "list/audio.ini";
 
 struct AudioSetup {
     static constexpr int kBufferChoices[] = {128, 256, 512, 1024, 2048, 4096};
-    static constexpr int kOutputRate = 44100; // the engine's, for every device
     int bufferFrames = 512; // about 12 ms: quick knobs, and safe on a busy desktop
+    int outputRate = 44100; // one of audio::kOutputRates; the mix's own needs no conversion
 
     bool operator==(const AudioSetup&) const = default;
 };
@@ -22,7 +23,10 @@ struct AudioSetup {
 AudioSetup readAudioSetup(const std::string& path);
 // Replaces the file atomically; false on failure.
 bool writeAudioSetup(const std::string& path, const AudioSetup& setup);
-// The text a setup shows for a choice: "512 frames (11.6 ms)", the latency the buffer adds.
-std::string bufferText(int frames);
+// The text a setup shows for a choice: "512 frames (11.6 ms)", the latency the buffer adds at
+// the card's rate.
+std::string bufferText(int frames, int rate);
+// "48 kHz", "44.1 kHz".
+std::string rateText(int rate);
 
 } // namespace corvala::context

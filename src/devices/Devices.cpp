@@ -35,9 +35,7 @@ constexpr int kOneCardRows = 3; // "No sound", one card, "Default"
 // makes it current.
 bool openDevice(mixer::MixerContext& context, int number) {
     auto& engine = context.engine;
-    // A device takes its configuration when it opens: set first, then open.
-    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
-    engine.setConfig(audio::ConfigOption::DeviceBuffer, context.audioSetup.bufferFrames);
+    configureDevices(engine, context.audioSetup);
     if (!engine.init(number, audio::AudioEngine::kSampleRate, audio::kDeviceLatency) &&
         engine.lastError() != audio::EngineError::Already)
         return false;
@@ -217,10 +215,19 @@ void selectInput(mixer::MixerContext& context, DeviceState& state, int row) {
     context.refresh();
 }
 
-void chooseBuffer(mixer::MixerContext& context, int frames) {
+// A device takes its configuration when it opens: set first, then open.
+void configureDevices(audio::AudioEngine& engine, const context::AudioSetup& setup) {
+    engine.setConfig(audio::ConfigOption::FloatDsp, 1);
+    engine.setConfig(audio::ConfigOption::DeviceBuffer, setup.bufferFrames);
+    engine.setConfig(audio::ConfigOption::OutputRate, setup.outputRate);
+}
+
+void chooseAudioSetup(mixer::MixerContext& context, const context::AudioSetup& setup) {
     auto& engine = context.engine;
-    if (!engine.setConfig(audio::ConfigOption::DeviceBuffer, frames)) return;
-    context.audioSetup.bufferFrames = frames;
+    if (!engine.setConfig(audio::ConfigOption::DeviceBuffer, setup.bufferFrames) ||
+        !engine.setConfig(audio::ConfigOption::OutputRate, setup.outputRate))
+        return;
+    context.audioSetup = setup;
     context::writeAudioSetup(context.dataPath(context::kAudioSetupFile), context.audioSetup);
     std::vector<int> open{context.outputDevice};
     if (context.mixer.monitorDeviceReady && context.monitorDevice != context.outputDevice)

@@ -5,7 +5,12 @@
 
 #include "devices/DeviceState.h"
 
+namespace corvala::audio {
+class AudioEngine;
+}
+
 namespace corvala::context {
+struct AudioSetup;
 struct Settings;
 }
 
@@ -31,9 +36,11 @@ void applyMonitor(mixer::MixerContext& context, DeviceState& state);
 // The input list's handler: the microphone uses that input from now on.
 void selectInput(mixer::MixerContext& context, DeviceState& state, int row);
 
-// The set-up's device buffer: kept at once, and the output (and a monitor card of its own) open
-// again with it; the music goes on from where it was.
-void chooseBuffer(mixer::MixerContext& context, int frames);
+// The engine takes the set-up (buffer, card rate) for the devices it opens from now on.
+void configureDevices(audio::AudioEngine& engine, const context::AudioSetup& setup);
+// A new set-up (device buffer, card rate): kept at once, and the output (and a monitor card of
+// its own) open again with it; the music goes on from where it was.
+void chooseAudioSetup(mixer::MixerContext& context, const context::AudioSetup& setup);
 
 // The rows the settings file keeps.
 void collectDeviceSettings(const DeviceState& state, context::Settings& settings);

@@ -2,6 +2,8 @@
 
 #include "devices/DeviceLists.h"
 #include "devices/Devices.h"
+#include "audio/EngineTypes.h"
+#include "context/AudioSetup.h"
 #include "devices/view/DeviceListPanel.h"
 #include "program/Program.h"
 #include "ui/ClickLabel.h"
@@ -46,7 +48,7 @@ DevicePanel::DevicePanel(program::Program& context, QWidget* parent)
     buffer_->setObjectName("ldevbuffer");
     buffer_->setStyleSheet(kLabelStyle);
     buffer_->setCursor(Qt::PointingHandCursor);
-    buffer_->onClick = [this] { chooseBuffer(); };
+    buffer_->onClick = [this] { chooseSetup(); };
     row->addWidget(buffer_, 0, Qt::AlignVCenter);
     late_ = new QLabel(this);
     late_->setObjectName("ldevlate");
@@ -81,16 +83,25 @@ void DevicePanel::open(ListPanel which) {
     panel->raise();
 }
 
-// The choices with the latency each adds; the one in use is checked.
-void DevicePanel::chooseBuffer() {
+// The buffers with the latency each adds at the card's rate, then the card's rates; the ones in
+// use are checked.
+void DevicePanel::chooseSetup() {
     QMenu menu(this);
-    for (int frames : context::AudioSetup::kBufferChoices) {
-        QAction* action = menu.addAction(QString::fromStdString(context::bufferText(frames)));
+    const context::AudioSetup now = context_.audioSetup;
+    auto offer = [&](const std::string& text, bool inUse, context::AudioSetup choice) {
+        QAction* action = menu.addAction(QString::fromStdString(text));
         action->setCheckable(true);
-        action->setChecked(frames == context_.audioSetup.bufferFrames);
+        action->setChecked(inUse);
         connect(action, &QAction::triggered, this,
-                [this, frames] { devices::chooseBuffer(context_, frames); });
-    }
+                [this, choice] { devices::chooseAudioSetup(context_, choice); });
+    };
+    for (int frames : context::AudioSetup::kBufferChoices)
+        offer(context::bufferText(frames, now.outputRate), frames == now.bufferFrames,
+              {.bufferFrames = frames, .outputRate = now.outputRate});
+    menu.addSeparator();
+    for (int rate : audio::kOutputRates)
+        offer(context::rateText(rate), rate == now.outputRate,
+              {.bufferFrames = now.bufferFrames, .outputRate = rate});
     menu.exec(buffer_->mapToGlobal(QPoint(0, buffer_->height())));
 }
 
@@ -103,8 +114,11 @@ void DevicePanel::refresh() {
         labels_[i]->setToolTip(QString::fromStdString(hints[i]));
     }
     buffer_->setText(QString("buf %1").arg(context_.audioSetup.bufferFrames));
-    buffer_->setToolTip("Device buffer: " + QString::fromStdString(context::bufferText(
-                                                context_.audioSetup.bufferFrames)));
+    const context::AudioSetup& setup = context_.audioSetup;
+    buffer_->setToolTip(QString::fromStdString("Device buffer: " +
+                                               context::bufferText(setup.bufferFrames,
+                                                                   setup.outputRate) +
+                                               " at " + context::rateText(setup.outputRate)));
     const bool lit =
         context_.lateSeenMs >= 0 && context_.clock.nowMs() - context_.lateSeenMs < kLateLitMs;
     late_->setText(context_.lateBuffers ? QString("late %1").arg(context_.lateBuffers) : QString());

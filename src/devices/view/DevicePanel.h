@@ -34,7 +34,7 @@ class DevicePanel : public QWidget {
 
   private:
     void open(devices::ListPanel which);
-    void chooseBuffer();
+    void chooseSetup();
 
     program::Program& context_;
     std::array<ui::ClickLabel*, 3> labels_{};
