@@ -90,11 +90,18 @@ void tickDeck(DeckContext& context, DeckState& deck) {
     deck.positionFraction = static_cast<float>(position * 1000.0 / deck.lengthMs);
     if (context.hooks.loop && context.hooks.loop(deck, position)) return;
     call(context.hooks.automixTrigger, deck);
-    const double shown = shownSeconds(deck, position);
+    showPosition(deck, position);
+    call(context.hooks.positionTicked, deck);
+}
+
+void showPosition(DeckState& deck, double seconds) {
+    deck.timeSec = static_cast<float>(seconds);
+    if (deck.lengthMs > 0)
+        deck.positionFraction = static_cast<float>(seconds * 1000.0 / deck.lengthMs);
+    const double shown = shownSeconds(deck, seconds);
     setTimeTexts(deck, shown);
     deck.cueEdits = {deck.timeMinText, deck.timeSecText, deck.timeMsText};
     refreshDigits(deck, 0, shown);
-    call(context.hooks.positionTicked, deck);
 }
 
 void showEndPosition(DeckContext& context, DeckState& deck) {

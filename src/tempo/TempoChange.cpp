@@ -250,6 +250,11 @@ void refreshAfterSwap(deck::DeckContext& context, TempoState& tempo, deck::DeckS
     // of a swap.
     deck.digitShown = {};
     deck::refreshDigits(deck, 1, deck.lengthMs / 1000.0);
+    // A paused deck has no tick to show where it stands on the new length.
+    if (deck.transport != deck::Transport::Stopped) {
+        deck::showPosition(deck, deck.streams.heardSeconds());
+        deck::call(context.hooks.positionSet, deck);
+    }
     if (tempo.fileSwapped) tempo.fileSwapped(deck, path);
     context.refresh();
 }
