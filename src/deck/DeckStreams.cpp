@@ -59,6 +59,7 @@ void DeckStreams::setAttribute(audio::Attribute attribute, float value) {
 }
 
 void DeckStreams::setLoop(std::optional<LoopSeconds> loop) {
+    loop_ = loop;
     loopOne(channel_, loop);
     loopOne(monitor_, monitoring_ ? loop : std::nullopt);
 }
@@ -109,6 +110,8 @@ void DeckStreams::applyReverseFrequency() {
 void DeckStreams::openChannel(const std::string& path, bool mono, std::uint32_t extraFlags) {
     channel_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono) | extraFlags);
     timeline_ = {};
+    channelPath_ = path;
+    channelMono_ = mono;
 }
 
 bool DeckStreams::replaceChannel(const std::string& path, const Timeline& timeline, bool mono,
@@ -116,11 +119,15 @@ bool DeckStreams::replaceChannel(const std::string& path, const Timeline& timeli
                                  int monitorDevice, int outputDevice) {
     const audio::Handle oldChannel = channel_, oldMonitor = monitor_;
     const Timeline oldTimeline = timeline_;
+    const std::string oldPath = channelPath_;
+    const bool oldMono = channelMono_;
     engine_.setDevice(outputDevice);
     openChannel(path, mono, extraFlags);
     if (!channel_) {
         channel_ = oldChannel;
         timeline_ = oldTimeline;
+        channelPath_ = oldPath;
+        channelMono_ = oldMono;
         return false;
     }
     setTimeline(timeline);
@@ -154,6 +161,18 @@ void DeckStreams::openMonitor(const std::string& path, bool mono, int monitorDev
     monitor_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono));
     if (monitor_) engine_.setChannelDevice(monitor_, monitorDevice);
     engine_.setDevice(outputDevice);
+}
+
+bool DeckStreams::openMonitorTwin(int monitorDevice, int outputDevice) {
+    if (!channel_ || monitor_) return monitor_ != 0;
+    openMonitor(channelPath_, channelMono_, monitorDevice, outputDevice);
+    if (!monitor_) return false;
+    if (const auto hz = engine_.attribute(channel_, audio::Attribute::Frequency))
+        engine_.setAttribute(monitor_, audio::Attribute::Frequency, *hz);
+    engine_.setPosition(monitor_, engine_.position(channel_));
+    loopOne(monitor_, monitoring_ ? loop_ : std::nullopt);
+    if (engine_.isActive(channel_) == audio::Activity::Playing) engine_.play(monitor_);
+    return true;
 }
 
 void DeckStreams::openReverse(const std::string& copyPath, bool mono, int monitorDevice,

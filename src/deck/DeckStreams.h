@@ -97,6 +97,11 @@ class DeckStreams {
     void openChannel(const std::string& path, bool mono, std::uint32_t extraFlags);
     // The monitor twin on `monitorDevice`; the engine's current device goes back to `outputDevice`.
     void openMonitor(const std::string& path, bool mono, int monitorDevice, int outputDevice);
+    // The main channel's twin on `monitorDevice` for a deck that already plays or stands
+    // ready: the channel's own file (a stretched one after a tempo change) at the frame being
+    // heard, with its speed and loop, playing when it plays. False without a main channel or
+    // when the file cannot be opened.
+    bool openMonitorTwin(int monitorDevice, int outputDevice);
     // Decode-only, to measure the file.
     void openProbe(const std::string& path, bool mono);
     // The main channel (and its monitor twin while monitoring) swapped for `path`, which lies on
@@ -139,6 +144,9 @@ class DeckStreams {
     audio::Handle wrapsOf_ = 0; // the channel whose wraps wrapsSeen_ counts
     std::uint64_t wrapsSeen_ = 0;
     Timeline timeline_;
+    std::string channelPath_; // the file the main channel plays
+    bool channelMono_ = false;
+    std::optional<LoopSeconds> loop_; // the loop last given, for a twin opened later
     float reverseHz_ = 0; // the main channel's speed the reversed copy follows; 0: its own
 };
 
