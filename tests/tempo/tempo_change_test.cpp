@@ -211,8 +211,8 @@ TEST_F(TempoChange, TheDeckShowsTheTracksTimeWhileTheExcerptPlaysAndAfterAPaused
     EXPECT_NEAR(deck(1).timeSec, stretched(music, again), 0.05);
     EXPECT_NEAR(deck(1).positionFraction, music / kSongSeconds, 0.001);
     const auto& elapsed = deck(1).digitShown[0];
-    EXPECT_EQ(elapsed[1], 1); // one minute and some: the leading zero alone stays blank
-    EXPECT_TRUE(std::none_of(elapsed.begin() + 1, elapsed.end(), [](int d) { return d == 0; }));
+    EXPECT_EQ(elapsed[2], 1); // one minute and some: the leading zeros alone stay blank
+    EXPECT_TRUE(std::none_of(elapsed.begin() + 2, elapsed.end(), [](int d) { return d == 0; }));
     EXPECT_EQ(deck(1).cueEdits[0], "01");
 }
 
