@@ -9,6 +9,7 @@
 #include "program/WaveControls.h"
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
+#include "tempo/Pitch.h"
 #include "ui/ClickLabel.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,50 @@ TEST_F(WindowUse, LongTextsNeverWidenTheWindow) {
     auto* notice = window.findChild<QLabel*>("ldevnotice");
     ASSERT_TRUE(notice);
     EXPECT_LE(notice->width(), window.width());
+}
+
+// Moving the pitch changes the texts under the slider and in the deck: none of them may lay the
+// window out again, or the waveform strips and the decks jump sideways on every step.
+TEST_F(WindowUse, PitchTextsNeverMoveTheLayout) {
+    twoSongs();
+    ASSERT_TRUE(window.startUp());
+    clock.advance(3000);
+    window.showNormal();
+    deck::DeckState& deck = context.deck(1);
+    tempo::DeckPitch& pitch = context.tempoState.pitchOf(deck);
+    const char* const buttons[] = {"llist", "lwave", "lvinil"};
+    for (const char* button : buttons) {
+        window.findChild<QToolButton*>(button)->click();
+        clock.advance(4000);
+        for (const QSize size : {QSize(1280, 720), QSize(1440, 900)}) {
+            SCOPED_TRACE(std::string(button) + " at " + std::to_string(size.width()));
+            window.resize(size);
+            tempo::resetPitch(context, pitch, deck);
+            context.refresh();
+            clock.advance(3000);
+            QApplication::processEvents();
+            std::vector<QWidget*> watched;
+            for (QWidget* widget : window.findChildren<QWidget*>())
+                if (widget->isVisible() && !widget->objectName().isEmpty())
+                    watched.push_back(widget);
+            auto geometries = [&] {
+                std::vector<QRect> rects;
+                for (QWidget* widget : watched)
+                    rects.emplace_back(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+                return rects;
+            };
+            const std::vector<QRect> before = geometries();
+            for (const int position : {0, 20, tempo::kPitchCentre, 90, tempo::kPitchTravel}) {
+                tempo::movePitch(context, pitch, deck, position);
+                context.refresh();
+                QApplication::processEvents();
+                const std::vector<QRect> now = geometries();
+                for (std::size_t i = 0; i < watched.size(); ++i)
+                    EXPECT_EQ(now[i], before[i])
+                        << watched[i]->objectName().toStdString() << " at pitch " << position;
+            }
+        }
+    }
 }
 
 bool clickable(QWidget* widget) {
