@@ -333,16 +333,23 @@ TEST_F(WindowUse, EveryViewFitsCommonScreensWithoutSidewaysScrolling) {
             window.resize(size);
             clock.advance(3000);
             QApplication::processEvents();
-            // The console view's cue list between two 15-band equalisers needs about 1180
-            // pixels: in a 1024-pixel window that view still scrolls sideways.
-            const bool consoleLists = view == 3 && size.width() < 1200;
-            if (!consoleLists) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
             const int shown = scroll->viewport()->width();
             for (const char* name : row) {
                 auto* panel = window.findChild<QWidget*>(name);
                 ASSERT_TRUE(panel && panel->isVisible()) << name;
                 const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
-                if (!consoleLists) EXPECT_LE(rect.right(), shown) << name << " cut";
+                EXPECT_LE(rect.right(), shown) << name << " cut";
+                EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";
+            }
+            // The console view's equalisers are all in sight, one under the other if need be.
+            for (const char* name : {"Paneleqconsole1", "Paneleqconsole2"}) {
+                auto* panel = window.findChild<QWidget*>(name);
+                ASSERT_TRUE(panel) << name;
+                if (view != 3) continue;
+                ASSERT_TRUE(panel->isVisible()) << name;
+                const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
+                EXPECT_LE(rect.right(), shown) << name << " cut";
                 EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";
             }
             auto* mixer = window.findChild<QWidget*>("Panelmixer");
