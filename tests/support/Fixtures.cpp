@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace corvala::testing {
@@ -246,7 +247,11 @@ std::string writeLongSilence(const TempDir& dir, const std::string& name, int se
                              int sampleRate) {
     const std::uint32_t dataBytes = std::uint32_t(seconds) * std::uint32_t(sampleRate) * 2;
     std::vector<unsigned char> header;
-    auto text = [&](const char* four) { header.insert(header.end(), four, four + 4); };
+    header.reserve(44);
+    auto text = [&](std::string_view four) {
+        for (const char c : four)
+            header.push_back(static_cast<unsigned char>(c));
+    };
     auto number = [&](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i)
             header.push_back(static_cast<unsigned char>(value >> (8 * i)));
