@@ -218,10 +218,16 @@ QWidget* MainWindow::makeListArea() {
         panel->hide();
         consoleEqualisers_[i] = panel;
     }
-    row->addWidget(consoleEqualisers_[0], 0, Qt::AlignTop);
+    leftEqualisers_ = new QVBoxLayout;
+    leftEqualisers_->setContentsMargins(0, 0, 0, 0);
+    leftEqualisers_->setSpacing(10);
+    leftEqualisers_->addWidget(consoleEqualisers_[0], 0, Qt::AlignTop);
+    leftEqualisers_->addStretch(1);
+    row->addLayout(leftEqualisers_);
     row->addWidget(listView_, 1);
     row->addWidget(platters_, 1);
     row->addWidget(consoleEqualisers_[1], 0, Qt::AlignTop);
+    listRow_ = row;
     return listArea_;
 }
 

@@ -150,6 +150,7 @@ class MainWindow : public QWidget {
     void fitToWidth();
     void applyCompactLevel(int level);
     void swapMixerAndMonitor();
+    void stackConsoleEqualisers(bool stacked);
     void secondStage();
     void fadeTick();
     void fadeInDone();
@@ -184,6 +185,9 @@ class MainWindow : public QWidget {
     vinyl::view::PlatterPanel* platters_ = nullptr; // in place of the lists in the vinyl view
     std::array<fx::view::EqualiserPanel*, 2> consoleEqualisers_{}; // beside the cue list
     QWidget* listArea_ = nullptr;
+    QHBoxLayout* listRow_ = nullptr;
+    QVBoxLayout* leftEqualisers_ = nullptr; // the first equaliser, the second under it if narrow
+    bool equalisersStacked_ = false;
     FrameState frame_;
     QSize laidOutSize_; // the size the last resize relayout was for
     QVBoxLayout* body_ = nullptr;

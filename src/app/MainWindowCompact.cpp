@@ -3,10 +3,12 @@
 //   level 0: as laid out for a wide window;
 //   level 1: tighter gaps between the panels;
 //   level 2: smaller transport buttons and time displays in both decks;
-//   level 3: the monitor panel takes turns with the mixer in the mixer's place, by a switch.
+//   level 3: the monitor panel takes turns with the mixer in the mixer's place, by a switch;
+//   level 4: the console view's second equaliser goes under the first, left of the cue list.
 
 #include "app/MainWindow.h"
 #include "deck/view/DeckPanel.h"
+#include "fx/view/EqualiserPanel.h"
 #include "mixer/view/MixerPanel.h"
 #include "mixer/view/MonitorPanel.h"
 #include "ui/ClickLabel.h"
@@ -18,7 +20,7 @@
 namespace corvala::app {
 
 namespace {
-constexpr int kLevels = 4;
+constexpr int kLevels = 5;
 constexpr int kWideGap = 10, kNarrowGap = 4;
 constexpr int kScrollBar = 10; // room for a vertical scroll bar, which a low window needs
 
@@ -44,6 +46,20 @@ QWidget* MainWindow::makeMixerOrMonitor() {
     swap->hide();
     mixerOrMonitor_ = swap;
     return swap;
+}
+
+// Deck 2's console equaliser beside the cue list's right side, or under deck 1's.
+void MainWindow::stackConsoleEqualisers(bool stacked) {
+    if (stacked == equalisersStacked_ || !listRow_ || !leftEqualisers_) return;
+    equalisersStacked_ = stacked;
+    auto* second = consoleEqualisers_[1];
+    if (stacked) {
+        listRow_->removeWidget(second);
+        leftEqualisers_->insertWidget(1, second, 0, Qt::AlignTop);
+    } else {
+        leftEqualisers_->removeWidget(second);
+        listRow_->addWidget(second, 0, Qt::AlignTop);
+    }
 }
 
 void MainWindow::swapMixerAndMonitor() {
@@ -72,6 +88,7 @@ void MainWindow::applyCompactLevel(int level) {
     body_->setContentsMargins(gap, gap, gap, gap);
     for (deck::DeckPanel* deck : decks_)
         deck->setCompact(level >= 2);
+    stackConsoleEqualisers(level >= 4);
     const bool takingTurns = level >= 3;
     mixer_->setVisible(!takingTurns || !monitorInFront_);
     monitor_->setVisible(!takingTurns || monitorInFront_);

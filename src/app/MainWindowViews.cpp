@@ -11,6 +11,7 @@
 #include "library/view/LibraryPanel.h"
 #include "program/Program.h"
 #include "ui/TitleStrip.h"
+#include "vinyl/Platter.h"
 #include "vinyl/view/PlatterPanel.h"
 
 #include <QVBoxLayout>
@@ -131,7 +132,11 @@ void MainWindow::arrangeView() {
     listView_->cuePanel().setVisible(areas.cue);
     listView_->setVisible(areas.library || areas.cue);
     platters_->setVisible(areas.platters);
+    const bool plattersOpening = areas.platters && !context_->vinyl.platterShown;
     context_->vinyl.platterShown = areas.platters;
+    if (plattersOpening)
+        for (deck::DeckState& deck : context_->decks)
+            vinyl::platterViewShown(context_->turntableOf(deck));
     for (auto* panel : consoleEqualisers_)
         panel->setVisible(areas.equalisers);
     // Maximised waveforms take the free height with the lists; the band follows on refresh.

@@ -39,8 +39,7 @@ void checkAutomixTriggers(AutomixContext& context, deck::DeckState& deck) {
 bool mixOutReached(AutomixContext& context, const deck::DeckState& deck) {
     const audio::Handle channel = deck.streams.channel();
     if (!automixes(context) || !channel || deck.reversePlaying) return false;
-    auto& engine = context.engine;
-    return pointReached(deck, engine.bytesToSeconds(channel, engine.position(channel)) * 1000.0);
+    return pointReached(deck, deck.streams.heardSeconds() * 1000.0);
 }
 
 void fireMix(AutomixContext& context, deck::DeckState& deck) {

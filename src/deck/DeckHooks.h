@@ -29,6 +29,9 @@ struct DeckHooks {
     std::function<void(DeckState&)> trackLoaded;
     // A new channel is about to play or resume: effects, gain and pan on it.
     std::function<void(DeckState&)> channelReady;
+    // A twin opened on the monitor device for a deck already playing: the effects that follow
+    // the deck onto the monitor go on it.
+    std::function<void(DeckState&)> monitorOpened;
     // The pitch and tempo back to neutral as a channel starts or stops.
     std::function<void(DeckState&)> pitchReset;
     // The deck paused or stopped: sweeps that run on its channel end.

@@ -87,8 +87,9 @@ struct DeckState {
     float timeSec = 0, timeSecInHour = 0;
     std::int32_t timeMin = 0, timeSecPart = 0, timeMsPart = 0;
     std::string timeMinText, timeSecText, timeMsText;
-    // Digits of the current-time (0) and total-time (1) displays: 0 blank, 1-9, 10 zero.
-    std::array<std::array<int, 7>, 2> digitShown{};
+    // Digits of the current-time (0) and total-time (1) displays: 0 blank, 1-9, 10 zero;
+    // three for the minutes.
+    std::array<std::array<int, 8>, 2> digitShown{};
     // The cue time edits (minutes, seconds, milliseconds) and the mix-out edits and label.
     std::array<std::string, 3> cueEdits{"00", "00", "000"};
     std::array<std::string, 3> mixEdits{"00", "00", "000"};

@@ -36,7 +36,18 @@ bool DeckStreams::sounding() const {
     return playing(channel_) || playing(reverse_);
 }
 
-void DeckStreams::seek(double seconds) {
+void DeckStreams::setTimeline(const Timeline& timeline) {
+    timeline_ = timeline;
+    applyReverseFrequency();
+}
+
+double DeckStreams::heardSeconds() const {
+    if (!channel_) return 0;
+    return timeline_.deckSeconds(engine_.bytesToSeconds(channel_, engine_.position(channel_)));
+}
+
+void DeckStreams::seek(double deckSeconds) {
+    const double seconds = timeline_.channelSeconds(deckSeconds);
     if (channel_) engine_.setPosition(channel_, engine_.secondsToBytes(channel_, seconds));
     if (monitor_ && monitoring_)
         engine_.setPosition(monitor_, engine_.secondsToBytes(monitor_, seconds));
@@ -48,6 +59,7 @@ void DeckStreams::setAttribute(audio::Attribute attribute, float value) {
 }
 
 void DeckStreams::setLoop(std::optional<LoopSeconds> loop) {
+    loop_ = loop;
     loopOne(channel_, loop);
     loopOne(monitor_, monitoring_ ? loop : std::nullopt);
 }
@@ -56,8 +68,9 @@ void DeckStreams::loopOne(audio::Handle handle, std::optional<LoopSeconds> loop)
     if (!handle) return;
     std::optional<audio::LoopRegion> region;
     if (loop)
-        region = audio::LoopRegion{engine_.secondsToBytes(handle, loop->beginSec),
-                                   engine_.secondsToBytes(handle, loop->endSec)};
+        region = audio::LoopRegion{
+            engine_.secondsToBytes(handle, timeline_.channelSeconds(loop->beginSec)),
+            engine_.secondsToBytes(handle, timeline_.channelSeconds(loop->endSec))};
     // A region the engine refuses must not leave an older one looping.
     if (!engine_.setLoop(handle, region)) engine_.setLoop(handle, std::nullopt);
 }
@@ -75,19 +88,49 @@ void DeckStreams::setVolume(float volume) {
     engine_.setAttribute(channel_, audio::Attribute::Volume, volume);
 }
 
-void DeckStreams::openChannel(const std::string& path, bool mono, std::uint32_t extraFlags) {
-    channel_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono) | extraFlags);
+void DeckStreams::setReverseFrequency(float hz) {
+    reverseHz_ = hz;
+    applyReverseFrequency();
 }
 
-bool DeckStreams::replaceChannel(const std::string& path, bool mono, std::uint32_t extraFlags,
-                                 double seconds, bool play, int monitorDevice, int outputDevice) {
+void DeckStreams::applyReverseFrequency() {
+    const double faster = timeline_.sourcePerChannel();
+    for (const audio::Handle handle : {reverse_, reverseMonitor_}) {
+        if (!handle) continue;
+        // 0 is the copy's own rate; kept as 0 where the channel plays the source file itself.
+        float hz = reverseHz_;
+        if (faster != 1) {
+            const auto own = engine_.channelInfo(handle);
+            hz = static_cast<float>((hz > 0 ? hz : (own ? own->frequency : 0)) * faster);
+        }
+        engine_.setAttribute(handle, audio::Attribute::Frequency, hz);
+    }
+}
+
+void DeckStreams::openChannel(const std::string& path, bool mono, std::uint32_t extraFlags) {
+    channel_ = openPlayable(engine_, path, audio::kStreamAutoFree | monoFlag(mono) | extraFlags);
+    timeline_ = {};
+    channelPath_ = path;
+    channelMono_ = mono;
+}
+
+bool DeckStreams::replaceChannel(const std::string& path, const Timeline& timeline, bool mono,
+                                 std::uint32_t extraFlags, double seconds, bool play,
+                                 int monitorDevice, int outputDevice) {
     const audio::Handle oldChannel = channel_, oldMonitor = monitor_;
+    const Timeline oldTimeline = timeline_;
+    const std::string oldPath = channelPath_;
+    const bool oldMono = channelMono_;
     engine_.setDevice(outputDevice);
     openChannel(path, mono, extraFlags);
     if (!channel_) {
         channel_ = oldChannel;
+        timeline_ = oldTimeline;
+        channelPath_ = oldPath;
+        channelMono_ = oldMono;
         return false;
     }
+    setTimeline(timeline);
     monitor_ = 0;
     if (monitoring_) openMonitor(path, mono, monitorDevice, outputDevice);
     takeOver(oldChannel, channel_, seconds);
@@ -120,15 +163,34 @@ void DeckStreams::openMonitor(const std::string& path, bool mono, int monitorDev
     engine_.setDevice(outputDevice);
 }
 
+bool DeckStreams::openMonitorTwin(int monitorDevice, int outputDevice) {
+    if (!channel_ || monitor_) return monitor_ != 0;
+    openMonitor(channelPath_, channelMono_, monitorDevice, outputDevice);
+    if (!monitor_) return false;
+    if (const auto hz = engine_.attribute(channel_, audio::Attribute::Frequency))
+        engine_.setAttribute(monitor_, audio::Attribute::Frequency, *hz);
+    engine_.setPosition(monitor_, engine_.position(channel_));
+    loopOne(monitor_, monitoring_ ? loop_ : std::nullopt);
+    if (engine_.isActive(channel_) == audio::Activity::Playing) engine_.play(monitor_);
+    return true;
+}
+
 void DeckStreams::openReverse(const std::string& copyPath, bool mono, int monitorDevice,
                               int outputDevice) {
     const std::uint32_t flags = audio::kSampleFloat | monoFlag(mono);
     reverse_ = engine_.streamCreateFile(copyPath, flags);
-    if (!reverse_ || !monitoring_) return;
-    engine_.setDevice(monitorDevice);
-    reverseMonitor_ = engine_.streamCreateFile(copyPath, flags);
-    if (reverseMonitor_) engine_.setChannelDevice(reverseMonitor_, monitorDevice);
-    engine_.setDevice(outputDevice);
+    if (reverse_ && monitoring_) {
+        engine_.setDevice(monitorDevice);
+        reverseMonitor_ = engine_.streamCreateFile(copyPath, flags);
+        if (reverseMonitor_) engine_.setChannelDevice(reverseMonitor_, monitorDevice);
+        engine_.setDevice(outputDevice);
+    }
+    const auto mainHz = channel_ ? engine_.attribute(channel_, audio::Attribute::Frequency)
+                                 : std::nullopt;
+    const auto mainInfo = channel_ ? engine_.channelInfo(channel_) : std::nullopt;
+    // A main channel at its own rate keeps the copy at its own, whatever that rate is.
+    const bool ownRate = !mainHz || (mainInfo && *mainHz == float(mainInfo->frequency));
+    setReverseFrequency(ownRate ? 0 : *mainHz);
 }
 
 void DeckStreams::openProbe(const std::string& path, bool mono) {

@@ -12,16 +12,15 @@ namespace corvala::deck {
 namespace {
 constexpr int kMonitorSyncRuns = 1000;
 
-double positionSeconds(DeckContext& context, audio::Handle channel) {
-    return context.engine.bytesToSeconds(channel, context.engine.position(channel));
-}
-
-// While the reversed copy sounds, the forward position is what remains of the copy.
+// While the reversed copy sounds, the forward position is what remains of the copy: seconds of
+// the source file, which a tempo change stretched on the deck's time.
 double heardSeconds(DeckContext& context, const DeckState& deck) {
     const audio::Handle reverse = deck.streams.reverseChannel();
-    if (!deck.reversePlaying || !reverse) return positionSeconds(context, deck.streams.channel());
+    if (!deck.reversePlaying || !reverse) return deck.streams.heardSeconds();
     auto& engine = context.engine;
-    return engine.bytesToSeconds(reverse, engine.length(reverse) - engine.position(reverse));
+    const double sourceSec =
+        engine.bytesToSeconds(reverse, engine.length(reverse) - engine.position(reverse));
+    return sourceSec / deck.streams.timeline().sourcePerDeck;
 }
 
 // The time the display shows: elapsed, or what remains of the track.
@@ -91,11 +90,18 @@ void tickDeck(DeckContext& context, DeckState& deck) {
     deck.positionFraction = static_cast<float>(position * 1000.0 / deck.lengthMs);
     if (context.hooks.loop && context.hooks.loop(deck, position)) return;
     call(context.hooks.automixTrigger, deck);
-    const double shown = shownSeconds(deck, position);
+    showPosition(deck, position);
+    call(context.hooks.positionTicked, deck);
+}
+
+void showPosition(DeckState& deck, double seconds) {
+    deck.timeSec = static_cast<float>(seconds);
+    if (deck.lengthMs > 0)
+        deck.positionFraction = static_cast<float>(seconds * 1000.0 / deck.lengthMs);
+    const double shown = shownSeconds(deck, seconds);
     setTimeTexts(deck, shown);
     deck.cueEdits = {deck.timeMinText, deck.timeSecText, deck.timeMsText};
     refreshDigits(deck, 0, shown);
-    call(context.hooks.positionTicked, deck);
 }
 
 void showEndPosition(DeckContext& context, DeckState& deck) {

@@ -14,6 +14,10 @@ bool tickSoundingDecks(DeckContext& context);
 bool deckSounding(const DeckState& deck);
 void tickDeck(DeckContext& context, DeckState& deck);
 
+// The deck stands at `seconds` of its time: the position, the time texts, the cue edits and the
+// current digits show it (elapsed or remaining).
+void showPosition(DeckState& deck, double seconds);
+
 // Blank current digits, the total length in the total digits.
 void showEndPosition(DeckContext& context, DeckState& deck);
 void refreshDigits(DeckState& deck, int set, double seconds);

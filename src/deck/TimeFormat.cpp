@@ -13,17 +13,18 @@ std::string trimmedCell(const std::string& text) {
 }
 } // namespace
 
-std::array<int, 7> displayDigits(const TimeParts& parts) {
+TimeDigits displayDigits(const TimeParts& parts) {
     auto image = [](int digit) { return digit == 0 ? 10 : digit; };
-    const int minutes = parts.minutes % 100;
-    std::array<int, 7> digits{};
-    digits[0] = minutes >= 10 ? image(minutes / 10) : 0;
-    digits[1] = minutes >= 1 ? image(minutes % 10) : 0;
-    digits[2] = image(parts.seconds / 10);
-    digits[3] = image(parts.seconds % 10);
-    digits[4] = image(parts.milliseconds / 100);
-    digits[5] = image(parts.milliseconds / 10 % 10);
-    digits[6] = image(parts.milliseconds % 10);
+    const int minutes = parts.minutes % 1000;
+    TimeDigits digits{};
+    digits[0] = minutes >= 100 ? image(minutes / 100) : 0;
+    digits[1] = minutes >= 10 ? image(minutes / 10 % 10) : 0;
+    digits[2] = minutes >= 1 ? image(minutes % 10) : 0;
+    digits[3] = image(parts.seconds / 10);
+    digits[4] = image(parts.seconds % 10);
+    digits[5] = image(parts.milliseconds / 100);
+    digits[6] = image(parts.milliseconds / 10 % 10);
+    digits[7] = image(parts.milliseconds % 10);
     return digits;
 }
 

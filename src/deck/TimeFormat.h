@@ -14,10 +14,12 @@ using text::TimeParts;
 using text::timeParts;
 using text::timeTexts;
 
-// The seven digit images of a time display: minutes tens and units, seconds tens and units,
+// The digit images of a time display: minutes hundreds, tens and units, seconds tens and units,
 // milliseconds hundreds, tens and units. 0 is blank, 1-9 the digit, 10 a zero; leading minute
-// zeros are blank. Minutes beyond 99 show their last two digits.
-std::array<int, 7> displayDigits(const TimeParts& parts);
+// zeros are blank, so the hundreds show only from 100 minutes on (mixes and radio shows run for
+// hours). Minutes beyond 999 show their last three digits.
+using TimeDigits = std::array<int, 8>;
+TimeDigits displayDigits(const TimeParts& parts);
 
 // Above any tempo music has; a list cell beyond it is taken as no BPM.
 inline constexpr double kHighestBpm = 1000;

@@ -180,6 +180,20 @@ void reapplyDeckEffects(audio::AudioEngine& engine, deck::DeckState& deck, DeckF
     applyChorus(engine, deck, fx);
 }
 
+void applyMonitorEffects(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx) {
+    const audio::Handle monitor = monitorOf(deck);
+    if (!monitor) return;
+    installDsp(engine, monitor, fx.reverbDspMonitor, fx.reverbOn, fx.reverbMonitor, startReverb,
+               reverbCallback, kReverbPriority);
+    installDsp(engine, monitor, fx.rotateDspMonitor, fx.rotateOn, fx.rotateMonitor, startRotate,
+               rotateCallback, kRotatePriority);
+    installDsp(engine, deck.streams.monitorChannel(), fx.flangerDspMonitor, fx.flangerOn,
+               fx.flangerMonitor, startFlanger, flangerCallback, kFlangerPriority);
+    installFx(engine, monitor, fx.echoFxMonitor, fx.echoOn, audio::EffectType::Echo, kEcho);
+    installFx(engine, monitor, fx.chorusFxMonitor, fx.chorusOn, audio::EffectType::Chorus,
+              kChorus);
+}
+
 void resetDeckEffectsOnLoad(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx) {
     stopDoor(fx);
     if (!fx.doorOn) return;

@@ -34,6 +34,10 @@ void toggleSwitch(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx,
 // mixer), then the rate sweep unless fast play is held (applyFalse), then the equaliser
 // (reinstallEqualiser).
 void reapplyDeckEffects(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx);
+// A twin opened on the monitor device mid-song: the effects that follow the deck onto the
+// monitor (reverb, rotate, flanger, echo, chorus) go on it, each from its start; the main
+// channel's instances play on untouched.
+void applyMonitorEffects(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx);
 // A new track loads: the door stops and, if it was on, is switched off and the equaliser it
 // saved comes back.
 void resetDeckEffectsOnLoad(audio::AudioEngine& engine, deck::DeckState& deck, DeckFx& fx);

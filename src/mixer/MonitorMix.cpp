@@ -59,18 +59,11 @@ void switchMonitorOn(MixerContext& context, bool knobsAtTop) {
 }
 
 void followDeckOnMonitor(MixerContext& context, deck::DeckState& deck) {
-    auto& engine = context.engine;
-    const audio::Handle channel = deck.streams.channel();
-    if (!channel || deck.streams.monitorChannel() || !context.monitorOn) return;
-    deck.streams.openMonitor(deck.filePath, deck.mono, context.monitorDevice, context.outputDevice);
-    const audio::Handle monitor = deck.streams.monitorChannel();
-    if (!monitor) return;
-    engine.setAttribute(monitor, audio::Attribute::Volume, monitorVolume(context, deck));
-    if (auto frequency = engine.attribute(channel, audio::Attribute::Frequency))
-        engine.setAttribute(monitor, audio::Attribute::Frequency, *frequency);
-    const double heardSeconds = engine.bytesToSeconds(channel, engine.position(channel));
-    engine.setPosition(monitor, engine.secondsToBytes(monitor, heardSeconds));
-    if (engine.isActive(channel) == audio::Activity::Playing) engine.play(monitor);
+    if (!context.monitorOn || !deck.streams.channel() || deck.streams.monitorChannel()) return;
+    if (!deck.streams.openMonitorTwin(context.monitorDevice, context.outputDevice)) return;
+    context.engine.setAttribute(deck.streams.monitorChannel(), audio::Attribute::Volume,
+                                monitorVolume(context, deck));
+    deck::call(context.hooks.monitorOpened, deck);
 }
 
 void toggleMonitorFollowsMix(MixerContext& context) {

@@ -11,9 +11,8 @@ namespace corvala::points {
 
 namespace {
 void catchPoint(deck::DeckContext& context, deck::DeckState& deck, Point point) {
-    const audio::Handle channel = deck.streams.channel();
-    if (!channel) return;
-    const double seconds = context.engine.bytesToSeconds(channel, context.engine.position(channel));
+    if (!deck.streams.channel()) return;
+    const double seconds = deck.streams.heardSeconds();
     setPointMs(deck, point, static_cast<double>(std::lround(seconds * 1000)));
     context.refresh();
 }

@@ -6,8 +6,6 @@
 namespace corvala::points {
 
 namespace {
-constexpr long kSecondsPerHour = 3600;
-
 std::string padded(long value, std::size_t width) {
     std::string text = std::to_string(value);
     if (text.size() < width) text.insert(0, width - text.size(), '0');
@@ -34,7 +32,7 @@ std::string joined(const TimeFields& t, const char* between, const char* beforeM
 TimeFields pointTimeTexts(double ms) {
     const long whole = std::lround(ms);
     const long msPart = whole % 1000;
-    const long seconds = (whole / 1000) % kSecondsPerHour;
+    const long seconds = whole / 1000;
     return {padded(seconds / 60, 2), padded(seconds % 60, 2), padded(msPart, 3)};
 }
 
@@ -73,9 +71,10 @@ TimeFields nudged(const TimeFields& fields, Direction direction) {
     const bool up = direction == Direction::Up;
     if (up ? *millis < 999 : *millis > 0)
         return {fields[0], fields[1], std::to_string(*millis + (up ? 1 : -1))};
-    // The seconds step as a time of day whose hour is dropped.
-    long total = (*minutes * 60 + *seconds + (up ? 1 : -1)) % kSecondsPerHour;
-    if (total < 0) total += kSecondsPerHour;
+    // The seconds carry into the minutes, past the hour too (a track may last hours); below
+    // 00:00 the step goes round to 59:59, as a time of day would.
+    long total = *minutes * 60 + *seconds + (up ? 1 : -1);
+    if (total < 0) total = 3599;
     return {padded(total / 60, 2), padded(total % 60, 2), up ? "000" : "999"};
 }
 

@@ -7,7 +7,8 @@
 
 namespace corvala::points {
 
-// "mm", "ss", "mmm" of a time; whole hours are dropped, as the edits have no hour.
+// "mm", "ss", "mmm" of a time; the minutes count on past the hour ("125" for two hours and five
+// minutes), as the edits have no hour.
 TimeFields pointTimeTexts(double ms);
 
 // The waveform labels and the loop readout.
@@ -25,8 +26,8 @@ struct TypedTime {
 // the finger, not a carry), and the edits get their leading zeros.
 std::optional<TypedTime> readTyped(const TimeFields& fields);
 
-// One arrow step: a millisecond, carried into the seconds and minutes within an hour (59:59.999
-// steps up to 00:00.000, and 00:00.000 down to 59:59.999). Edits that are not whole numbers stay.
+// One arrow step: a millisecond, carried into the seconds and minutes (59:59.999 steps up to
+// 60:00.000; 00:00.000 down goes round to 59:59.999). Edits that are not whole numbers stay.
 TimeFields nudged(const TimeFields& fields, Direction direction);
 
 } // namespace corvala::points

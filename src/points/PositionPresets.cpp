@@ -91,11 +91,14 @@ PointFields pointFields(std::string_view points) {
     for (auto& [minutes, seconds, milliseconds] : result) {
         const auto end = points.find(';');
         if (end == std::string_view::npos) break;
-        // The positions count from the group's first character, blank or not.
+        // The positions count from the group's first character, blank or not; a time of 100
+        // minutes or more has more minute digits before its ":", and the rest moves along.
         const auto group = points.substr(0, end);
-        minutes = groupPart(group, 1, 2);
-        seconds = groupPart(group, 4, 5);
-        milliseconds = groupPart(group, 7, 9);
+        const auto colon = group.find(':');
+        const std::size_t more = colon != std::string_view::npos && colon > 2 ? colon - 2 : 0;
+        minutes = groupPart(group, 1, 2 + more);
+        seconds = groupPart(group, 4 + more, 5 + more);
+        milliseconds = groupPart(group, 7 + more, 9 + more);
         points.remove_prefix(end + 1);
     }
     return result;

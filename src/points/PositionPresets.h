@@ -46,8 +46,9 @@ using PointFields = std::array<TimeFields, 4>;
 // The points text of a preset: minutes + ":" + seconds + "." + milliseconds + ";" per point.
 std::string pointsText(const PointFields& fields);
 // The time edits a points text gives back: in each group the minutes are characters 1-2, the
-// seconds 4-5 and the milliseconds 7-9, each trimmed. A group of another shape gives whatever
-// stands there; applying a point ignores fields that are not whole numbers.
+// seconds 4-5 and the milliseconds 7-9, each trimmed; with its ":" further on (three or more
+// minute digits) the minutes run up to it and the rest moves along. A group of another shape gives
+// whatever stands there; applying a point ignores fields that are not whole numbers.
 PointFields pointFields(std::string_view points);
 
 // One line of the file; nothing when the line is blank or malformed (no path, or fewer than

@@ -29,6 +29,7 @@
 //   tempo swap       channelReady      as for play, then volume on the new channel;
 //                    trackMeasured     automix: the mix-out point of the stretched length;
 //                    fileSwapped       wave: scan the stretched file
+//   monitor on       monitorOpened     fx: the monitor's effects on the twin opened mid-song
 //   direction change applyVolume       mixer: the level moves to the stream that now sounds
 //   any level change volume, applyVolume  mixer: fader times trim on the deck's channels
 //   big play button  playReversed      vinyl: the reverse control plays the reversed copy
@@ -112,6 +113,9 @@ void wireDeckEvents(Program& p) {
     hooks.trackLoaded = [&p](DeckState& deck) { trackLoaded(p, deck); };
     hooks.channelReady = [&p](DeckState& deck) { channelReady(p, deck); };
     hooks.pitchReset = [&p](DeckState& deck) { pitchReset(p, deck); };
+    hooks.monitorOpened = [&p](DeckState& deck) {
+        fx::applyMonitorEffects(p.engine, deck, p.effects.deck(deck.id.number));
+    };
     hooks.channelHalted = [&p](DeckState& deck) { channelHalted(p, deck); };
     hooks.trackEnded = [&p](DeckState&) { automix::releaseSpentHold(p); };
     hooks.transportChanged = [&p](DeckState& deck, deck::TransportEvent event) {

@@ -19,7 +19,8 @@ std::string recordTitle(const std::string& recordFileName) {
 }
 
 std::string elapsedLabel(std::int64_t elapsedMs) {
-    const std::int64_t minutes = elapsedMs / 60000 % 60;
+    // All the minutes: a recording of a night's set runs for hours.
+    const std::int64_t minutes = elapsedMs / 60000;
     return "stop " + std::to_string(minutes) + ":" + std::to_string(elapsedMs / 1000 % 60) + "." +
            std::to_string(elapsedMs % 1000);
 }

@@ -14,7 +14,7 @@ std::string recordFilePath(const std::string& dataRoot, const std::tm& started);
 // "cVa_" + date + "_" + time: the file's name without its folder and ".wav".
 std::string recordTitle(const std::string& recordFileName);
 
-// "stop " + minutes within the hour + ":" + seconds + "." + milliseconds, without leading zeros.
+// "stop " + minutes (all of them, past the hour) + ":" + seconds + "." + milliseconds, without leading zeros.
 std::string elapsedLabel(std::int64_t elapsedMs);
 
 std::tm localNow();

@@ -21,10 +21,10 @@ bool fileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-double startSecondsOf(deck::DeckContext& context, const deck::DeckState& deck) {
+// Seconds of the deck's source file, which the detection reads, whatever file the channel plays.
+double startSecondsOf(deck::DeckContext&, const deck::DeckState& deck) {
     if (deck.transport == deck::Transport::Stopped) return 0;
-    const audio::Handle channel = deck.streams.channel();
-    const double seconds = context.engine.bytesToSeconds(channel, context.engine.position(channel));
+    const double seconds = deck.streams.heardSeconds() * deck.streams.timeline().sourcePerDeck;
     return seconds > 0 ? seconds : 0;
 }
 

@@ -76,10 +76,8 @@ void applyPitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& d
     setReversedFrequency(context, deck, hz);
 }
 
-void setReversedFrequency(deck::DeckContext& context, deck::DeckState& deck, float hz) {
-    for (const audio::Handle handle :
-         {deck.streams.reverseChannel(), deck.streams.reverseMonitorChannel()})
-        if (handle) context.engine.setAttribute(handle, audio::Attribute::Frequency, hz);
+void setReversedFrequency(deck::DeckContext&, deck::DeckState& deck, float hz) {
+    deck.streams.setReverseFrequency(hz);
 }
 
 void movePitch(deck::DeckContext& context, DeckPitch& pitch, deck::DeckState& deck, int pitchPos) {

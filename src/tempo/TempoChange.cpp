@@ -35,35 +35,28 @@ double positionSec(deck::DeckContext& context, const deck::DeckState& deck) {
     return std::max(context.engine.bytesToSeconds(channel, context.engine.position(channel)), 0.0);
 }
 
-// Seconds of the source file in a file stretched by `percent`, and back.
+// Seconds of the source file in a file stretched by `percent`.
 double toStretched(double sourceSec, int percent) {
     return sourceSec * 100.0 / (100 + percent);
 }
-double toSource(double stretchedSec, int percent) {
-    return stretchedSec * (100 + percent) / 100.0;
+
+// How much faster the music goes in a file stretched by `percent`.
+double faster(int percent) {
+    return (100 + percent) / 100.0;
 }
 
 // Where the channel is, in seconds of the source file.
-double sourcePosition(deck::DeckContext& context, const DeckStretch& stretch,
-                      const deck::DeckState& deck) {
-    const double at = positionSec(context, deck);
-    switch (stretch.played) {
-    case PlayedFile::Preview:
-        return stretch.excerptStartSec + toSource(at, stretch.runningPercent);
-    case PlayedFile::Stretched:
-        return toSource(at, stretch.appliedTempoPercent);
-    case PlayedFile::Source:
-        break;
-    }
-    return at;
+double sourcePosition(const deck::DeckState& deck) {
+    return deck.streams.heardSeconds() * deck.streams.timeline().sourcePerDeck;
 }
 
-// The deck's channel on `path` from `seconds`, sounding when the deck plays; the new channel
-// gets the effects, gain, pan and volume the old one had.
+// The deck's channel on `path` (lying on the deck's time as `timeline` says) from `seconds` of
+// that file, sounding when the deck plays; the new channel gets the effects, gain, pan and
+// volume the old one had.
 bool swapChannel(deck::DeckContext& context, deck::DeckState& deck, const std::string& path,
-                 double seconds) {
+                 const deck::Timeline& timeline, double seconds) {
     const bool play = deck.transport == deck::Transport::Playing;
-    if (!deck.streams.replaceChannel(path, deck.mono, deck.id.streamFlags, seconds, play,
+    if (!deck.streams.replaceChannel(path, timeline, deck.mono, deck.id.streamFlags, seconds, play,
                                      context.monitorDevice, context.outputDevice))
         return false;
     deck::call(context.hooks.channelReady, deck);
@@ -101,7 +94,9 @@ void startPreview(deck::DeckContext& context, TempoState& tempo, deck::DeckState
     // Too late for the excerpt (the deck played past it meanwhile): the source plays on.
     if (previewSec < 0 || previewSec >= toStretched(kPreviewSeconds, n) - 1) return;
     const BeatPause pause(context.heartbeat);
-    if (swapChannel(context, deck, job.request().excerpt->output, previewSec)) {
+    // The excerpt's time runs on the track's from where it was cut, faster by the change.
+    const deck::Timeline excerpt{stretch.excerptStartSec, faster(n), 1};
+    if (swapChannel(context, deck, job.request().excerpt->output, excerpt, previewSec)) {
         stretch.played = PlayedFile::Preview;
         stretch.previewStartSec = previewSec;
         setCaption(context, stretch, "Tempo temp done...");
@@ -129,7 +124,9 @@ std::string swapToStretched(deck::DeckContext& context, TempoState& tempo, deck:
     const int n = stretch.runningPercent;
     const std::string& path = job.request().whole.output;
     setCaption(context, stretch, "Tempo all done...");
-    if (!swapChannel(context, deck, path, toStretched(sourcePosition(context, stretch, deck), n))) {
+    // The stretched file is the deck's time from now on (its length is the deck's length).
+    const deck::Timeline whole{0, 1, faster(n)};
+    if (!swapChannel(context, deck, path, whole, toStretched(sourcePosition(deck), n))) {
         return "the stretched file cannot be opened";
     }
     stretch.played = PlayedFile::Stretched;
@@ -144,7 +141,7 @@ std::string keepSource(deck::DeckContext& context, TempoState& tempo, deck::Deck
                        const StretchJob& job) {
     DeckStretch& stretch = tempo.stretchOf(deck);
     if (stretch.played == PlayedFile::Preview &&
-        swapChannel(context, deck, deck.filePath, sourcePosition(context, stretch, deck))) {
+        swapChannel(context, deck, deck.filePath, {}, sourcePosition(deck))) {
         stretch.played = PlayedFile::Source;
         stretch.appliedTempoPercent = 0;
     }
@@ -191,7 +188,7 @@ void stopJob(deck::DeckContext& context, TempoState& tempo, deck::DeckState& dec
     DeckStretch& stretch = tempo.stretchOf(deck);
     if (!stretch.job) return;
     if (stretch.played == PlayedFile::Preview)
-        swapChannel(context, deck, deck.filePath, sourcePosition(context, stretch, deck));
+        swapChannel(context, deck, deck.filePath, {}, sourcePosition(deck));
     stretch.played = PlayedFile::Source;
     stretch.appliedTempoPercent = 0;
     endChange(context, tempo, deck);
@@ -234,7 +231,7 @@ void applyTempo(deck::DeckContext& context, TempoState& tempo, deck::DeckState& 
 bool restoreSourceFile(deck::DeckContext& context, TempoState& tempo, deck::DeckState& deck) {
     DeckStretch& stretch = tempo.stretchOf(deck);
     if (!deck::fileExists(deck.filePath)) return false;
-    if (!swapChannel(context, deck, deck.filePath, sourcePosition(context, stretch, deck)))
+    if (!swapChannel(context, deck, deck.filePath, {}, sourcePosition(deck)))
         return false;
     stretch.played = PlayedFile::Source;
     stretch.appliedTempoPercent = 0;
@@ -253,6 +250,11 @@ void refreshAfterSwap(deck::DeckContext& context, TempoState& tempo, deck::DeckS
     // of a swap.
     deck.digitShown = {};
     deck::refreshDigits(deck, 1, deck.lengthMs / 1000.0);
+    // A paused deck has no tick to show where it stands on the new length.
+    if (deck.transport != deck::Transport::Stopped) {
+        deck::showPosition(deck, deck.streams.heardSeconds());
+        deck::call(context.hooks.positionSet, deck);
+    }
     if (tempo.fileSwapped) tempo.fileSwapped(deck, path);
     context.refresh();
 }

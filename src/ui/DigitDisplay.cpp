@@ -18,8 +18,13 @@ constexpr qreal kColonWidth = 0.34;
 constexpr qreal kDotWidth = 0.30;
 constexpr qreal kSmallScale = 0.74; // milliseconds matter less than minutes and seconds
 constexpr qreal kSlant = 0.08;      // the slight lean of a real LED readout
+// Two minute digits; a third (and its gap) widens it only while it shows.
 constexpr qreal kReadoutWidth = 4 * kDigitWidth + 2 * kDigitGap + kColonWidth + kDotWidth +
                                 kSmallScale * (3 * kDigitWidth + 2 * kDigitGap) + kSlant;
+constexpr qreal kHundredsWidth = kDigitWidth + kDigitGap;
+constexpr int kDigitCount = 8;
+constexpr int kFirstSecond = 3;      // the first digit after the colon
+constexpr int kFirstMillisecond = 5; // the first digit after the point
 
 constexpr qreal kSegmentThickness = 0.22; // of the digit's width
 constexpr qreal kSegmentGap = 0.14;       // of the segment's thickness
@@ -92,34 +97,45 @@ void addDot(SegmentPaths& paths, const QPointF& centre, qreal size, bool lit) {
     (lit ? paths.lit : paths.unlit).addRoundedRect(square, size * 0.2, size * 0.2);
 }
 
-// Places the seven digits and the separators from left to right inside the widget.
+// The minutes' hundreds take room only while lit.
+bool hundredsShown(const std::array<int, kDigitCount>& digits) {
+    return segmentMask(digits[0]) != 0;
+}
+
+// Places the digits and the separators from left to right inside the widget.
 class ReadoutLayout {
   public:
-    ReadoutLayout(const std::array<int, 7>& digits, QSize size) : digits_(digits) {
+    ReadoutLayout(const std::array<int, kDigitCount>& digits, QSize size)
+        : digits_(digits), first_(hundredsShown(digits) ? 0 : 1) {
         const qreal padding = size.height() * 0.17;
-        unit_ = std::min(size.height() - 2 * padding, (size.width() - 2 * padding) / kReadoutWidth);
+        const qreal width = kReadoutWidth + (first_ == 0 ? kHundredsWidth : 0);
+        unit_ = std::min(size.height() - 2 * padding, (size.width() - 2 * padding) / width);
         top_ = (size.height() - unit_) / 2;
-        left_ = (size.width() - unit_ * kReadoutWidth) / 2 + unit_ * kSlant / 2;
+        left_ = (size.width() - unit_ * width) / 2 + unit_ * kSlant / 2;
         placePieces();
     }
 
     qreal unit() const { return unit_; }
     qreal middle() const { return top_ + unit_ / 2; }
 
-    // The readout in pieces, left to right: the seven digits, then the colon and the point.
-    // A piece's state says everything that decides how it looks, so a drawn piece can be kept
+    // The readout in pieces, left to right: the digits, then the colon and the point. A
+    // piece's state says everything that decides how it looks, so a drawn piece can be kept
     // and reused while its state stays the same; its paths are only built to draw it anew.
-    static constexpr int kPieces = 9;
-    int state(int index) const { return index < 7 ? segmentMask(digits_[index]) : anyShown(); }
+    static constexpr int kColon = kDigitCount, kPoint = kDigitCount + 1;
+    static constexpr int kPieces = kDigitCount + 2;
+    int firstPiece() const { return first_; }
+    int state(int index) const {
+        return index < kDigitCount ? segmentMask(digits_[index]) : anyShown();
+    }
     SegmentPaths paths(int index) const {
         SegmentPaths paths;
         const qreal x = lefts_[static_cast<std::size_t>(index)];
-        if (index == 7)
+        if (index == kColon)
             addColon(paths, x);
-        else if (index == 8)
+        else if (index == kPoint)
             addPoint(paths, x);
         else
-            addDigit(paths, x, index, index < 4 ? 1.0 : kSmallScale);
+            addDigit(paths, x, index, index < kFirstMillisecond ? 1.0 : kSmallScale);
         return paths;
     }
 
@@ -136,22 +152,25 @@ class ReadoutLayout {
                            [](int value) { return segmentMask(value) != 0; });
     }
 
-    // Where each piece starts: the separators sit before the third and the fifth digit.
+    // Where each piece starts: the colon before the seconds, the point before the
+    // milliseconds; a gap between the digits of one field.
     void placePieces() {
         qreal x = left_;
-        for (int index = 0; index < 7; ++index) {
-            if (index == 2) {
-                lefts_[7] = x;
+        for (int index = first_; index < kDigitCount; ++index) {
+            if (index == kFirstSecond) {
+                lefts_[kColon] = x;
                 x += unit_ * kColonWidth;
             }
-            if (index == 4) {
-                lefts_[8] = x;
+            if (index == kFirstMillisecond) {
+                lefts_[kPoint] = x;
                 x += unit_ * kDotWidth;
             }
-            const qreal scale = index < 4 ? 1.0 : kSmallScale;
+            const qreal scale = index < kFirstMillisecond ? 1.0 : kSmallScale;
             lefts_[static_cast<std::size_t>(index)] = x;
             x += unit_ * kDigitWidth * scale;
-            if (index != 1 && index != 3 && index != 6) x += unit_ * kDigitGap * scale;
+            const bool lastOfField = index == kFirstSecond - 1 || index == kFirstMillisecond - 1 ||
+                                     index == kDigitCount - 1;
+            if (!lastOfField) x += unit_ * kDigitGap * scale;
         }
     }
 
@@ -172,7 +191,8 @@ class ReadoutLayout {
         addDot(paths, centre, dotSize(), anyShown());
     }
 
-    const std::array<int, 7>& digits_;
+    const std::array<int, kDigitCount>& digits_;
+    int first_; // the first digit drawn: the minutes' hundreds only while they show
     qreal unit_ = 0;
     qreal top_ = 0;
     qreal left_ = 0;
@@ -250,11 +270,14 @@ void DigitDisplay::paintReadout(QPainter& painter) const {
     if (layout.unit() <= 0) return;
     const QColor lit = litColour();
     const qreal ratio = devicePixelRatioF();
-    if (lit != cachedColour_ || size() != cachedSize_ || ratio != cachedRatio_) {
+    const bool hundreds = layout.firstPiece() == 0; // every piece moves when they come or go
+    if (lit != cachedColour_ || size() != cachedSize_ || ratio != cachedRatio_ ||
+        hundreds != cachedHundreds_) {
         pieceCache_.clear();
         cachedColour_ = lit;
         cachedSize_ = size();
         cachedRatio_ = ratio;
+        cachedHundreds_ = hundreds;
     }
     QColor unlit = lit;
     unlit.setAlpha(20);
@@ -267,7 +290,7 @@ void DigitDisplay::paintReadout(QPainter& painter) const {
     slant.shear(-kSlant, 0);
     slant.translate(0, -layout.middle());
 
-    for (int index = 0; index < ReadoutLayout::kPieces; ++index) {
+    for (int index = layout.firstPiece(); index < ReadoutLayout::kPieces; ++index) {
         const auto key = std::make_pair(index, layout.state(index));
         auto found = pieceCache_.find(key);
         if (found == pieceCache_.end()) {

@@ -1,6 +1,7 @@
 #pragma once
-// A deck's time readout "mm:ss.mmm" drawn as seven-segment digits. It only shows what it is
-// given: the deck works out the digits, so the widget never needs to know about time itself.
+// A deck's time readout "mm:ss.mmm" drawn as seven-segment digits, "mmm:ss.mmm" for a time of 100
+// minutes or more. It only shows what it is given: the deck works out the digits, so the widget
+// never needs to know about time itself.
 
 #include <QColor>
 #include <QPixmap>
@@ -18,9 +19,10 @@ class DigitDisplay : public QWidget {
     Q_OBJECT
 
   public:
-    // Per position: 0 = blank, 1..9 = that digit, 10 = zero. Positions are minutes tens,
-    // minutes units, seconds tens, seconds units, then milliseconds hundreds, tens and units.
-    using Digits = std::array<int, 7>;
+    // Per position: 0 = blank, 1..9 = that digit, 10 = zero. Positions are minutes hundreds,
+    // tens and units, seconds tens and units, then milliseconds hundreds, tens and units. The
+    // minutes' hundreds take room only while they show, so a usual time keeps its size.
+    using Digits = std::array<int, 8>;
 
     explicit DigitDisplay(QWidget* parent = nullptr);
 
@@ -62,6 +64,7 @@ class DigitDisplay : public QWidget {
     mutable QPixmap panelCache_;
     mutable QColor cachedColour_;
     mutable QSize cachedSize_;
+    mutable bool cachedHundreds_ = false;
     mutable qreal cachedRatio_ = 0;
 };
 

@@ -33,6 +33,24 @@ std::int64_t framesIn(audio::AudioEngine& engine, audio::Handle handle) {
     return std::max<std::int64_t>(0, engine.length(handle)) / frameBytes(engine, handle);
 }
 
+double rateOf(audio::AudioEngine& engine, audio::Handle handle) {
+    const auto info = engine.channelInfo(handle);
+    return info && info->frequency > 0 ? info->frequency : 44100.0;
+}
+
+// The frame `to` goes on from so that it plays the music `from` is heard at.
+std::int64_t mirroredFrame(audio::AudioEngine& engine, const deck::DeckStreams& streams,
+                           Direction to, audio::Handle from) {
+    const audio::Handle reverse = streams.reverseChannel();
+    const std::int64_t copyFrames = framesIn(engine, reverse);
+    const double rate = rateOf(engine, reverse);
+    if (to == Direction::Reverse)
+        return mirrorFrame(sourceFrameOf(frameOf(engine, from), streams.timeline(), rate),
+                           copyFrames);
+    return channelFrameOf(mirrorFrame(frameOf(engine, from), copyFrames), streams.timeline(),
+                          rate);
+}
+
 Direction other(Direction direction) {
     return direction == Direction::Forward ? Direction::Reverse : Direction::Forward;
 }
@@ -57,8 +75,7 @@ void soundDirection(deck::DeckContext& context, deck::DeckState& deck, Direction
     const Pair source = pairOf(deck, other(to));
     if (!target.main || !source.main) return;
     if (!directionPlaying(context, deck, to)) {
-        const std::int64_t copyFrames = framesIn(engine, deck.streams.reverseChannel());
-        const std::int64_t frame = mirrorFrame(frameOf(engine, source.main), copyFrames);
+        const std::int64_t frame = mirroredFrame(engine, deck.streams, to, source.main);
         playAt(engine, target.main, frame);
         playAt(engine, target.monitor, frame);
     }
@@ -73,6 +90,10 @@ void pauseDirection(deck::DeckContext& context, deck::DeckState& deck, Direction
 
 void setDirectionFrequency(deck::DeckContext& context, deck::DeckState& deck, Direction direction,
                            float hz) {
+    if (direction == Direction::Reverse) {
+        deck.streams.setReverseFrequency(hz);
+        return;
+    }
     const Pair pair = pairOf(deck, direction);
     for (const audio::Handle handle : {pair.main, pair.monitor})
         if (handle) context.engine.setAttribute(handle, audio::Attribute::Frequency, hz);
@@ -82,7 +103,7 @@ std::int64_t forwardFrame(deck::DeckContext& context, const deck::DeckState& dec
     auto& engine = context.engine;
     const audio::Handle reverse = deck.streams.reverseChannel();
     if (!deck.reversePlaying || !reverse) return frameOf(engine, deck.streams.channel());
-    return mirrorFrame(frameOf(engine, reverse), framesIn(engine, reverse));
+    return mirroredFrame(engine, deck.streams, Direction::Forward, reverse);
 }
 
 } // namespace corvala::vinyl

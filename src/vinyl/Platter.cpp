@@ -155,6 +155,12 @@ void followPosition(DeckVinyl& v, float positionFraction) {
     v.armAngle = kArmAtStart - positionFraction * kArmTravel;
 }
 
+void platterViewShown(const VinylDeck& d) {
+    DeckVinyl& v = d.vinyl;
+    if (d.deck.streams.channel() && v.platterState < 4) followPosition(v, d.deck.positionFraction);
+    v.redrawWanted = true;
+}
+
 std::optional<std::string> platterHoverText(const VinylState& state, const deck::DeckState& deck,
                                             double radius) {
     for (const DeckVinyl& v : state.decks)

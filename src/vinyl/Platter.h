@@ -43,6 +43,10 @@ std::optional<std::string> platterHoverText(const VinylState& state, const deck:
                                             double radius);
 // The arm over the groove of the play position.
 void followPosition(DeckVinyl& v, float positionFraction);
+// The platter view has come on screen: a record on a deck that stands at a position (playing,
+// paused or ready) gets its arm over that groove, since only a sounding deck's turns move it
+// while the view shows; a record at rest keeps its arm at rest.
+void platterViewShown(const VinylDeck& d);
 // The deck's transport changed: the platter shows it (a start the platter made itself keeps its
 // ramp and caption).
 void followTransport(const VinylDeck& d, deck::TransportEvent event);

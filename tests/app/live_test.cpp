@@ -46,7 +46,7 @@ TEST(LiveProgram, ADeckPlaysOnTheNoSoundDeviceAndItsDisplayRuns) {
     runEventLoop(1200); // the watchdog (500 ms) brings the 40 ms heartbeat back
     EXPECT_GT(deck.timeSec, 0.3f);
     EXPECT_LT(deck.timeSec, 10.0f);
-    EXPECT_NE(deck.digitShown[0], (std::array<int, 7>{}));
+    EXPECT_NE(deck.digitShown[0], (std::array<int, 8>{}));
     EXPECT_TRUE(context.heartbeat.isBeating());
 
     deck::pauseDeck(context, deck);

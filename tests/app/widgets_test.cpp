@@ -66,23 +66,24 @@ QImage render(const DigitDisplay::Digits& digits) {
 }
 
 TEST_F(DigitDisplayTest, SameDigitsDrawTheSamePixelsAndDifferentDigitsDoNot) {
-    const DigitDisplay::Digits time{10, 3, 4, 1, 2, 5, 10};
+    const DigitDisplay::Digits time{0, 10, 3, 4, 1, 2, 5, 10};
     const QImage first = render(time);
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first, render(time));
-    EXPECT_NE(first, render({10, 3, 4, 1, 2, 5, 9}));
-    EXPECT_NE(first, render({10, 8, 4, 1, 2, 5, 10}));
+    EXPECT_NE(first, render({0, 10, 3, 4, 1, 2, 5, 9}));
+    EXPECT_NE(first, render({0, 10, 8, 4, 1, 2, 5, 10}));
+    EXPECT_NE(first, render({1, 10, 3, 4, 1, 2, 5, 10}));
 }
 
 TEST_F(DigitDisplayTest, BlankIsNotZero) {
-    EXPECT_NE(render({0, 0, 0, 0, 0, 0, 0}), render({10, 10, 10, 10, 10, 10, 10}));
-    EXPECT_NE(render({0, 1, 0, 0, 0, 0, 0}), render({10, 1, 0, 0, 0, 0, 0}));
+    EXPECT_NE(render({0, 0, 0, 0, 0, 0, 0, 0}), render({0, 10, 10, 10, 10, 10, 10, 10}));
+    EXPECT_NE(render({0, 0, 1, 0, 0, 0, 0, 0}), render({0, 10, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DigitDisplayTest, SettingTheSameDigitsAgainDrawsTheSame) {
     DigitDisplay display;
     display.resize(190, 44);
-    const DigitDisplay::Digits time{0, 7, 5, 9, 10, 1, 6};
+    const DigitDisplay::Digits time{0, 0, 7, 5, 9, 10, 1, 6};
     display.setDigits(time);
     const QImage before = display.grab().toImage();
     display.setDigits(time);

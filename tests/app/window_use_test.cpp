@@ -9,6 +9,7 @@
 #include "program/WaveControls.h"
 #include "support/AppHarness.h"
 #include "support/Widgets.h"
+#include "tempo/Pitch.h"
 #include "ui/ClickLabel.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,50 @@ TEST_F(WindowUse, LongTextsNeverWidenTheWindow) {
     EXPECT_LE(notice->width(), window.width());
 }
 
+// Moving the pitch changes the texts under the slider and in the deck: none of them may lay the
+// window out again, or the waveform strips and the decks jump sideways on every step.
+TEST_F(WindowUse, PitchTextsNeverMoveTheLayout) {
+    twoSongs();
+    ASSERT_TRUE(window.startUp());
+    clock.advance(3000);
+    window.showNormal();
+    deck::DeckState& deck = context.deck(1);
+    tempo::DeckPitch& pitch = context.tempoState.pitchOf(deck);
+    const char* const buttons[] = {"llist", "lwave", "lvinil"};
+    for (const char* button : buttons) {
+        window.findChild<QToolButton*>(button)->click();
+        clock.advance(4000);
+        for (const QSize size : {QSize(1280, 720), QSize(1440, 900)}) {
+            SCOPED_TRACE(std::string(button) + " at " + std::to_string(size.width()));
+            window.resize(size);
+            tempo::resetPitch(context, pitch, deck);
+            context.refresh();
+            clock.advance(3000);
+            QApplication::processEvents();
+            std::vector<QWidget*> watched;
+            for (QWidget* widget : window.findChildren<QWidget*>())
+                if (widget->isVisible() && !widget->objectName().isEmpty())
+                    watched.push_back(widget);
+            auto geometries = [&] {
+                std::vector<QRect> rects;
+                for (QWidget* widget : watched)
+                    rects.emplace_back(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+                return rects;
+            };
+            const std::vector<QRect> before = geometries();
+            for (const int position : {0, 20, tempo::kPitchCentre, 90, tempo::kPitchTravel}) {
+                tempo::movePitch(context, pitch, deck, position);
+                context.refresh();
+                QApplication::processEvents();
+                const std::vector<QRect> now = geometries();
+                for (std::size_t i = 0; i < watched.size(); ++i)
+                    EXPECT_EQ(now[i], before[i])
+                        << watched[i]->objectName().toStdString() << " at pitch " << position;
+            }
+        }
+    }
+}
+
 bool clickable(QWidget* widget) {
     const auto* label = dynamic_cast<ui::ClickLabel*>(widget);
     return label && label->onClick;
@@ -288,16 +333,23 @@ TEST_F(WindowUse, EveryViewFitsCommonScreensWithoutSidewaysScrolling) {
             window.resize(size);
             clock.advance(3000);
             QApplication::processEvents();
-            // The console view's cue list between two 15-band equalisers needs about 1180
-            // pixels: in a 1024-pixel window that view still scrolls sideways.
-            const bool consoleLists = view == 3 && size.width() < 1200;
-            if (!consoleLists) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
             const int shown = scroll->viewport()->width();
             for (const char* name : row) {
                 auto* panel = window.findChild<QWidget*>(name);
                 ASSERT_TRUE(panel && panel->isVisible()) << name;
                 const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
-                if (!consoleLists) EXPECT_LE(rect.right(), shown) << name << " cut";
+                EXPECT_LE(rect.right(), shown) << name << " cut";
+                EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";
+            }
+            // The console view's equalisers are all in sight, one under the other if need be.
+            for (const char* name : {"Paneleqconsole1", "Paneleqconsole2"}) {
+                auto* panel = window.findChild<QWidget*>(name);
+                ASSERT_TRUE(panel) << name;
+                if (view != 3) continue;
+                ASSERT_TRUE(panel->isVisible()) << name;
+                const QRect rect(panel->mapTo(body, QPoint(0, 0)), panel->size());
+                EXPECT_LE(rect.right(), shown) << name << " cut";
                 EXPECT_GE(rect.width(), panel->minimumSizeHint().width()) << name << " squeezed";
             }
             auto* mixer = window.findChild<QWidget*>("Panelmixer");

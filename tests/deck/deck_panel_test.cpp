@@ -51,7 +51,7 @@ TEST(DeckPanel, ShowsTheTrackAfterALoadAndPlaysFromItsButton) {
     EXPECT_EQ(label("lmix2"), "mix:00:54.000");
     auto* total = panel.findChild<ui::DigitDisplay*>("littotal2");
     ASSERT_NE(total, nullptr);
-    EXPECT_EQ(total->digits(), (ui::DigitDisplay::Digits{0, 1, 10, 5, 10, 10, 10}));
+    EXPECT_EQ(total->digits(), (ui::DigitDisplay::Digits{0, 0, 1, 10, 5, 10, 10, 10}));
 
     auto* play = panel.findChild<ui::TransportButton*>("iplayc2");
     ASSERT_NE(play, nullptr);
@@ -126,6 +126,46 @@ TEST(DeckPanel, ATimeTypedOnAPlayingDeckIsKeptUntilItsSeek) {
     harness.clock.advance(2000);
     panel.refresh();
     EXPECT_EQ(panel.findChild<QLineEdit*>("ecuesec1")->text(), "32"); // running again
+}
+
+// A two-hour mix: the total reads 120 minutes (not 20), three minute digits can be typed (not
+// cut to two), the seek lands at 119 minutes and the running display and edits follow it there.
+TEST(DeckPanel, ATrackOfHoursShowsAndTakesItsMinutesPast99) {
+    corvala::testing::ensureQApplication();
+    corvala::testing::AppHarness harness;
+    auto& context = harness.context;
+    deck::DeckPanel panel(context, 1);
+    const auto path = corvala::testing::writeLongSilence(harness.dir, "mix.wav", 7200);
+    ASSERT_FALSE(path.empty());
+    deck::DeckState& deck = context.deck(1);
+    deck::loadDeckEntry(context, deck, corvala::testing::cueEntry(path, "Mix", "120:00.000"));
+    EXPECT_EQ(deck.lengthText, "120:00.000");
+    panel.refresh();
+    auto* total = panel.findChild<ui::DigitDisplay*>("littotal1");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->digits(), (ui::DigitDisplay::Digits{1, 2, 10, 10, 10, 10, 10, 10}));
+
+    deck::playDeck(context, deck);
+    harness.clock.advance(1000);
+    panel.refresh();
+    const std::pair<const char*, QString> typed[] = {
+        {"ecuemin1", "119"}, {"ecuesec1", "30"}, {"ecuems1", "250"}};
+    for (const auto& [name, text] : typed)
+        typeInto(*panel.findChild<QLineEdit*>(name), text);
+    EXPECT_EQ(panel.findChild<QLineEdit*>("ecuemin1")->text(), "119");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(panel.findChild<QLineEdit*>("ecuems1"), &enter);
+    const auto channel = deck.streams.channel();
+    EXPECT_NEAR(harness.engine.bytesToSeconds(channel, harness.engine.position(channel)), 7170.25,
+                0.05);
+    harness.clock.advance(2000);
+    panel.refresh();
+    EXPECT_EQ(panel.findChild<QLineEdit*>("ecuemin1")->text(), "119");
+    EXPECT_EQ(deck.timeMinText, "119");
+    auto* current = panel.findChild<ui::DigitDisplay*>("litmin1");
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(std::vector<int>(current->digits().begin(), current->digits().begin() + 5),
+              (std::vector<int>{1, 1, 9, 3, 2}));
 }
 
 } // namespace

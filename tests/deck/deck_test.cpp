@@ -66,7 +66,7 @@ TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint) {
     EXPECT_EQ(deck.mixOutMs, 10000 - 5000 - 3000);
     EXPECT_FLOAT_EQ(deck.mixOutFraction, 0.2f);
     EXPECT_EQ(deck.mixLabel, "mix:00:02.000");
-    EXPECT_EQ(deck.digitShown[1], (std::array<int, 7>{0, 0, 1, 10, 10, 10, 10}));
+    EXPECT_EQ(deck.digitShown[1], (std::array<int, 8>{0, 0, 0, 1, 10, 10, 10, 10}));
     EXPECT_EQ(deck.streams.probe(), 0u);
     EXPECT_EQ(deck.streams.channel(), 0u);
     EXPECT_EQ(context.statusLine, "Night Drive> 1");
@@ -149,7 +149,7 @@ TEST_F(Decks, PlayingRunsTheClockAndTheDisplay) {
     EXPECT_NEAR(heardSeconds(deck), 2.0, 1e-4);
     EXPECT_NEAR(deck.timeSec, 2.0, 0.041); // the last tick ran within one heartbeat
     EXPECT_EQ(deck.timeMinText, "00");
-    EXPECT_EQ(deck.digitShown[0][1], 0); // no minutes: blank
+    EXPECT_EQ(deck.digitShown[0][2], 0); // no minutes: blank
     EXPECT_TRUE(context.heartbeat.isBeating());
 
     deck::toggleRemaining(context, deck);
@@ -159,7 +159,7 @@ TEST_F(Decks, PlayingRunsTheClockAndTheDisplay) {
 
     clock.advance(7000); // past the end
     EXPECT_EQ(deck.transport, Transport::Stopped);
-    EXPECT_EQ(deck.digitShown[0], (std::array<int, 7>{}));
+    EXPECT_EQ(deck.digitShown[0], (std::array<int, 8>{}));
     EXPECT_FALSE(context.heartbeat.isBeating());
 }
 
@@ -290,7 +290,12 @@ TEST(TimeFormat, TimesAndTempos) {
         EXPECT_EQ(bpm.text, c.text) << c.cell;
     }
     EXPECT_EQ(deck::displayDigits(deck::timeParts(125.5)),
-              (std::array<int, 7>{0, 2, 10, 5, 5, 10, 10}));
+              (std::array<int, 8>{0, 0, 2, 10, 5, 5, 10, 10}));
+    // From 100 minutes the hundreds show; a two-hour mix is 120 minutes, not 20.
+    EXPECT_EQ(deck::displayDigits(deck::timeParts(7200)),
+              (std::array<int, 8>{1, 2, 10, 10, 10, 10, 10, 10}));
+    EXPECT_EQ(deck::displayDigits(deck::timeParts(119 * 60 + 59.5)),
+              (std::array<int, 8>{1, 1, 9, 5, 9, 5, 10, 10}));
 }
 
 } // namespace

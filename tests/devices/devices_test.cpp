@@ -3,6 +3,8 @@
 // while a deck plays, the monitor volume's rules and the microphone mixed into the output.
 
 #include "devices/DeviceLists.h"
+#include "fx/Effects.h"
+#include "points/Loop.h"
 #include "devices/Devices.h"
 #include "mixer/DeckVolume.h"
 #include "mixer/Microphone.h"
@@ -168,6 +170,58 @@ TEST_F(Devices, TheMonitorFollowsItsDeckAndMovesWithIt) {
     mixer::toggleMonitorOutput(context);
     EXPECT_FALSE(context.monitorOn);
     EXPECT_EQ(messages.back(), mixer::noMonitorWarning());
+}
+
+// "mon" switched on in the middle of a song: the twin opened then pre-listens to what the deck
+// plays, its loop and its effects included, not the dry track running on past the loop's end.
+TEST_F(Devices, AMonitorOpenedMidSongHasTheDecksLoopAndEffects) {
+    startWith(kDefaultRow, kCard1Row);
+    mixer::toggleMonitorOutput(context); // off: the deck starts without a twin
+    ASSERT_FALSE(context.monitorOn);
+    // A second of tone, then silence: the echo is heard in the silence.
+    std::vector<float> burst = corvala::testing::sine(44100, 2, 44100 * 10, 1000.0, 0.5);
+    std::fill(burst.begin() + 2 * 44100, burst.end(), 0.0f);
+    const std::string path = dir.file("burst.wav");
+    ASSERT_TRUE(corvala::testing::writeAudio(path, corvala::testing::FixtureFormat::Wav16, 44100,
+                                             2, burst));
+    deck::DeckState& deck = context.deck(1);
+    deck::loadDeckEntry(context, deck, entry(path, "Burst"));
+    deck::playDeck(context, deck);
+    fx::DeckFx& effects = context.effects.deck(1);
+    fx::toggleSwitch(engine, deck, effects, fx::Switch::Echo);
+    fx::toggleSwitch(engine, deck, effects, fx::Switch::Reverb);
+    deck.loopStartMs = 2500;
+    deck.loopEndMs = 3500;
+    deck.loopOn = true;
+    points::syncEngineLoop(deck);
+    engine.renderManual(44100 / 2);
+
+    mixer::toggleMonitorOutput(context); // on, half a second into the tone
+    const audio::Handle twin = deck.streams.monitorChannel();
+    ASSERT_NE(twin, 0u);
+    EXPECT_NE(effects.echoFxMonitor, 0u);
+    EXPECT_NE(effects.reverbDspMonitor, 0u);
+    // Into the silence: the echo of the tone rings on the monitor as on the output.
+    engine.renderManual(44100 / 2 + 44100 / 10);
+    std::vector<float> main, monitor;
+    engine.renderManual(44100 / 5, audio::kDefaultDevice, &main);
+    engine.renderManual(44100 / 5, kCard1, &monitor);
+    auto rms = [](const std::vector<float>& samples) {
+        double sum = 0;
+        for (float sample : samples)
+            sum += double(sample) * sample;
+        return std::sqrt(sum / std::max<std::size_t>(samples.size(), 1));
+    };
+    EXPECT_GT(rms(main), 0.02);
+    EXPECT_GT(rms(monitor), 0.5 * rms(main));
+    // Three times round the loop: the twin never leaves it.
+    for (int step = 0; step < 30; ++step) {
+        engine.renderManual(4410);
+        const double at = engine.bytesToSeconds(twin, engine.position(twin));
+        if (at < 2.4) continue; // not in the loop yet
+        ASSERT_LT(at, 3.5) << "step " << step;
+    }
+    EXPECT_NEAR(engine.bytesToSeconds(twin, engine.position(twin)), heardSeconds(deck), 0.01);
 }
 
 TEST_F(Devices, MonitorVolumeFollowsItsFaderOrTheMix) {

@@ -38,7 +38,7 @@ TEST(PointTime, TypedEditsGiveTheirTimeOrNothing) {
     }
 }
 
-TEST(PointTime, ArrowsStepAMillisecondWithinTheHour) {
+TEST(PointTime, ArrowsStepAMillisecondCarriedIntoTheMinutes) {
     struct Case {
         TimeFields from;
         Direction direction;
@@ -46,7 +46,9 @@ TEST(PointTime, ArrowsStepAMillisecondWithinTheHour) {
     };
     const Case cases[] = {
         {{"00", "59", "999"}, Direction::Up, {"01", "00", "000"}},
-        {{"59", "59", "999"}, Direction::Up, {"00", "00", "000"}},
+        {{"59", "59", "999"}, Direction::Up, {"60", "00", "000"}}, // a track may last hours
+        {{"119", "59", "999"}, Direction::Up, {"120", "00", "000"}},
+        {{"120", "00", "000"}, Direction::Down, {"119", "59", "999"}},
         {{"01", "00", "000"}, Direction::Down, {"00", "59", "999"}},
         {{"00", "00", "000"}, Direction::Down, {"59", "59", "999"}},
         {{"00", "10", "041"}, Direction::Up, {"00", "10", "42"}}, // padded when applied
@@ -68,7 +70,12 @@ TEST(PointTime, TextsAndLabels) {
     const Case cases[] = {
         {0, {"00", "00", "000"}, "mix:00:00.000", "in loop:00:00:000", "00:00:000:end loop"},
         {75005, {"01", "15", "005"}, "mix:01:15.005", "in loop:01:15:005", "01:15:005:end loop"},
-        {3723450, {"02", "03", "450"}, "mix:02:03.450", "in loop:02:03:450", "02:03:450:end loop"},
+        {3723450, {"62", "03", "450"}, "mix:62:03.450", "in loop:62:03:450", "62:03:450:end loop"},
+        {7199999,
+         {"119", "59", "999"},
+         "mix:119:59.999",
+         "in loop:119:59:999",
+         "119:59:999:end loop"},
         {59999.6, {"01", "00", "000"}, "mix:01:00.000", "in loop:01:00:000", "01:00:000:end loop"},
     };
     for (const Case& c : cases) {

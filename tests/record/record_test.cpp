@@ -57,7 +57,7 @@ TEST(RecordNames, FileTitleAndLabel) {
     const struct {
         std::int64_t ms;
         const char* label;
-    } labels[] = {{0, "stop 0:0.0"}, {61'005, "stop 1:1.5"}, {3'723'456, "stop 2:3.456"}};
+    } labels[] = {{0, "stop 0:0.0"}, {61'005, "stop 1:1.5"}, {3'723'456, "stop 62:3.456"}};
     for (const auto& c : labels)
         EXPECT_EQ(record::elapsedLabel(c.ms), c.label) << c.ms;
 }

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace corvala::testing {
@@ -240,6 +241,39 @@ std::vector<unsigned char> tinyModBytes() {
             static_cast<signed char>((i % period) < period / 2 ? 96 : -96));
     }
     return bytes;
+}
+
+std::string writeLongSilence(const TempDir& dir, const std::string& name, int seconds,
+                             int sampleRate) {
+    const std::uint32_t dataBytes = std::uint32_t(seconds) * std::uint32_t(sampleRate) * 2;
+    std::vector<unsigned char> header;
+    header.reserve(44);
+    auto text = [&](std::string_view four) {
+        for (const char c : four)
+            header.push_back(static_cast<unsigned char>(c));
+    };
+    auto number = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            header.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    text("RIFF");
+    number(36 + dataBytes, 4);
+    text("WAVE");
+    text("fmt ");
+    number(16, 4);
+    number(1, 2); // PCM
+    number(1, 2); // mono
+    number(std::uint32_t(sampleRate), 4);
+    number(std::uint32_t(sampleRate) * 2, 4);
+    number(2, 2);
+    number(16, 2);
+    text("data");
+    number(dataBytes, 4);
+    const std::string path = dir.file(name);
+    if (!writeBytes(path, header)) return {};
+    std::error_code error;
+    std::filesystem::resize_file(path, header.size() + dataBytes, error);
+    return error ? std::string() : path;
 }
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -62,6 +62,11 @@ std::vector<unsigned char> tinyModBytes();
 
 bool writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
+// A 16-bit mono WAV of `seconds` of silence at `sampleRate`, written as a sparse file (a header
+// and a hole), so a mix of hours costs no disk space. Returns the path (empty on failure).
+std::string writeLongSilence(const TempDir& dir, const std::string& name, int seconds,
+                             int sampleRate = 8000);
+
 // The little-endian whole number of `size` bytes at `at`, as file headers keep them.
 inline std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size = 4) {
     std::uint32_t value = 0;

@@ -171,6 +171,51 @@ TEST_F(TempoChange, TheDeckPlaysOnFromTheSameMusicalPointThroughExcerptSwapAndBa
     EXPECT_TRUE(noPartFiles());
 }
 
+// The deck shows the track's time all through a change: while the stretched excerpt plays in
+// its place (whose own time starts at 0:00) the time texts, cue edits, position and digits
+// stand where the music is on the track; a paused deck shows where it stands on the stretched
+// length as soon as the change is done.
+TEST_F(TempoChange, TheDeckShowsTheTracksTimeWhileTheExcerptPlaysAndAfterAPausedChange) {
+    const std::string go = dir.file("excerpt-plays");
+    useTool("slow-whole.sh", "case \"$2\" in *recfin*) while [ ! -e '" + go +
+                                 "' ]; do sleep 0.02; done;; esac\nexec soundstretch \"$@\"");
+    context.tempoState.toolLimit.base = std::chrono::minutes(10);
+    loadAndPlay(1, song);
+    deck(1).streams.seek(70);
+    constexpr int n = 25;
+    pitch(1).tempoPercent = n;
+    tempo::applyTempo(context, context.tempoState, deck(1));
+    int previewTicks = 0;
+    ASSERT_TRUE(runUntilDone(1, [&] {
+        if (stretch(1).played != tempo::PlayedFile::Preview) return;
+        if (previewTicks == 0) clock.advance(kFirstTicksMs); // the heartbeat is back
+        ++previewTicks;
+        const double music = stretch(1).excerptStartSec + source(positionOf(1), n);
+        EXPECT_GT(music, 70);
+        EXPECT_NEAR(deck(1).timeSec, music, 0.1);
+        EXPECT_NEAR(deck(1).positionFraction, music / kSongSeconds, 0.002);
+        EXPECT_EQ(deck(1).cueEdits[0], "01");
+        EXPECT_EQ(deck(1).timeMinText, "01");
+        if (!std::filesystem::exists(go)) fixtures::writeFile(go, "");
+    }));
+    ASSERT_GT(previewTicks, 0) << "the excerpt never played";
+
+    // Paused on the stretched track and stretched again: the elapsed digits stay lit.
+    deck::pauseDeck(context, deck(1));
+    const double music = source(positionOf(1), n);
+    constexpr int again = 10;
+    pitch(1).tempoPercent = again;
+    tempo::applyTempo(context, context.tempoState, deck(1));
+    ASSERT_TRUE(runUntilDone(1));
+    ASSERT_EQ(stretch(1).appliedTempoPercent, again);
+    EXPECT_NEAR(deck(1).timeSec, stretched(music, again), 0.05);
+    EXPECT_NEAR(deck(1).positionFraction, music / kSongSeconds, 0.001);
+    const auto& elapsed = deck(1).digitShown[0];
+    EXPECT_EQ(elapsed[2], 1); // one minute and some: the leading zeros alone stay blank
+    EXPECT_TRUE(std::none_of(elapsed.begin() + 2, elapsed.end(), [](int d) { return d == 0; }));
+    EXPECT_EQ(deck(1).cueEdits[0], "01");
+}
+
 TEST_F(TempoChange, AFailingToolLeavesTheDeckPlayingWhatItPlayedAndSaysWhy) {
     struct Case {
         const char* name;

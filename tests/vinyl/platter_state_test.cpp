@@ -108,6 +108,28 @@ TEST_F(PlatterState, ASeekPutsTheArmOverItsGroove) {
     EXPECT_FLOAT_EQ(vinyl().armAngle, 312);
 }
 
+// The platter view opened on a deck that played and paused while the view was hidden, so no turn
+// of the record moved the arm: it stands over the paused position's groove at once. A stopped
+// deck's arm stays at rest.
+TEST_F(PlatterState, TheViewOpensWithTheArmOverWhereTheDeckStands) {
+    context.vinyl.platterShown = false;
+    deck::playDeck(context, deck);
+    clock.advance(100000); // half of the track
+    deck::pauseDeck(context, deck);
+    ASSERT_NEAR(deck.positionFraction, 0.5, 0.01);
+    EXPECT_FLOAT_EQ(vinyl().armAngle, vinyl::kArmAtStart); // as the play left it
+    context.vinyl.platterShown = true;
+    vinyl::platterViewShown(turntable());
+    EXPECT_NEAR(vinyl().armAngle, 327, 0.3);
+    EXPECT_TRUE(vinyl().redrawWanted);
+
+    deck::stopDeck(context, deck);
+    context.vinyl.platterShown = false;
+    context.vinyl.platterShown = true;
+    vinyl::platterViewShown(turntable());
+    EXPECT_FLOAT_EQ(vinyl().armAngle, vinyl::kArmAtRest);
+}
+
 TEST_F(PlatterState, ANeedleHeldOnAPlayingRecordPausesItUntilLifted) {
     deck::playDeck(context, deck);
     clock.advance(500);

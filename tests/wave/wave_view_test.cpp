@@ -16,7 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-
+#include <QPaintEvent>
 
 using namespace corvala;
 
@@ -112,6 +112,67 @@ TEST_F(WaveView, MovieModeKeepsThePlayLineAtTheCentreWithTheTrackMovingUnderIt) 
     const QImage later = grabbed(strip);
     EXPECT_EQ(strip.playLineX(), kWidth / 2);
     EXPECT_EQ(later.pixelColor(kWidth / 4, kMid - 3), QColor(151, 178, 118));
+}
+
+// What a screen keeps of a widget: each paint replaces only the region it repaints, the rest
+// stays as it was last painted.
+class ScreenCopy : public QObject {
+  public:
+    explicit ScreenCopy(QWidget& widget) : widget_(widget) {
+        image = widget.grab().toImage();
+        widget.installEventFilter(this);
+    }
+    // Lets the pending paints happen; each is copied where it lands.
+    void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        copying_ = true; // the copies are paints too
+        for (const QRegion& region : std::exchange(painted_, {}))
+            widget_.render(&image, region.boundingRect().topLeft(), region);
+        copying_ = false;
+    }
+    QImage image;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !copying_)
+            painted_.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+
+  private:
+    QWidget& widget_;
+    std::vector<QRegion> painted_;
+    bool copying_ = false;
+};
+
+// A paint between two heartbeats (the strip exposed by a window moved off it) draws the play line
+// where the heartbeat will clear it: the line never stays behind where it was.
+TEST_F(WaveView, ThePlayLineLeavesNoTraceWhereItWas) {
+    loadAndScan(1);
+    wave::WaveStrip strip(context, controls, 1);
+    strip.resize(kWidth, kHeight);
+    strip.show();
+    deck::pressBigPlay(context, context.deck(1));
+    clock.advance(40);
+    strip.refresh();
+    ScreenCopy screen(strip);
+    for (int beat = 0; beat < 4; ++beat) {
+        clock.advance(350); // the track moves on a few pixels at a time
+        if (beat % 2 == 0) {
+            strip.update(); // exposed between two refreshes
+            screen.settle();
+        }
+        clock.advance(350);
+        strip.refresh();
+        screen.settle();
+    }
+    const QColor lineColour(238, 87, 14);
+    std::vector<int> lines;
+    for (int x = 0; x < kWidth; ++x)
+        if (screen.image.pixelColor(x, kMid + 6) == lineColour) lines.push_back(x);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], strip.playLineX());
 }
 
 TEST_F(WaveView, AStripWithoutAScanShowsOnlyItsGround) {

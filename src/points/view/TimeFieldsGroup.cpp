@@ -15,9 +15,10 @@
 namespace corvala::points::view {
 
 namespace {
-constexpr int kMaxLength[] = {2, 2, 3};
+// Three minute digits: a time in a mix or radio show of two hours is 120 minutes.
+constexpr int kMaxLength[] = {3, 2, 3};
 constexpr const char* kEmptyText[] = {"00", "00", "000"};
-constexpr int kEditWidth[] = {20, 20, 27};
+constexpr int kEditWidth[] = {27, 20, 27};
 
 const char* kEditStyle = "QLineEdit { background: #0d0f12; color: #d8dce3;"
                          " border: 1px solid #2a2e36; border-radius: 3px; padding: 0px;"

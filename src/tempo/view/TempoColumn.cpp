@@ -81,8 +81,11 @@ QWidget* TempoColumn::stack(std::initializer_list<QWidget*> widgets) {
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
+    // A text takes the side's whole width (it centres itself): sized to its text, each pitch
+    // or tempo step would give it a new width and lay the window out again.
     for (QWidget* widget : widgets)
-        column->addWidget(widget, 0, Qt::AlignHCenter);
+        column->addWidget(widget, 0,
+                          qobject_cast<QLabel*>(widget) ? Qt::Alignment{} : Qt::AlignHCenter);
     column->addStretch(1);
     return side;
 }

@@ -135,7 +135,17 @@ void WaveStrip::paintEvent(QPaintEvent* event) {
                         target.height() * ratio);
     painter.drawPixmap(QRectF(target), pixmap_, source);
     const int line = playLineX();
-    if (line >= 0) painter.fillRect(line, 0, 1, height(), playLineColour());
+    const QColor colour = playLineColour();
+    if (line >= 0) painter.fillRect(line, 0, 1, height(), colour);
+    // A paint between two refreshes (an expose) may find the line moved on: the column the
+    // next refresh would clear is where the line is now, and the old column and the new one
+    // are painted again in full, or the old line would stay on screen.
+    if (line != lineX_ || colour != lineColour_) {
+        if (lineX_ >= 0) update(QRect(lineX_, 0, 1, height()));
+        if (line >= 0) update(QRect(line, 0, 1, height()));
+        lineX_ = line;
+        lineColour_ = colour;
+    }
 }
 
 void WaveStrip::mousePressEvent(QMouseEvent* event) {

@@ -62,7 +62,7 @@ class WaveStrip : public QWidget {
     QPixmap pixmap_;
     bool pictureValid_ = false;
     int shownOffset_ = 0; // where the visible part starts in the picture
-    int lineX_ = -1;      // the play line last painted
+    int lineX_ = -1;      // the play line last painted (or asked to be)
     QColor lineColour_;
     QLabel* tip_ = nullptr;
     QPoint hoverAt_;
