@@ -46,6 +46,17 @@ void fillTexts(DeckContext& context, DeckState& deck, const cue::CueEntry& entry
     deck.bpmText = bpm.text;
 }
 
+// Not part of the list entry: the picture and the key come from the file itself, off this thread.
+void readCover(DeckContext& context, DeckState& deck) {
+    deck.cover = QImage();
+    deck.key.clear();
+    deck.coverReader.start(context.clock, deck.filePath, [&context, &deck](TrackCover cover) {
+        deck.cover = std::move(cover.image);
+        deck.key = std::move(cover.key);
+        context.refresh();
+    });
+}
+
 void measure(DeckContext& context, DeckState& deck) {
     auto& engine = context.engine;
     const audio::Handle probe = deck.streams.probe();
@@ -97,6 +108,7 @@ void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& e
     deck.filePath = entry.path;
     resetDeckForLoad(context, deck);
     fillTexts(context, deck, entry);
+    readCover(context, deck);
     measure(context, deck);
     deck.streams.freeProbe();
     call(context.hooks.trackLoaded, deck);
