@@ -94,7 +94,8 @@ class FfmpegSource final : public Source {
         avformat_close_input(&format_);
     }
 
-    bool open(const std::string& path);
+    // Ok, or why the file is not audio the engine can play.
+    EngineError open(const std::string& path);
 
     int sampleRate() const override { return rate_; }
     int channels() const override { return channels_; }
@@ -178,7 +179,7 @@ class FfmpegSource final : public Source {
     // only on its first pass, not after a seek back to the start.
     bool seekFromStart(std::int64_t frame) {
         FfmpegSource fresh;
-        if (!fresh.open(path_)) return false;
+        if (fresh.open(path_) != EngineError::Ok) return false;
         std::swap(format_, fresh.format_);
         std::swap(codec_, fresh.codec_);
         std::swap(packet_, fresh.packet_);
@@ -207,7 +208,8 @@ class FfmpegSource final : public Source {
     }
 
     // One packet of our stream to the decoder, or the flush at the end. A packet the decoder
-    // refuses (damage) is skipped: what follows may decode.
+    // refuses (damage) is skipped: what follows may decode. An encrypted packet ends the stream:
+    // decoded without its key it would be noise.
     void feedPacket() {
         while (!ended_) {
             if (av_read_frame(format_, packet_) < 0) {
@@ -215,6 +217,11 @@ class FfmpegSource final : public Source {
                 break;
             }
             const bool ours = packet_->stream_index == stream_;
+            if (ours && av_packet_get_side_data(packet_, AV_PKT_DATA_ENCRYPTION_INFO, nullptr)) {
+                encrypted_ = ended_ = true;
+                av_packet_unref(packet_);
+                break;
+            }
             if (ours) avcodec_send_packet(codec_, packet_);
             av_packet_unref(packet_);
             if (ours) return;
@@ -241,7 +248,7 @@ class FfmpegSource final : public Source {
         av_frame_unref(frame_);
     }
 
-    bool openStream();
+    EngineError openStream();
     std::int64_t headerLength() const;
     std::int64_t countedLength() const;
 
@@ -260,9 +267,19 @@ class FfmpegSource final : public Source {
     std::int64_t pendingStart_ = 0;
     std::int64_t pendingAt_ = 0;
     bool ended_ = false, flushed_ = false;
+    bool encrypted_ = false; // a packet of the stream came with its encryption's details
 };
 
-bool FfmpegSource::open(const std::string& path) {
+// The sample entries of an encrypted MP4 stream: the iTunes store's FairPlay ("drms") and
+// common encryption ("enca"). The demuxer still names the codec inside, but its packets are
+// ciphertext.
+bool encryptedEntry(const AVStream& stream) {
+    const std::uint32_t tag = stream.codecpar->codec_tag;
+    return tag == MKTAG('d', 'r', 'm', 's') || tag == MKTAG('e', 'n', 'c', 'a') ||
+           av_stream_get_side_data(&stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr);
+}
+
+EngineError FfmpegSource::open(const std::string& path) {
     quietLibraries();
     path_ = path;
     // Only the local file, under its own name: a name such as "http:x" or "concat:a|b" must
@@ -272,33 +289,40 @@ bool FfmpegSource::open(const std::string& path) {
     const std::string url = "file:" + path;
     const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) return false;
+    if (opened < 0) return EngineError::NotAudio;
     // Tracker modules have a decoder of their own, which renders them at the device's rate.
     if (format_->probe_score < kLeastProbeScore ||
         std::strcmp(format_->iformat->name, "libopenmpt") == 0)
-        return false;
+        return EngineError::NotAudio;
     return openStream();
 }
 
-bool FfmpegSource::openStream() {
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* decoder = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (stream_ < 0 || !decoder) return false;
+// A file that holds audio, but protected or in a codec without a decoder, says so: its owner
+// learns why it does not play rather than that it is "corrupt".
+EngineError FfmpegSource::openStream() {
+    if (avformat_find_stream_info(format_, nullptr) < 0) return EngineError::NotAudio;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream_ < 0) return EngineError::NotAudio;
     const AVStream& stream = *format_->streams[stream_];
+    if (encryptedEntry(stream)) return EngineError::Protected;
+    const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (!decoder) return EngineError::Codec;
     codec_ = avcodec_alloc_context3(decoder);
-    if (!codec_ || avcodec_parameters_to_context(codec_, stream.codecpar) < 0) return false;
+    if (!codec_ || avcodec_parameters_to_context(codec_, stream.codecpar) < 0)
+        return EngineError::Memory;
     codec_->thread_count = 1;
-    if (avcodec_open2(codec_, decoder, nullptr) < 0) return false;
+    if (avcodec_open2(codec_, decoder, nullptr) < 0) return EngineError::Codec;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
+    if (!packet_ || !frame_) return EngineError::Memory;
     rate_ = codec_->sample_rate;
     channels_ = codec_->ch_layout.nb_channels;
-    if (!packet_ || !frame_ || rate_ <= 0 || channels_ <= 0) return false;
+    if (rate_ <= 0 || channels_ <= 0) return EngineError::NotAudio;
     firstPts_ = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     length_ = headerLength();
     // Some damaged or protected files open but decode nothing: they are not audio to the engine.
-    return length_ > 0 && decodeMore();
+    if (length_ > 0 && decodeMore()) return EngineError::Ok;
+    return encrypted_ ? EngineError::Protected : EngineError::NotAudio;
 }
 
 std::int64_t FfmpegSource::headerLength() const {
@@ -329,11 +353,8 @@ std::int64_t FfmpegSource::countedLength() const {
 
 std::unique_ptr<Source> openFfmpegSource(const std::string& path, EngineError& error) {
     auto source = std::make_unique<FfmpegSource>();
-    if (!source->open(path)) {
-        error = EngineError::NotAudio;
-        return nullptr;
-    }
-    return source;
+    error = source->open(path);
+    return error == EngineError::Ok ? std::move(source) : nullptr;
 }
 
 } // namespace corvala::audio::detail

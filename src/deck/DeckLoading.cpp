@@ -77,6 +77,19 @@ void measure(DeckContext& context, DeckState& deck) {
     showEndPosition(context, deck);
 }
 
+// A file that holds sound the engine may not or cannot decode is not "corrupt": its owner
+// needs to know that another copy of it, not a repair, is what would play.
+std::string refusalText(audio::EngineError error) {
+    switch (error) {
+    case audio::EngineError::Protected:
+        return " is protected by DRM (encrypted by its seller) and cannot be played...";
+    case audio::EngineError::Codec:
+        return " holds sound in a codec that cannot be decoded here...";
+    default:
+        return " is corrupt...";
+    }
+}
+
 } // namespace
 
 void loadDeck(DeckContext& context, DeckState& deck) {
@@ -101,7 +114,7 @@ void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& e
     if (!deck.streams.probe()) {
         // The deck keeps the track it had, its file included: its title and length would
         // otherwise stand beside a path that Play cannot open.
-        context.warn(entry.path + " is corrupt...");
+        context.warn(entry.path + refusalText(deck.streams.probeError()));
         context.heartbeat.enableWatchdog();
         return;
     }

@@ -137,6 +137,7 @@ MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
     const DecodeStream stream(engine, entry.path);
     if (stream.handle() == 0) {
         entry.duration = kFailedDuration;
+        measured.error = stream.error();
     } else {
         taggedBpm = tagBpm(
             applyTags(entry, isMpegName(item) ? engine.id3v1Tag(stream.handle()) : std::nullopt));

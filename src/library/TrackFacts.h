@@ -3,6 +3,7 @@
 // audio engine, its tags (ID3v1 only where the file has nothing else), and its BPM: detected
 // when asked, else the one its tag gives.
 
+#include "audio/EngineTypes.h"
 #include "library/LibraryModel.h"
 
 #include <functional>
@@ -41,6 +42,7 @@ using BpmDetector = std::function<float(const std::string& path)>;
 struct MeasuredFile {
     LibraryEntry entry;
     float seconds = 0; // the duration, 0 when the file could not be opened
+    audio::EngineError error = audio::EngineError::Ok; // why it could not be opened
 };
 
 // The entry for `item` of `folder`: title from the tag or the file name, duration

@@ -190,5 +190,44 @@ TEST(FormatsSafety, ANameIsOnlyEverALocalFile) {
     EXPECT_GT(source->lengthFrames(), 0);
 }
 
+// A store's protected AAC and audio in a codec without a decoder are refused with their reason,
+// not as a corrupt file. The fixtures are an AAC file whose sample entry is renamed: to the
+// FairPlay and common-encryption entries ("drms", "enca"), and to a codec no one knows (its
+// decoder description hidden too).
+TEST(FormatsRefusals, ProtectedAndUndecodableStreamsSayWhy) {
+    fx::TempDir dir;
+    const std::string plain = encode(dir, kFormats[0]);
+    ASSERT_FALSE(plain.empty());
+    const std::string bytes = fx::readFile(plain);
+    const std::size_t entry = bytes.find("mp4a");
+    const std::size_t description = bytes.find("esds");
+    ASSERT_NE(entry, std::string::npos);
+    ASSERT_NE(description, std::string::npos);
+    struct Case {
+        const char* file;
+        const char* entry;
+        bool hideDescription;
+        EngineError error;
+    };
+    const Case cases[] = {
+        {"fairplay.m4a", "drms", false, EngineError::Protected},
+        {"cenc.m4a", "enca", false, EngineError::Protected},
+        {"unknown.m4a", "xyz1", true, EngineError::Codec},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string crafted = bytes;
+        crafted.replace(entry, 4, c.entry);
+        if (c.hideDescription) crafted.replace(description, 4, "xsds");
+        fx::writeFile(dir.file(c.file), crafted);
+        EngineError error = EngineError::Ok;
+        EXPECT_FALSE(openFileSource(dir.file(c.file), error));
+        EXPECT_EQ(error, c.error);
+    }
+    EngineError error = EngineError::Ok;
+    EXPECT_TRUE(openFileSource(plain, error));
+    EXPECT_EQ(error, EngineError::Ok);
+}
+
 } // namespace
 } // namespace corvala::audio

@@ -143,6 +143,8 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
     std::ofstream(empty).close();
     const auto text = dir.file("notes.mp3");
     std::ofstream(text) << "this is not audio at all\n";
+    const auto drm = corvala::testing::writeM4aWithEntry(dir, "bought.m4a", "drms");
+    ASSERT_FALSE(drm.empty());
     auto zeroDuration = entry(track("fine.wav"));
     zeroDuration.duration = "00:00.000";
     struct Case {
@@ -155,6 +157,7 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
         {zeroDuration, zeroDuration.path + " does not exist or drive is not mounted..."},
         {entry(empty), empty + " is corrupt..."},
         {entry(text), text + " is corrupt..."},
+        {entry(drm), drm + " is protected by DRM (encrypted by its seller) and cannot be played..."},
     };
     for (const auto& c : cases) {
         messages.clear();
