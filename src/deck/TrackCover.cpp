@@ -43,14 +43,14 @@ void CoverReader::start(context::Clock& clock, const std::string& path,
                         std::function<void(TrackCover)> found) {
     const int mine = ++*latest_;
     std::weak_ptr<int> latest = latest_;
-    job_ = clock.jobs().start("cover-art", [&clock, path, latest, mine,
-                                            found = std::move(found)]() mutable {
-        auto cover = std::make_shared<TrackCover>(readTrackCover(path));
-        clock.post([latest, mine, cover, found = std::move(found)] {
-            const auto alive = latest.lock();
-            if (alive && *alive == mine) found(std::move(*cover));
-        });
-    });
+    job_ = clock.jobs().start("cover-art",
+                              [&clock, path, latest, mine, found = std::move(found)]() mutable {
+                                  auto cover = std::make_shared<TrackCover>(readTrackCover(path));
+                                  clock.post([latest, mine, cover, found = std::move(found)] {
+                                      const auto alive = latest.lock();
+                                      if (alive && *alive == mine) found(std::move(*cover));
+                                  });
+                              });
 }
 
 } // namespace corvala::deck

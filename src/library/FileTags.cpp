@@ -48,10 +48,14 @@ std::string yearOf(const TagLib::Tag& tag, const TagLib::PropertyMap& map) {
 // Encoders do not all write a comment where the tag's own accessor looks (an ID3v2 comment may
 // sit in a user text frame): the property map names it too.
 FileTags tagsOf(const TagLib::Tag& tag, const TagLib::PropertyMap& map) {
-    return {either(tag.title(), map, "TITLE"),     either(tag.artist(), map, "ARTIST"),
-            either(tag.album(), map, "ALBUM"),     yearOf(tag, map),
-            either(tag.genre(), map, "GENRE"),     either(tag.comment(), map, "COMMENT"),
-            property(map, "BPM"),                  property(map, "INITIALKEY")};
+    return {either(tag.title(), map, "TITLE"),
+            either(tag.artist(), map, "ARTIST"),
+            either(tag.album(), map, "ALBUM"),
+            yearOf(tag, map),
+            either(tag.genre(), map, "GENRE"),
+            either(tag.comment(), map, "COMMENT"),
+            property(map, "BPM"),
+            property(map, "INITIALKEY")};
 }
 
 std::string asfText(const TagLib::ASF::Tag& tag, const char* name) {

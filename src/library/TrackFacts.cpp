@@ -53,8 +53,8 @@ void applyTag(LibraryEntry& entry, const TagBlock& tag, const FileTags* unicode)
     entry.album = field(other.album, tag.album());
     entry.comment = field(other.comment, tag.comment());
     entry.year = field(other.year, tag.year());
-    entry.genre = text::trimmed(other.genre).empty() ? genreName(tag.genre())
-                                                     : text::fieldSafe(other.genre);
+    entry.genre =
+        text::trimmed(other.genre).empty() ? genreName(tag.genre()) : text::fieldSafe(other.genre);
 }
 
 void applyTag(LibraryEntry& entry, const FileTags& tags) {

@@ -87,8 +87,8 @@ namespace {
 
 // An MP3 whose ID3v2 tag holds a key and, as shops deliver them, a big red cover picture.
 std::string taggedTrack(const TempDir& dir, const std::string& name, const char* key) {
-    const std::string path = corvala::testing::writeSine(dir, name, FixtureFormat::Mp3, 44100, 2,
-                                                         44100LL * 2);
+    const std::string path =
+        corvala::testing::writeSine(dir, name, FixtureFormat::Mp3, 44100, 2, 44100LL * 2);
     QImage picture(1500, 1000, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QByteArray png;
@@ -157,7 +157,8 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
         {zeroDuration, zeroDuration.path + " does not exist or drive is not mounted..."},
         {entry(empty), empty + " is corrupt..."},
         {entry(text), text + " is corrupt..."},
-        {entry(drm), drm + " is protected by DRM (encrypted by its seller) and cannot be played..."},
+        {entry(drm),
+         drm + " is protected by DRM (encrypted by its seller) and cannot be played..."},
     };
     for (const auto& c : cases) {
         messages.clear();

@@ -126,13 +126,13 @@ TEST_F(FormatTags, DetectionWinsOverTheTaggedTempo) {
     const std::string path = encode(kCases[3]);
     ASSERT_FALSE(path.empty());
     const auto detect = [](const std::string&) { return 126.0f; };
-    EXPECT_EQ(library::measureFile(engine, dir.path().string(), "tags.flac", false, detect)
-                  .entry.bpm,
-              "126.0");
+    EXPECT_EQ(
+        library::measureFile(engine, dir.path().string(), "tags.flac", false, detect).entry.bpm,
+        "126.0");
     const auto nothing = [](const std::string&) { return 0.0f; };
-    EXPECT_EQ(library::measureFile(engine, dir.path().string(), "tags.flac", false, nothing)
-                  .entry.bpm,
-              "128.0");
+    EXPECT_EQ(
+        library::measureFile(engine, dir.path().string(), "tags.flac", false, nothing).entry.bpm,
+        "128.0");
     fx::writeSine(dir, "plain.flac", fx::FixtureFormat::Flac, 44100, 2, 4410);
     EXPECT_EQ(library::measureFile(engine, dir.path().string(), "plain.flac", true).entry.bpm,
               library::kNoBpm);
