@@ -50,17 +50,31 @@ template <typename T> float toFloat(T value) {
     if constexpr (std::is_same_v<T, double>) return float(value);
 }
 
-// The frame's first `channels` channels, interleaved into `out` (`stride` floats a frame).
+// The frame's first `channels` channels, interleaved into `out` (`stride` floats a frame), in
+// one pass over the output: it is written once, where the caller reads it.
 template <typename T>
 void interleave(const AVFrame& frame, bool planar, int channels, int stride, float* out) {
     const int count = frame.nb_samples;
-    const int inChannels = frame.ch_layout.nb_channels;
-    for (int c = 0; c < channels; ++c) {
-        const T* in = reinterpret_cast<const T*>(frame.extended_data[planar ? c : 0]);
-        const int step = planar ? 1 : inChannels;
-        const int first = planar ? 0 : c;
+    const auto plane = [&frame](int c) {
+        return reinterpret_cast<const T*>(frame.extended_data[c]);
+    };
+    if (!planar) {
+        const T* in = plane(0);
+        const int step = frame.ch_layout.nb_channels;
         for (int i = 0; i < count; ++i)
-            out[i * stride + c] = toFloat(in[first + i * step]);
+            for (int c = 0; c < channels; ++c)
+                out[i * stride + c] = toFloat(in[i * step + c]);
+    } else if (channels == 2 && stride == 2) { // stereo, nearly every track: a loop that vectorises
+        const T* left = plane(0);
+        const T* right = plane(1);
+        for (int i = 0; i < count; ++i) {
+            out[2 * i] = toFloat(left[i]);
+            out[2 * i + 1] = toFloat(right[i]);
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+                out[i * stride + c] = toFloat(plane(c)[i]);
     }
 }
 
@@ -80,8 +94,10 @@ void interleaveFrame(const AVFrame& frame, int channels, int stride, float* out)
         return interleave<float>(frame, planar, channels, stride, out);
     case AV_SAMPLE_FMT_DBL:
         return interleave<double>(frame, planar, channels, stride, out);
-    default:
-        return; // no such format in a decoder's output: the frame stays silent
+    default: // no such format in a decoder's output: the frame stays silent
+        for (int i = 0; i < frame.nb_samples; ++i)
+            std::fill_n(out + i * stride, channels, 0.0f);
+        return;
     }
 }
 
@@ -101,13 +117,22 @@ class FfmpegSource final : public Source {
     int channels() const override { return channels_; }
     std::int64_t lengthFrames() const override { return length_; }
 
+    // A decoded frame that fits what is still asked for goes straight into the caller's buffer;
+    // only one that straddles the end of the request waits in the pending samples.
     std::int64_t read(float* interleaved, std::int64_t frames) override {
         std::int64_t done = 0;
         frames = std::min(frames, length_ - position_);
         while (done < frames) {
             if (pendingAt_ == pendingFrames()) {
                 dropPending();
-                if (!decodeMore() && !padTail(frames - done)) break;
+                if (!receiveFrame()) {
+                    if (!padTail(frames - done)) break;
+                } else if (fitsDirectly(frames - done)) {
+                    done += takeFrame(interleaved + done * channels_);
+                    continue;
+                } else {
+                    appendFrame();
+                }
             }
             const std::int64_t take = std::min(frames - done, pendingFrames() - pendingAt_);
             std::memcpy(interleaved + done * channels_, pending_.data() + pendingAt_ * channels_,
@@ -196,15 +221,37 @@ class FfmpegSource final : public Source {
 
     // Appends the next decoded frame to the pending samples; false at the end of the stream.
     bool decodeMore() {
+        if (!receiveFrame()) return false;
+        appendFrame();
+        return true;
+    }
+
+    // The next decoded frame into frame_; false at the end of the stream.
+    bool receiveFrame() {
         while (true) {
             const int received = avcodec_receive_frame(codec_, frame_);
-            if (received == 0) {
-                appendFrame();
-                return true;
-            }
+            if (received == 0) return true;
             if (received != AVERROR(EAGAIN) || flushed_) return false;
             feedPacket();
         }
+    }
+
+    // Whether the received frame can go to the caller as it is: it starts where the pending
+    // samples end (not the first after a seek, whose place its timestamp says), fits the
+    // `room` left and fills every channel.
+    bool fitsDirectly(std::int64_t room) const {
+        return nextFrame_ >= 0 && frame_->nb_samples <= room &&
+               frame_->ch_layout.nb_channels >= channels_;
+    }
+
+    // The received frame, interleaved into `out`; its frame count.
+    std::int64_t takeFrame(float* out) {
+        const int count = frame_->nb_samples;
+        interleaveFrame(*frame_, channels_, channels_, out);
+        nextFrame_ += count;
+        pendingStart_ = nextFrame_;
+        av_frame_unref(frame_);
+        return count;
     }
 
     // One packet of our stream to the decoder, or the flush at the end. A packet the decoder

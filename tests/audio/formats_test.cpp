@@ -190,6 +190,33 @@ TEST(FormatsSafety, ANameIsOnlyEverALocalFile) {
     EXPECT_GT(source->lengthFrames(), 0);
 }
 
+// Decoded frames go straight into the caller's buffer when they fit and wait for the next read
+// when they do not: whatever the reads' sizes, the same samples come out, also after a seek.
+TEST(FormatsReading, EveryReadSizeGivesTheSameSamples) {
+    fx::TempDir dir;
+    for (const FormatCase& c : {kFormats[0], kFormats[1], kFormats[3]}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = encode(dir, c);
+        ASSERT_FALSE(path.empty());
+        EngineError error = EngineError::Ok;
+        auto reference = openFileSource(path, error);
+        ASSERT_TRUE(reference);
+        const std::int64_t length = reference->lengthFrames();
+        const std::vector<float> whole = fx::decodeAll(*reference, length + 1, length + 1);
+        ASSERT_EQ(std::int64_t(whole.size()) / 2, length);
+        for (const std::int64_t chunk : {7, 1000, 1024, 2048, 3000}) {
+            SCOPED_TRACE(chunk);
+            auto source = openFileSource(path, error);
+            ASSERT_TRUE(source);
+            EXPECT_EQ(fx::decodeAll(*source, length + 1, chunk), whole);
+            ASSERT_TRUE(source->seek(777));
+            const std::vector<float> after = fx::decodeAll(*source, length, chunk);
+            ASSERT_EQ(after.size(), whole.size() - 777 * 2);
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), whole.begin() + 777 * 2));
+        }
+    }
+}
+
 // A store's protected AAC and audio in a codec without a decoder are refused with their reason,
 // not as a corrupt file. The fixtures are an AAC file whose sample entry is renamed: to the
 // FairPlay and common-encryption entries ("drms", "enca"), and to a codec no one knows (its
