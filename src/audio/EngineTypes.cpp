@@ -26,6 +26,10 @@ const char* describe(EngineError error) {
         return "the sound device is already initialised";
     case EngineError::NotAudio:
         return "not an audio file, or a corrupt one";
+    case EngineError::Codec:
+        return "audio in a codec that cannot be decoded";
+    case EngineError::Protected:
+        return "audio protected by DRM (encrypted)";
     case EngineError::Device:
         return "no such sound device";
     case EngineError::NotAvailable:

@@ -86,6 +86,8 @@ enum class EngineError {
     Start = 9,         // the device could not be started
     Already = 14,      // the device is already initialised
     NotAudio = 41,     // the file is not audio this engine can decode (empty, text, corrupt)
+    Codec = 44,        // audio in a codec that no decoder here reads
+    Protected = 49,    // audio encrypted by its seller (DRM): nothing can decode it without the key
     Device = 23,       // no such device
     NotAvailable = 37, // the request is not available on this handle
     Busy = 46,         // the device is busy (used by another program)

@@ -50,17 +50,31 @@ template <typename T> float toFloat(T value) {
     if constexpr (std::is_same_v<T, double>) return float(value);
 }
 
-// The frame's first `channels` channels, interleaved into `out` (`stride` floats a frame).
+// The frame's first `channels` channels, interleaved into `out` (`stride` floats a frame), in
+// one pass over the output: it is written once, where the caller reads it.
 template <typename T>
 void interleave(const AVFrame& frame, bool planar, int channels, int stride, float* out) {
     const int count = frame.nb_samples;
-    const int inChannels = frame.ch_layout.nb_channels;
-    for (int c = 0; c < channels; ++c) {
-        const T* in = reinterpret_cast<const T*>(frame.extended_data[planar ? c : 0]);
-        const int step = planar ? 1 : inChannels;
-        const int first = planar ? 0 : c;
+    const auto plane = [&frame](int c) {
+        return reinterpret_cast<const T*>(frame.extended_data[c]);
+    };
+    if (!planar) {
+        const T* in = plane(0);
+        const int step = frame.ch_layout.nb_channels;
         for (int i = 0; i < count; ++i)
-            out[i * stride + c] = toFloat(in[first + i * step]);
+            for (int c = 0; c < channels; ++c)
+                out[i * stride + c] = toFloat(in[i * step + c]);
+    } else if (channels == 2 && stride == 2) { // stereo, nearly every track: a loop that vectorises
+        const T* left = plane(0);
+        const T* right = plane(1);
+        for (int i = 0; i < count; ++i) {
+            out[2 * i] = toFloat(left[i]);
+            out[2 * i + 1] = toFloat(right[i]);
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+                out[i * stride + c] = toFloat(plane(c)[i]);
     }
 }
 
@@ -80,8 +94,10 @@ void interleaveFrame(const AVFrame& frame, int channels, int stride, float* out)
         return interleave<float>(frame, planar, channels, stride, out);
     case AV_SAMPLE_FMT_DBL:
         return interleave<double>(frame, planar, channels, stride, out);
-    default:
-        return; // no such format in a decoder's output: the frame stays silent
+    default: // no such format in a decoder's output: the frame stays silent
+        for (int i = 0; i < frame.nb_samples; ++i)
+            std::fill_n(out + i * stride, channels, 0.0f);
+        return;
     }
 }
 
@@ -94,19 +110,29 @@ class FfmpegSource final : public Source {
         avformat_close_input(&format_);
     }
 
-    bool open(const std::string& path);
+    // Ok, or why the file is not audio the engine can play.
+    EngineError open(const std::string& path);
 
     int sampleRate() const override { return rate_; }
     int channels() const override { return channels_; }
     std::int64_t lengthFrames() const override { return length_; }
 
+    // A decoded frame that fits what is still asked for goes straight into the caller's buffer;
+    // only one that straddles the end of the request waits in the pending samples.
     std::int64_t read(float* interleaved, std::int64_t frames) override {
         std::int64_t done = 0;
         frames = std::min(frames, length_ - position_);
         while (done < frames) {
             if (pendingAt_ == pendingFrames()) {
                 dropPending();
-                if (!decodeMore() && !padTail(frames - done)) break;
+                if (!receiveFrame()) {
+                    if (!padTail(frames - done)) break;
+                } else if (fitsDirectly(frames - done)) {
+                    done += takeFrame(interleaved + done * channels_);
+                    continue;
+                } else {
+                    appendFrame();
+                }
             }
             const std::int64_t take = std::min(frames - done, pendingFrames() - pendingAt_);
             std::memcpy(interleaved + done * channels_, pending_.data() + pendingAt_ * channels_,
@@ -178,7 +204,7 @@ class FfmpegSource final : public Source {
     // only on its first pass, not after a seek back to the start.
     bool seekFromStart(std::int64_t frame) {
         FfmpegSource fresh;
-        if (!fresh.open(path_)) return false;
+        if (fresh.open(path_) != EngineError::Ok) return false;
         std::swap(format_, fresh.format_);
         std::swap(codec_, fresh.codec_);
         std::swap(packet_, fresh.packet_);
@@ -195,19 +221,42 @@ class FfmpegSource final : public Source {
 
     // Appends the next decoded frame to the pending samples; false at the end of the stream.
     bool decodeMore() {
+        if (!receiveFrame()) return false;
+        appendFrame();
+        return true;
+    }
+
+    // The next decoded frame into frame_; false at the end of the stream.
+    bool receiveFrame() {
         while (true) {
             const int received = avcodec_receive_frame(codec_, frame_);
-            if (received == 0) {
-                appendFrame();
-                return true;
-            }
+            if (received == 0) return true;
             if (received != AVERROR(EAGAIN) || flushed_) return false;
             feedPacket();
         }
     }
 
+    // Whether the received frame can go to the caller as it is: it starts where the pending
+    // samples end (not the first after a seek, whose place its timestamp says), fits the
+    // `room` left and fills every channel.
+    bool fitsDirectly(std::int64_t room) const {
+        return nextFrame_ >= 0 && frame_->nb_samples <= room &&
+               frame_->ch_layout.nb_channels >= channels_;
+    }
+
+    // The received frame, interleaved into `out`; its frame count.
+    std::int64_t takeFrame(float* out) {
+        const int count = frame_->nb_samples;
+        interleaveFrame(*frame_, channels_, channels_, out);
+        nextFrame_ += count;
+        pendingStart_ = nextFrame_;
+        av_frame_unref(frame_);
+        return count;
+    }
+
     // One packet of our stream to the decoder, or the flush at the end. A packet the decoder
-    // refuses (damage) is skipped: what follows may decode.
+    // refuses (damage) is skipped: what follows may decode. An encrypted packet ends the stream:
+    // decoded without its key it would be noise.
     void feedPacket() {
         while (!ended_) {
             if (av_read_frame(format_, packet_) < 0) {
@@ -215,6 +264,11 @@ class FfmpegSource final : public Source {
                 break;
             }
             const bool ours = packet_->stream_index == stream_;
+            if (ours && av_packet_get_side_data(packet_, AV_PKT_DATA_ENCRYPTION_INFO, nullptr)) {
+                encrypted_ = ended_ = true;
+                av_packet_unref(packet_);
+                break;
+            }
             if (ours) avcodec_send_packet(codec_, packet_);
             av_packet_unref(packet_);
             if (ours) return;
@@ -241,7 +295,7 @@ class FfmpegSource final : public Source {
         av_frame_unref(frame_);
     }
 
-    bool openStream();
+    EngineError openStream();
     std::int64_t headerLength() const;
     std::int64_t countedLength() const;
 
@@ -260,9 +314,19 @@ class FfmpegSource final : public Source {
     std::int64_t pendingStart_ = 0;
     std::int64_t pendingAt_ = 0;
     bool ended_ = false, flushed_ = false;
+    bool encrypted_ = false; // a packet of the stream came with its encryption's details
 };
 
-bool FfmpegSource::open(const std::string& path) {
+// The sample entries of an encrypted MP4 stream: the iTunes store's FairPlay ("drms") and
+// common encryption ("enca"). The demuxer still names the codec inside, but its packets are
+// ciphertext.
+bool encryptedEntry(const AVStream& stream) {
+    const std::uint32_t tag = stream.codecpar->codec_tag;
+    return tag == MKTAG('d', 'r', 'm', 's') || tag == MKTAG('e', 'n', 'c', 'a') ||
+           av_stream_get_side_data(&stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr);
+}
+
+EngineError FfmpegSource::open(const std::string& path) {
     quietLibraries();
     path_ = path;
     // Only the local file, under its own name: a name such as "http:x" or "concat:a|b" must
@@ -272,33 +336,40 @@ bool FfmpegSource::open(const std::string& path) {
     const std::string url = "file:" + path;
     const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) return false;
+    if (opened < 0) return EngineError::NotAudio;
     // Tracker modules have a decoder of their own, which renders them at the device's rate.
     if (format_->probe_score < kLeastProbeScore ||
         std::strcmp(format_->iformat->name, "libopenmpt") == 0)
-        return false;
+        return EngineError::NotAudio;
     return openStream();
 }
 
-bool FfmpegSource::openStream() {
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* decoder = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (stream_ < 0 || !decoder) return false;
+// A file that holds audio, but protected or in a codec without a decoder, says so: its owner
+// learns why it does not play rather than that it is "corrupt".
+EngineError FfmpegSource::openStream() {
+    if (avformat_find_stream_info(format_, nullptr) < 0) return EngineError::NotAudio;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream_ < 0) return EngineError::NotAudio;
     const AVStream& stream = *format_->streams[stream_];
+    if (encryptedEntry(stream)) return EngineError::Protected;
+    const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (!decoder) return EngineError::Codec;
     codec_ = avcodec_alloc_context3(decoder);
-    if (!codec_ || avcodec_parameters_to_context(codec_, stream.codecpar) < 0) return false;
+    if (!codec_ || avcodec_parameters_to_context(codec_, stream.codecpar) < 0)
+        return EngineError::Memory;
     codec_->thread_count = 1;
-    if (avcodec_open2(codec_, decoder, nullptr) < 0) return false;
+    if (avcodec_open2(codec_, decoder, nullptr) < 0) return EngineError::Codec;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
+    if (!packet_ || !frame_) return EngineError::Memory;
     rate_ = codec_->sample_rate;
     channels_ = codec_->ch_layout.nb_channels;
-    if (!packet_ || !frame_ || rate_ <= 0 || channels_ <= 0) return false;
+    if (rate_ <= 0 || channels_ <= 0) return EngineError::NotAudio;
     firstPts_ = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     length_ = headerLength();
     // Some damaged or protected files open but decode nothing: they are not audio to the engine.
-    return length_ > 0 && decodeMore();
+    if (length_ > 0 && decodeMore()) return EngineError::Ok;
+    return encrypted_ ? EngineError::Protected : EngineError::NotAudio;
 }
 
 std::int64_t FfmpegSource::headerLength() const {
@@ -329,11 +400,8 @@ std::int64_t FfmpegSource::countedLength() const {
 
 std::unique_ptr<Source> openFfmpegSource(const std::string& path, EngineError& error) {
     auto source = std::make_unique<FfmpegSource>();
-    if (!source->open(path)) {
-        error = EngineError::NotAudio;
-        return nullptr;
-    }
-    return source;
+    error = source->open(path);
+    return error == EngineError::Ok ? std::move(source) : nullptr;
 }
 
 } // namespace corvala::audio::detail

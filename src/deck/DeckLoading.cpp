@@ -46,6 +46,17 @@ void fillTexts(DeckContext& context, DeckState& deck, const cue::CueEntry& entry
     deck.bpmText = bpm.text;
 }
 
+// Not part of the list entry: the picture and the key come from the file itself, off this thread.
+void readCover(DeckContext& context, DeckState& deck) {
+    deck.cover = QImage();
+    deck.key.clear();
+    deck.coverReader.start(context.clock, deck.filePath, [&context, &deck](TrackCover cover) {
+        deck.cover = std::move(cover.image);
+        deck.key = std::move(cover.key);
+        context.refresh();
+    });
+}
+
 void measure(DeckContext& context, DeckState& deck) {
     auto& engine = context.engine;
     const audio::Handle probe = deck.streams.probe();
@@ -64,6 +75,19 @@ void measure(DeckContext& context, DeckState& deck) {
     deck.transport = Transport::Stopped;
     deck.showPauseIndicator = false;
     showEndPosition(context, deck);
+}
+
+// A file that holds sound the engine may not or cannot decode is not "corrupt": its owner
+// needs to know that another copy of it, not a repair, is what would play.
+std::string refusalText(audio::EngineError error) {
+    switch (error) {
+    case audio::EngineError::Protected:
+        return " is protected by DRM (encrypted by its seller) and cannot be played...";
+    case audio::EngineError::Codec:
+        return " holds sound in a codec that cannot be decoded here...";
+    default:
+        return " is corrupt...";
+    }
 }
 
 } // namespace
@@ -90,13 +114,14 @@ void loadDeckEntry(DeckContext& context, DeckState& deck, const cue::CueEntry& e
     if (!deck.streams.probe()) {
         // The deck keeps the track it had, its file included: its title and length would
         // otherwise stand beside a path that Play cannot open.
-        context.warn(entry.path + " is corrupt...");
+        context.warn(entry.path + refusalText(deck.streams.probeError()));
         context.heartbeat.enableWatchdog();
         return;
     }
     deck.filePath = entry.path;
     resetDeckForLoad(context, deck);
     fillTexts(context, deck, entry);
+    readCover(context, deck);
     measure(context, deck);
     deck.streams.freeProbe();
     call(context.hooks.trackLoaded, deck);

@@ -5,6 +5,7 @@
 
 #include "audio/EngineTypes.h"
 #include "deck/DeckStreams.h"
+#include "deck/TrackCover.h"
 
 #include <array>
 #include <cstdint>
@@ -43,6 +44,10 @@ struct DeckState {
     // The loaded track.
     std::string filePath;
     std::string title, platterLabel, artist, album, year, genre, comment;
+    // From the file's tags, read after the load (CoverReader): none until then.
+    QImage cover;
+    std::string key;
+    CoverReader coverReader;
     std::int32_t lengthMs = 0;
     std::string lengthText;
     float freqRoot = 0;

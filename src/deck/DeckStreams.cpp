@@ -195,7 +195,9 @@ void DeckStreams::openReverse(const std::string& copyPath, bool mono, int monito
 
 void DeckStreams::openProbe(const std::string& path, bool mono) {
     probe_ = engine_.streamCreateFile(path, audio::kStreamDecode | monoFlag(mono));
+    probeError_ = probe_ ? audio::EngineError::Ok : engine_.lastError();
     if (!probe_) probe_ = engine_.musicLoad(path, kModuleFlags);
+    if (probe_) probeError_ = audio::EngineError::Ok;
 }
 
 void DeckStreams::freePlaying() {

@@ -60,6 +60,8 @@ class DeckStreams {
     audio::Handle reverseChannel() const { return reverse_; }
     audio::Handle reverseMonitorChannel() const { return reverseMonitor_; }
     audio::Handle probe() const { return probe_; }
+    // Why the last openProbe() opened nothing: the stream's reason, not the module loader's.
+    audio::EngineError probeError() const { return probeError_; }
 
     bool monitoring() const { return monitoring_; }
     // The main channel's state; Stopped when there is none.
@@ -139,6 +141,7 @@ class DeckStreams {
     audio::Handle channel_ = 0;
     audio::Handle monitor_ = 0;
     audio::Handle probe_ = 0;
+    audio::EngineError probeError_ = audio::EngineError::Ok;
     audio::Handle reverse_ = 0;
     audio::Handle reverseMonitor_ = 0;
     audio::Handle wrapsOf_ = 0; // the channel whose wraps wrapsSeen_ counts

@@ -16,8 +16,10 @@ class DecodeStream {
     DecodeStream(audio::AudioEngine& engine, const std::string& path, std::uint32_t flags = 0)
         : engine_(engine), handle_(engine.streamCreateFile(path, flags | audio::kStreamDecode)) {
         if (handle_ != 0) return;
+        error_ = engine.lastError();
         handle_ = engine.musicLoad(path, flags | audio::kStreamDecode | audio::kMusicPrescan);
         isModule_ = handle_ != 0;
+        if (isModule_) error_ = audio::EngineError::Ok;
     }
     ~DecodeStream() {
         if (handle_ == 0) return;
@@ -28,11 +30,14 @@ class DecodeStream {
     DecodeStream& operator=(const DecodeStream&) = delete;
 
     audio::Handle handle() const { return handle_; } // 0 when the file cannot be opened
+    // Why the file did not open as a stream (a module's loader says less).
+    audio::EngineError error() const { return error_; }
 
   private:
     audio::AudioEngine& engine_;
     audio::Handle handle_;
     bool isModule_ = false;
+    audio::EngineError error_ = audio::EngineError::Ok;
 };
 
 } // namespace corvala::library

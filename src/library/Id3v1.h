@@ -1,7 +1,7 @@
 #pragma once
 // The ID3v1 block at the end of MP3 files, as the adder reads it: the 128 bytes are taken
 // whole when they begin with "TAG" in any case, and every field is its bytes up to the first
-// zero byte. The bytes are in a legacy code page; the adder decodes them (TagChoice).
+// zero byte. The bytes are in a legacy code page; the adder decodes them (TrackFacts).
 
 #include "audio/Source.h"
 

@@ -65,6 +65,8 @@ void beginRun(AdderState& state, bool selectedOnly) {
     state.unlistable.clear();
     state.notPlayable.clear();
     state.unreadable.clear();
+    state.drmProtected.clear();
+    state.undecodable.clear();
     state.alreadyListed = 0;
     state.added = 0;
 }
@@ -111,7 +113,11 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
     }
     MeasuredFile measured =
         measureFile(engine, state.folder, item.text, state.skipBpm, state.detectBpm);
-    if (measured.entry.duration == kFailedDuration)
+    if (measured.error == audio::EngineError::Protected)
+        state.drmProtected.push_back(path);
+    else if (measured.error == audio::EngineError::Codec)
+        state.undecodable.push_back(path);
+    else if (measured.entry.duration == kFailedDuration)
         state.unreadable.push_back(path);
     else
         ++state.added;
@@ -149,7 +155,8 @@ std::string unlistableMessage(const std::vector<std::string>& paths) {
 
 std::string skippedMessage(const AdderState& state) {
     const std::size_t skipped = state.alreadyListed + state.notPlayable.size() +
-                                state.unreadable.size() + state.unlistable.size();
+                                state.unreadable.size() + state.drmProtected.size() +
+                                state.undecodable.size() + state.unlistable.size();
     if (skipped == 0) return {};
     std::string message = files(state.added) + " added, " + files(skipped) + " skipped:";
     const auto reason = [&message](std::size_t count, const char* why) {
@@ -165,6 +172,14 @@ std::string skippedMessage(const AdderState& state) {
     if (!state.unreadable.empty()) {
         reason(state.unreadable.size(), " could not be opened (damaged, empty or not sound):");
         message += named(state.unreadable);
+    }
+    if (!state.drmProtected.empty()) {
+        reason(state.drmProtected.size(), " protected by DRM (encrypted by the seller):");
+        message += named(state.drmProtected);
+    }
+    if (!state.undecodable.empty()) {
+        reason(state.undecodable.size(), " in a codec that cannot be decoded here:");
+        message += named(state.undecodable);
     }
     if (!state.unlistable.empty()) {
         reason(state.unlistable.size(),

@@ -43,6 +43,8 @@ struct AdderState {
     std::vector<std::string> unlistable;    // paths a list line cannot hold (";", line breaks)
     std::vector<std::string> notPlayable;   // names of files in no format the decks play
     std::vector<std::string> unreadable;    // paths the engine could not open
+    std::vector<std::string> drmProtected;  // paths of sound encrypted by its seller
+    std::vector<std::string> undecodable;   // paths of sound in a codec without a decoder
     std::size_t alreadyListed = 0;          // files the list held already
     std::size_t added = 0;                  // entries the run appended
     std::unordered_set<std::string> listed; // the list's paths, as sameFileKey gives them

@@ -7,7 +7,7 @@
 #include "library/FileTags.h"
 #include "library/FolderScan.h"
 #include "library/Id3v1.h"
-#include "library/TagChoice.h"
+#include "text/LegacyText.h"
 #include "text/ListFile.h"
 
 #include <array>
@@ -32,24 +32,29 @@ bool usableTitle(const std::string& title) {
     return !text.empty() && !isUnknownTitle(title) && text != kNoBpm;
 }
 
+// A file's Unicode tag (ID3v2 or APE) says more than its ID3v1 block: 30 bytes in an unknown
+// code page. Its text wins wherever it has one; the block stands in where it has none.
+std::string preferredText(const std::string& unicode, const std::string& blockField) {
+    return text::trimmed(unicode).empty() ? text::legacyToUtf8(blockField) : unicode;
+}
+
 } // namespace
 
 // Tags are outside text: a ";" or a line break in one would shift the fields of the list line.
 void applyTag(LibraryEntry& entry, const TagBlock& tag, const FileTags* unicode) {
     const FileTags none;
     const FileTags& other = unicode ? *unicode : none;
-    const auto field = [](const std::string& block, std::size_t bytes, const std::string& text) {
-        return text::fieldSafe(chosenTagText(block, bytes, text));
+    const auto field = [](const std::string& text, const std::string& block) {
+        return text::fieldSafe(preferredText(text, block));
     };
-    const std::string title = field(tag.title(), TagBlock::kTextBytes, other.title);
+    const std::string title = field(other.title, tag.title());
     if (usableTitle(title)) entry.title = title;
-    entry.artist = field(tag.artist(), TagBlock::kTextBytes, other.artist);
-    entry.album = field(tag.album(), TagBlock::kTextBytes, other.album);
-    entry.comment = field(tag.comment(), TagBlock::kTextBytes, other.comment);
-    entry.year = field(tag.year(), TagBlock::kYearBytes, other.year);
-    entry.genre = genreName(tag.genre());
-    if (!hasGenreName(tag.genre()) && !text::trimmed(other.genre).empty())
-        entry.genre = text::fieldSafe(other.genre);
+    entry.artist = field(other.artist, tag.artist());
+    entry.album = field(other.album, tag.album());
+    entry.comment = field(other.comment, tag.comment());
+    entry.year = field(other.year, tag.year());
+    entry.genre =
+        text::trimmed(other.genre).empty() ? genreName(tag.genre()) : text::fieldSafe(other.genre);
 }
 
 void applyTag(LibraryEntry& entry, const FileTags& tags) {
@@ -69,21 +74,35 @@ float measuredSeconds(audio::AudioEngine& engine, audio::Handle stream) {
     return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
 }
 
-// An ID3v1 block wins, helped by the file's Unicode tag where the block fell short; without a
-// block the file's other tags; without any, an MPEG name still gets the blank block's fields,
-// as it always has.
-void applyTags(LibraryEntry& entry, const std::optional<audio::Id3v1Block>& block) {
-    if (hasId3v1(block)) {
-        const auto unicode = readRicherMpegTags(entry.path);
-        return applyTag(entry, readId3v1(block), unicode ? &*unicode : nullptr);
-    }
-    if (const auto tags = readFileTags(entry.path)) return applyTag(entry, *tags);
-    if (isMpegName(entry.path)) applyTag(entry, readId3v1(block));
+// The file's Unicode tags, with its ID3v1 block (read by the engine) standing in where they say
+// nothing; without either, an MPEG name still gets the blank block's fields, as it always has.
+std::optional<FileTags> applyTags(LibraryEntry& entry,
+                                  const std::optional<audio::Id3v1Block>& block) {
+    auto tags = readFileTags(entry.path);
+    if (hasId3v1(block))
+        applyTag(entry, readId3v1(block), tags ? &*tags : nullptr);
+    else if (tags)
+        applyTag(entry, *tags);
+    else if (isMpegName(entry.path))
+        applyTag(entry, readId3v1(block));
+    return tags;
 }
 
-std::string bpmFor(const LibraryEntry& entry, bool skipBpm, const BpmDetector& detectBpm) {
-    if (skipBpm || !detectBpm || entry.duration == kFailedDuration) return kNoBpm;
-    return bpmText(detectBpm(entry.path));
+float tagBpm(const std::optional<FileTags>& tags) {
+    if (!tags || tags->bpm.empty()) return 0;
+    float bpm = 0;
+    const char* text = tags->bpm.c_str();
+    const auto [end, error] = std::from_chars(text, text + tags->bpm.size(), bpm);
+    // A tempo a list line cannot write as "DDD.D" is no tempo.
+    return error == std::errc{} && bpm > 0 && bpm < 1000 ? bpm : 0;
+}
+
+// The detection's tempo when it runs and finds one, else the tempo the file's tag gives.
+std::string bpmFor(const LibraryEntry& entry, bool skipBpm, const BpmDetector& detectBpm,
+                   float taggedBpm) {
+    if (entry.duration == kFailedDuration) return kNoBpm;
+    const float detected = skipBpm || !detectBpm ? 0.0f : detectBpm(entry.path);
+    return bpmText(detected > 0 ? detected : taggedBpm);
 }
 
 } // namespace
@@ -114,15 +133,18 @@ MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
     LibraryEntry& entry = measured.entry;
     entry.path = (std::filesystem::path(folder) / item).string();
     entry.title = item;
+    float taggedBpm = 0;
     const DecodeStream stream(engine, entry.path);
     if (stream.handle() == 0) {
         entry.duration = kFailedDuration;
+        measured.error = stream.error();
     } else {
-        applyTags(entry, isMpegName(item) ? engine.id3v1Tag(stream.handle()) : std::nullopt);
+        taggedBpm = tagBpm(
+            applyTags(entry, isMpegName(item) ? engine.id3v1Tag(stream.handle()) : std::nullopt));
         measured.seconds = measuredSeconds(engine, stream.handle());
         entry.duration = durationText(measured.seconds);
     }
-    entry.bpm = bpmFor(entry, skipBpm, detectBpm);
+    entry.bpm = bpmFor(entry, skipBpm, detectBpm, taggedBpm);
     return measured;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Measuring one file for a library list: its duration through a decode-only stream of the
-// audio engine, its ID3v1 tag when the name says MPEG audio (else its other tags), and
-// optionally its BPM.
+// audio engine, its tags (ID3v1 only where the file has nothing else), and its BPM: detected
+// when asked, else the one its tag gives.
 
+#include "audio/EngineTypes.h"
 #include "library/LibraryModel.h"
 
 #include <functional>
@@ -25,9 +26,8 @@ struct TagBlock;
 struct FileTags;
 
 // The entry's title (unless the tag has none a list can keep), artist, album, comment, year and
-// genre from an ID3v1 tag, decoded to UTF-8 and each made safe for a list line. `unicode` is the
-// file's ID3v2 or APE tag: its text stands in for block fields that are blank, cut short or
-// lost characters to the block's code page.
+// genre, each made safe for a list line. `unicode` is the file's ID3v2 or APE tag: its text wins
+// wherever it has one, and the ID3v1 block, decoded to UTF-8, fills the fields it leaves blank.
 void applyTag(LibraryEntry& entry, const TagBlock& tag, const FileTags* unicode = nullptr);
 
 // The same from a file's other tags, when it has no ID3v1 block.
@@ -42,10 +42,12 @@ using BpmDetector = std::function<float(const std::string& path)>;
 struct MeasuredFile {
     LibraryEntry entry;
     float seconds = 0; // the duration, 0 when the file could not be opened
+    audio::EngineError error = audio::EngineError::Ok; // why it could not be opened
 };
 
 // The entry for `item` of `folder`: title from the tag or the file name, duration
-// "00:00.000" when the engine cannot open the file, BPM "000.0" unless `detectBpm` finds one.
+// "00:00.000" when the engine cannot open the file, BPM "000.0" unless `detectBpm` (when not
+// skipped) finds one or the file's tag gives one.
 MeasuredFile measureFile(audio::AudioEngine& engine, const std::string& folder,
                          const std::string& item, bool skipBpm, const BpmDetector& detectBpm = {});
 

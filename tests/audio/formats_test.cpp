@@ -190,5 +190,71 @@ TEST(FormatsSafety, ANameIsOnlyEverALocalFile) {
     EXPECT_GT(source->lengthFrames(), 0);
 }
 
+// Decoded frames go straight into the caller's buffer when they fit and wait for the next read
+// when they do not: whatever the reads' sizes, the same samples come out, also after a seek.
+TEST(FormatsReading, EveryReadSizeGivesTheSameSamples) {
+    fx::TempDir dir;
+    for (const FormatCase& c : {kFormats[0], kFormats[1], kFormats[3]}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = encode(dir, c);
+        ASSERT_FALSE(path.empty());
+        EngineError error = EngineError::Ok;
+        auto reference = openFileSource(path, error);
+        ASSERT_TRUE(reference);
+        const std::int64_t length = reference->lengthFrames();
+        const std::vector<float> whole = fx::decodeAll(*reference, length + 1, length + 1);
+        ASSERT_EQ(std::int64_t(whole.size()) / 2, length);
+        for (const std::int64_t chunk : {7, 1000, 1024, 2048, 3000}) {
+            SCOPED_TRACE(chunk);
+            auto source = openFileSource(path, error);
+            ASSERT_TRUE(source);
+            EXPECT_EQ(fx::decodeAll(*source, length + 1, chunk), whole);
+            ASSERT_TRUE(source->seek(777));
+            const std::vector<float> after = fx::decodeAll(*source, length, chunk);
+            ASSERT_EQ(after.size(), whole.size() - 777 * 2);
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), whole.begin() + 777 * 2));
+        }
+    }
+}
+
+// A store's protected AAC and audio in a codec without a decoder are refused with their reason,
+// not as a corrupt file. The fixtures are an AAC file whose sample entry is renamed: to the
+// FairPlay and common-encryption entries ("drms", "enca"), and to a codec no one knows (its
+// decoder description hidden too).
+TEST(FormatsRefusals, ProtectedAndUndecodableStreamsSayWhy) {
+    fx::TempDir dir;
+    const std::string plain = encode(dir, kFormats[0]);
+    ASSERT_FALSE(plain.empty());
+    const std::string bytes = fx::readFile(plain);
+    const std::size_t entry = bytes.find("mp4a");
+    const std::size_t description = bytes.find("esds");
+    ASSERT_NE(entry, std::string::npos);
+    ASSERT_NE(description, std::string::npos);
+    struct Case {
+        const char* file;
+        const char* entry;
+        bool hideDescription;
+        EngineError error;
+    };
+    const Case cases[] = {
+        {"fairplay.m4a", "drms", false, EngineError::Protected},
+        {"cenc.m4a", "enca", false, EngineError::Protected},
+        {"unknown.m4a", "xyz1", true, EngineError::Codec},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string crafted = bytes;
+        crafted.replace(entry, 4, c.entry);
+        if (c.hideDescription) crafted.replace(description, 4, "xsds");
+        fx::writeFile(dir.file(c.file), crafted);
+        EngineError error = EngineError::Ok;
+        EXPECT_FALSE(openFileSource(dir.file(c.file), error));
+        EXPECT_EQ(error, c.error);
+    }
+    EngineError error = EngineError::Ok;
+    EXPECT_TRUE(openFileSource(plain, error));
+    EXPECT_EQ(error, EngineError::Ok);
+}
+
 } // namespace
 } // namespace corvala::audio

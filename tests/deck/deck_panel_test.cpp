@@ -168,4 +168,38 @@ TEST(DeckPanel, ATrackOfHoursShowsAndTakesItsMinutesPast99) {
               (std::vector<int>{1, 1, 9, 3, 2}));
 }
 
+// The cover and key the deck read from the file stand beside the title; a track without them
+// shows neither.
+TEST(DeckPanel, ShowsTheCoverAndKeyTheDeckHolds) {
+    corvala::testing::ensureQApplication();
+    corvala::testing::AppHarness harness;
+    deck::DeckPanel panel(harness.context, 1);
+    deck::DeckState& deck = harness.context.deck(1);
+    auto* cover = panel.findChild<QLabel*>("lcover1");
+    auto* key = panel.findChild<QLabel*>("lkey1");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(cover->isHidden());
+    EXPECT_TRUE(key->isHidden());
+
+    QImage picture(deck::kCoverPixels, deck::kCoverPixels / 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    deck.cover = picture;
+    deck.key = "8A";
+    panel.refresh();
+    EXPECT_FALSE(cover->isHidden());
+    const QImage shown = cover->pixmap().toImage();
+    EXPECT_EQ(shown.width(), shown.height()); // the picture's aspect kept inside the square
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::blue));
+    EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, 2)), 0);
+    EXPECT_FALSE(key->isHidden());
+    EXPECT_EQ(key->text(), "8A");
+
+    deck.cover = QImage();
+    deck.key.clear();
+    panel.refresh();
+    EXPECT_TRUE(cover->isHidden());
+    EXPECT_TRUE(key->isHidden());
+}
+
 } // namespace

@@ -7,7 +7,15 @@
 #include "deck/TimeFormat.h"
 #include "support/AppHarness.h"
 
+#include <attachedpictureframe.h>
+#include <id3v2tag.h>
+#include <mpegfile.h>
+#include <textidentificationframe.h>
+
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -75,12 +83,68 @@ TEST_F(Decks, LoadingFillsTheTrackFactsAndTheMixOutPoint) {
                                          "   64 bits      by Halvorn");
 }
 
+namespace {
+
+// An MP3 whose ID3v2 tag holds a key and, as shops deliver them, a big red cover picture.
+std::string taggedTrack(const TempDir& dir, const std::string& name, const char* key) {
+    const std::string path =
+        corvala::testing::writeSine(dir, name, FixtureFormat::Mp3, 44100, 2, 44100LL * 2);
+    QImage picture(1500, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    TagLib::MPEG::File file(path.c_str());
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+    auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
+    frame->setMimeType("image/png");
+    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    frame->setPicture(TagLib::ByteVector(png.constData(), static_cast<unsigned>(png.size())));
+    tag->addFrame(frame);
+    auto* keyFrame = new TagLib::ID3v2::TextIdentificationFrame("TKEY", TagLib::String::UTF8);
+    keyFrame->setText(key);
+    tag->addFrame(keyFrame);
+    file.save(TagLib::MPEG::File::ID3v2);
+    return path;
+}
+
+} // namespace
+
+// The cover and key are read from the file after the load, off the user-interface thread: the
+// picture arrives small, and a track loaded meanwhile never gets the older track's cover.
+TEST_F(Decks, TheCoverAndKeyFollowTheLoadedFile) {
+    DeckState& deck = context.deck(1);
+    auto tagged = entry(taggedTrack(dir, "tagged.mp3", "F#m"));
+    tagged.duration = "00:02.000";
+    deck::loadDeckEntry(context, deck, tagged);
+    clock.jobs().waitAll();
+    ASSERT_FALSE(deck.cover.isNull());
+    EXPECT_EQ(deck.cover.width(), deck::kCoverPixels);
+    EXPECT_EQ(deck.cover.height(), deck::kCoverPixels * 2 / 3);
+    EXPECT_EQ(QColor(deck.cover.pixel(40, 26)), QColor(Qt::red));
+    EXPECT_EQ(deck.key, "F#m");
+
+    deck::loadDeckEntry(context, deck, entry(track("plain.wav")));
+    clock.jobs().waitAll();
+    EXPECT_TRUE(deck.cover.isNull());
+    EXPECT_EQ(deck.key, "");
+
+    deck::loadDeckEntry(context, deck, tagged);
+    deck::loadDeckEntry(context, deck, entry(track("plain.wav")));
+    clock.jobs().waitAll();
+    EXPECT_TRUE(deck.cover.isNull());
+    EXPECT_EQ(deck.key, "");
+}
+
 TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
     DeckState& deck = context.deck(2);
     const auto empty = dir.file("empty.mp3");
     std::ofstream(empty).close();
     const auto text = dir.file("notes.mp3");
     std::ofstream(text) << "this is not audio at all\n";
+    const auto drm = corvala::testing::writeM4aWithEntry(dir, "bought.m4a", "drms");
+    ASSERT_FALSE(drm.empty());
     auto zeroDuration = entry(track("fine.wav"));
     zeroDuration.duration = "00:00.000";
     struct Case {
@@ -93,6 +157,8 @@ TEST_F(Decks, BadTracksAreRefusedWithTheirMessageAndNothingChanges) {
         {zeroDuration, zeroDuration.path + " does not exist or drive is not mounted..."},
         {entry(empty), empty + " is corrupt..."},
         {entry(text), text + " is corrupt..."},
+        {entry(drm),
+         drm + " is protected by DRM (encrypted by its seller) and cannot be played..."},
     };
     for (const auto& c : cases) {
         messages.clear();

@@ -242,6 +242,10 @@ TEST(LibraryAdder, EveryPlayedFormatIsAddedAndWhatIsLeftOutIsReportedByReason) {
     std::ofstream(songs / "broken.flac") << "not sound";
     std::ofstream(songs / "notes.txt") << "text";
     std::ofstream(songs / "cover.jpg") << "picture";
+    TempDir shop;
+    const std::string bought = corvala::testing::writeM4aWithEntry(shop, "bought.m4a", "drms");
+    ASSERT_FALSE(bought.empty());
+    fs::copy_file(bought, songs / "bought.m4a");
 
     LibraryList list;
     ListCatalog catalog;
@@ -258,10 +262,12 @@ TEST(LibraryAdder, EveryPlayedFormatIsAddedAndWhatIsLeftOutIsReportedByReason) {
     EXPECT_EQ(list.entries[0].title, "a.flac");
     EXPECT_EQ(catalog.entries[0].titleCount, "4");
     const std::string first = skippedMessage(state);
-    EXPECT_EQ(first, "4 files added, 3 files skipped:\n"
+    EXPECT_EQ(first, "4 files added, 4 files skipped:\n"
                      "2 files in no format the decks play:\n    cover.jpg\n    notes.txt\n"
                      "1 file could not be opened (damaged, empty or not sound):\n    " +
-                         (songs / "broken.flac").string());
+                         (songs / "broken.flac").string() +
+                         "\n1 file protected by DRM (encrypted by the seller):\n    " +
+                         (songs / "bought.m4a").string());
 
     // The same folder again, into the same list, by another spelling of its path.
     state.addToCurrentList = true;
@@ -274,7 +280,7 @@ TEST(LibraryAdder, EveryPlayedFormatIsAddedAndWhatIsLeftOutIsReportedByReason) {
     EXPECT_EQ(catalog.entries[0].titleCount, "4");
     EXPECT_EQ(state.alreadyListed, 4u);
     const std::string second = skippedMessage(state);
-    EXPECT_TRUE(second.starts_with("0 files added, 7 files skipped:\n"
+    EXPECT_TRUE(second.starts_with("0 files added, 8 files skipped:\n"
                                    "4 files already in the list\n"))
         << second;
     const std::string written = readFile(listFolder / "Songs.ldj");

@@ -1,5 +1,5 @@
-// A file's tags in its list entry: the ID3v1 block when there is one, else its other tags
-// (written here by TagLib itself), each kept to what a list field can hold.
+// A file's tags in its list entry: its Unicode tags (written here by TagLib itself), with an ID3v1
+// block only where they say nothing, each kept to what a list field can hold.
 
 #include "audio/AudioEngine.h"
 #include "library/TrackFacts.h"
@@ -88,7 +88,7 @@ TEST_F(FileTags, OtherTagsFillTheEntryWhenThereIsNoId3v1Block) {
     }
 }
 
-TEST_F(FileTags, Id3v1WinsAndUntaggedFilesKeepTheirNames) {
+TEST_F(FileTags, Id3v2WinsOverAnId3v1BlockAndUntaggedFilesKeepTheirNames) {
     const std::string both = write("both.mp3", fx::FixtureFormat::Mp3);
     {
         TagLib::MPEG::File file(both.c_str());
@@ -97,10 +97,10 @@ TEST_F(FileTags, Id3v1WinsAndUntaggedFilesKeepTheirNames) {
         ASSERT_TRUE(file.save(TagLib::MPEG::File::AllTags));
     }
     library::LibraryEntry entry = measure("both.mp3");
-    EXPECT_EQ(entry.title, "One");
-    EXPECT_EQ(entry.artist, "Artist One");
-    EXPECT_EQ(entry.year, "2001");
-    EXPECT_EQ(entry.genre, "Rock");
+    EXPECT_EQ(entry.title, "Two");
+    EXPECT_EQ(entry.artist, "Artist Two");
+    EXPECT_EQ(entry.year, "2002");
+    EXPECT_EQ(entry.genre, "Jazz");
 
     // A title a list would read as no entry keeps the file name, the other fields still count.
     tagFile(write("unknown.ogg", fx::FixtureFormat::Ogg), {"Unknown Title", "Someone", "", 0});
@@ -140,7 +140,7 @@ void tagId3v2(const std::string& path, const char* title, const char* artist, co
 
 } // namespace
 
-TEST_F(FileTags, Id3v1TextIsDecodedAndTheUnicodeTagStandsInWhereTheBlockFellShort) {
+TEST_F(FileTags, Id3v1TextIsDecodedAndStandsInWhereTheUnicodeTagSaysNothing) {
     const std::string longTitle = "A Very Long Title That Goes Past Thirty Bytes";
     struct Case {
         const char* name;
@@ -156,7 +156,7 @@ TEST_F(FileTags, Id3v1TextIsDecodedAndTheUnicodeTagStandsInWhereTheBlockFellShor
         {"cp1252.mp3", "\x93Quoted\x94 \x80", "Art", nullptr, nullptr, "\u201CQuoted\u201D €",
          "Art", "[notag]"},
         {"utf8.mp3", "Caf\xC3\xA9", "Art", nullptr, nullptr, "Café", "Art", "[notag]"},
-        // Both: the block lost characters or was cut; the Unicode text is kept.
+        // Both: the Unicode text is kept, whatever the block holds.
         {"lost.mp3", "Caf? del Mar", "Bjork", "Café del Mar", "Björk", "Café del Mar", "Björk",
          "Jazz"},
         {"encoded.mp3", "Caf\xE9", "\xC5ngstr\xF6m", "Café", "Ångström", "Café", "Ångström",
@@ -164,10 +164,12 @@ TEST_F(FileTags, Id3v1TextIsDecodedAndTheUnicodeTagStandsInWhereTheBlockFellShor
         {"cut.mp3", longTitle.substr(0, 30), "", longTitle.c_str(), "Someone", longTitle,
          "Someone", "Jazz"},
         {"kanji.mp3", "????", "Art", "\u6771\u4EAC", "Art", "\u6771\u4EAC", "Art", "Jazz"},
-        // Both, but saying different things: the block wins, as it always has.
         {"differ.mp3", "Block Title", "Block Artist", "Other Title", "Other Artist",
-         "Block Title", "Block Artist", "Jazz"},
-        {"short.mp3", "Caf", "Art", "Café del Mar", "Art", "Caf", "Art", "Jazz"},
+         "Other Title", "Other Artist", "Jazz"},
+        {"short.mp3", "Caf", "Art", "Café del Mar", "Art", "Café del Mar", "Art", "Jazz"},
+        // The Unicode tag without an artist: the block's stands in, decoded.
+        {"partial.mp3", "Block Title", "Bj\xF6rk", "Other Title", "", "Other Title", "Björk",
+         "Jazz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

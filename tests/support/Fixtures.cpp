@@ -295,3 +295,21 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 } // namespace corvala::testing
+
+namespace corvala::testing {
+
+std::string writeM4aWithEntry(const TempDir& dir, const std::string& name, const char* entry) {
+    const std::string path = dir.file(name);
+    const std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=1000:duration=1"
+                                " -c:a aac '" +
+                                path + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::string bytes = readFile(path);
+    const std::size_t at = bytes.find("mp4a");
+    if (at == std::string::npos) return {};
+    bytes.replace(at, 4, std::string(entry).substr(0, 4));
+    writeFile(path, bytes);
+    return path;
+}
+
+} // namespace corvala::testing

@@ -81,6 +81,10 @@ inline std::uint32_t le16(const std::string& bytes, std::size_t at) {
     return littleEndian(bytes, at, 2);
 }
 
+// One second of AAC in M4A made by the ffmpeg program, its sample entry renamed to `entry`: a
+// store's "drms" or "enca" makes it a protected file. Returns the path (empty when ffmpeg failed).
+std::string writeM4aWithEntry(const TempDir& dir, const std::string& name, const char* entry);
+
 // A whole file as bytes (empty when it cannot be read).
 std::string readFile(const std::filesystem::path& path);
 

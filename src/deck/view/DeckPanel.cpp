@@ -19,8 +19,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvala::deck {
 
@@ -34,6 +38,8 @@ constexpr QSize kBigPlaySize(58, 46), kCompactBigPlaySize(46, 38);
 constexpr QSize kTotalSize(120, 30), kCompactTotalSize(96, 26);
 constexpr QSize kCurrentMinimum(150, 46), kCompactCurrentMinimum(120, 38);
 constexpr int kFactsMinWidth = 100; // "Artist: " and a short name
+// The cover beside the title, as high as the title's line.
+constexpr int kCoverShown = 28;
 // Wider, the play time's digits would only spread apart.
 constexpr int kTimeMaxWidth = 300;
 
@@ -124,10 +130,40 @@ QLayout* DeckPanel::makeTitleRow() {
     };
     title_ = title;
     bpm_ = makeLabel(QString("lbpm%1").arg(n), "color: #f0b35a; font-weight: bold;");
+    key_ = makeLabel(QString("lkey%1").arg(n), "color: #f0b35a;");
+    key_->setToolTip("The song's key, as its tag gives it");
+    cover_ = makeLabel(QString("lcover%1").arg(n), "border-radius: 3px;");
+    cover_->setFixedSize(kCoverShown, kCoverShown);
+    cover_->setScaledContents(true);
+    cover_->hide();
+    row->addWidget(cover_);
     row->addWidget(title_, 1);
     row->addWidget(makeFxLabel());
     row->addWidget(bpm_);
+    row->addWidget(key_);
     return row;
+}
+
+// The picture was made small when it was read: showing it costs nothing, and it is set again
+// only when the track's cover changes, not on every tick.
+void DeckPanel::showCover() {
+    if (deck_.cover.cacheKey() == shownCover_) return;
+    shownCover_ = deck_.cover.cacheKey();
+    if (deck_.cover.isNull()) {
+        cover_->clear();
+        cover_->hide();
+        return;
+    }
+    // Scaled to the label by the label itself, from the picture's own aspect kept in a square.
+    const QImage& image = deck_.cover;
+    const int side = std::max(image.width(), image.height());
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage((side - image.width()) / 2, (side - image.height()) / 2, image);
+    painter.end();
+    cover_->setPixmap(square);
+    cover_->show();
 }
 
 QLabel* DeckPanel::makeFxLabel() {
@@ -334,6 +370,9 @@ void DeckPanel::refresh() {
     title_->setText(deck_.title.empty() ? QString("Deck %1").arg(deck_.id.number)
                                         : text(deck_.title));
     bpm_->setText(text(deck_.bpmText) + " BPM");
+    key_->setText(text(deck_.key));
+    key_->setVisible(!deck_.key.empty());
+    showCover();
     const bool fxLit = fx::anyEffectOn(context_.effects.deck(deck_.id.number));
     if (fxLit != fxLit_) showFxIndicator(fxLit);
     const std::string prefixes[] = {"Artist: ", "Album: ", "Genre: ", "Year: ", "Comment: "};

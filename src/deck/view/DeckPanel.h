@@ -52,6 +52,7 @@ class DeckPanel : public QFrame {
     QLabel* makeLabel(const QString& name, const QString& style);
     QWidget* makeHeader();
     QLayout* makeTitleRow();
+    void showCover();
     QWidget* makeMeters();
     QLabel* makeFxLabel();
     void showFxIndicator(bool lit);
@@ -67,6 +68,9 @@ class DeckPanel : public QFrame {
     QColor accent_;
     QLabel* title_ = nullptr;
     QLabel* bpm_ = nullptr;
+    QLabel* cover_ = nullptr;
+    qint64 shownCover_ = 0; // the cache key of the picture the cover label holds
+    QLabel* key_ = nullptr;
     QLabel* fx_ = nullptr;
     bool fxLit_ = false;
     std::array<QLabel*, 5> facts_{}; // artist, album, genre, year, comment
