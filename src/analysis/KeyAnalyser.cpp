@@ -20,6 +20,16 @@ constexpr double kMedianAverage = 10;
 // track, are enough.
 constexpr std::int64_t kBlocksRead = 16;
 
+// A block quieter than this (RMS, -60 dBFS) holds no notes to name; the detector would still
+// name a key for it.
+constexpr double kQuietestRms = 0.001;
+
+bool audible(const std::vector<double>& block) {
+    double sum = 0;
+    for (double sample : block) sum += sample * sample;
+    return sum >= kQuietestRms * kQuietestRms * double(block.size());
+}
+
 } // namespace
 
 KeyAnalyser::KeyAnalyser(int sampleRate, std::int64_t expectedFrames)
@@ -48,7 +58,7 @@ void KeyAnalyser::add(const float* interleaved, int frames, int channels) {
         interleaved += std::ptrdiff_t(take) * channels;
         frames -= take;
         if (fill_ < size) break;
-        if (blocks_++ % stride_ == 0) {
+        if (blocks_++ % stride_ == 0 && audible(block_)) {
             // The detector names keys 1 … 12 major and 13 … 24 minor, from C; 0 for none.
             const int key = detector_->process(block_.data());
             if (key >= 1 && key <= 24) ++votes_[std::size_t(key - 1)];
