@@ -132,6 +132,13 @@ int main(int argc, char** argv) {
                     acc1(track->bpm, c.bpm) ? "" : acc2(track->bpm, c.bpm) ? "  (octave)" : "  MISS");
         std::remove(path.c_str());
     }
+    // The mastered-level mix the engine tests play (kick on every beat at 120 BPM, bass, chords,
+    // hats), as the MP3 a DJ would have, in several takes of its noise.
+    for (unsigned seed = 1; seed <= (quick ? 1u : 3u); ++seed) {
+        const std::string path = dir.file("music-120-" + std::to_string(seed) + ".mp3");
+        testing::writeMp3AtBitrate(path, 192, kRate, 2, testing::music(kRate, std::int64_t(seconds * kRate), seed));
+        files.emplace_back(path, 120);
+    }
     Tally recordings;
     for (const auto& [path, truth] : files) {
         std::string error;
@@ -149,7 +156,7 @@ int main(int argc, char** argv) {
     std::printf("\n%-10s %5s  %6s %6s   %6s %6s   %5s\n", "set", "files", "acc1", "acc2",
                 "qmAcc1", "qmAcc2", "key");
     for (int g = 0; g < 5; ++g) byGroove[g].print(testing::grooveName(testing::Groove(g)));
-    if (recordings.files) recordings.print("files");
+    if (recordings.files) recordings.print("music");
     all.print("all");
     return 0;
 }

@@ -32,7 +32,8 @@ std::unique_ptr<audio::Source> openSource(const std::string& path, std::string& 
 
 } // namespace
 
-std::optional<TrackAnalysis> analyseTrack(const std::string& path, std::string& error) {
+std::optional<TrackAnalysis> analyseTrack(const std::string& path, std::string& error,
+                                          const std::atomic<bool>* stop) {
     auto source = openSource(path, error);
     if (!source) return std::nullopt;
     const int rate = source->sampleRate();
@@ -44,6 +45,10 @@ std::optional<TrackAnalysis> analyseTrack(const std::string& path, std::string& 
     std::vector<float> block(std::size_t(kBlockFrames) * std::size_t(channels));
     std::int64_t frames = 0;
     for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            error = "stopped";
+            return std::nullopt;
+        }
         const int read = int(source->read(block.data(), kBlockFrames));
         if (read <= 0) break;
         beats.add(block.data(), read, channels);

@@ -5,13 +5,15 @@
 
 #include "analysis/TrackAnalysis.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
 namespace corvala::analysis {
 
 // The analysis of the file at `path`, or nothing with `error` saying why when it cannot be
-// decoded.
-std::optional<TrackAnalysis> analyseTrack(const std::string& path, std::string& error);
+// decoded. `stop`, when given and set (from any thread), ends the analysis early with nothing.
+std::optional<TrackAnalysis> analyseTrack(const std::string& path, std::string& error,
+                                          const std::atomic<bool>* stop = nullptr);
 
 } // namespace corvala::analysis

@@ -56,7 +56,10 @@ BeatGrid BeatAnalyser::finish() {
     const double offsetS = (kOnsetPointInWindow * window - (window - hop)) / onset_.rate();
     for (double beat : beats) beatsS_.push_back(std::max(0.0, (beat + kSkipped) * hopS + offsetS));
     const std::vector<double> onset(values.begin(), values.begin() + long(end));
-    return chooseMetricalLevel(fitGrid(beatsS_), OnsetCurve{onset, hopS, offsetS});
+    const OnsetCurve curve{onset, hopS, offsetS};
+    const BeatGrid grid = fitGrid(beatsS_);
+    if (!clearBeat(grid, curve)) return {};
+    return chooseMetricalLevel(grid, curve);
 }
 
 } // namespace corvala::analysis

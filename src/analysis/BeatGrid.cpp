@@ -19,6 +19,10 @@ constexpr double kOffbeatRatioForDouble = 0.45;
 constexpr double kEvenBeatsForDouble = 0.8;
 // Every other beat this weak against the rest makes the slower grid the pulse.
 constexpr double kWeakBeatRatioForHalf = 0.35;
+// The tracker finds a tempo in anything, a steady tone or noise among it. Onsets on the beats
+// at least this much stronger than a quarter-beat away from them make a beat; music measures
+// 4 and more, tones and noise 1.0 ± 0.02.
+constexpr double kClearestNonBeat = 1.3;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -109,6 +113,15 @@ BeatGrid fitGrid(const std::vector<double>& beatsS) {
     }
     if (keptBeats.size() >= kFewestBeats) line = leastSquares(keptNumbers, keptBeats);
     return gridFrom(line);
+}
+
+bool clearBeat(const BeatGrid& grid, const OnsetCurve& onset) {
+    if (grid.bpm <= 0 || onset.values.empty()) return false;
+    const double periodS = 60.0 / grid.bpm;
+    const double on = meanOnBeats(onset, grid.firstBeatS, periodS, 0);
+    const double quarterAfter = meanOnBeats(onset, grid.firstBeatS + periodS / 4, periodS, 0);
+    const double quarterBefore = meanOnBeats(onset, grid.firstBeatS + 3 * periodS / 4, periodS, 0);
+    return on > kClearestNonBeat * 0.5 * (quarterAfter + quarterBefore);
 }
 
 BeatGrid chooseMetricalLevel(const BeatGrid& grid, const OnsetCurve& onset) {

@@ -25,6 +25,10 @@ struct OnsetCurve {
     double startS;
 };
 
+// Whether the onsets fall on the grid's beats rather than anywhere (a tone, noise): the tracker
+// gives beats for anything.
+bool clearBeat(const BeatGrid& grid, const OnsetCurve& onset);
+
 // Chooses between the grid and the grids at half and double its tempo (the classic octave
 // errors of a tracker), from the onset strength found on each grid's beats and between them.
 BeatGrid chooseMetricalLevel(const BeatGrid& grid, const OnsetCurve& onset);

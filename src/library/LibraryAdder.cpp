@@ -111,10 +111,12 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
     }
     MeasuredFile measured =
         measureFile(engine, state.folder, item.text, state.skipBpm, state.detectBpm);
-    if (measured.entry.duration == kFailedDuration)
+    if (measured.entry.duration == kFailedDuration) {
         state.unreadable.push_back(path);
-    else
+    } else {
         ++state.added;
+        if (state.fileAdded) state.fileAdded(path);
+    }
     state.addSecondsTotal += measured.seconds;
     LibraryList& list = *state.list;
     list.entries.push_back(std::move(measured.entry));

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 
 using namespace corvala;
 using namespace corvala::testing;
@@ -126,4 +127,24 @@ TEST(AnalyseTrack, SilenceHasNoBeatNoKeyAndTheQuietestLoudness) {
     EXPECT_EQ(track->lufs, -70);
     EXPECT_EQ(track->audibleEndS, 0);
     EXPECT_NEAR(track->durationS, 10, 1e-6);
+}
+
+TEST(AnalyseTrack, ToneAndNoiseHaveNoBeat) {
+    TempDir dir;
+    auto noise = sine(kRate, 2, 30 * kRate, 440, 0.3);
+    std::mt19937 random(2);
+    std::uniform_real_distribution<float> hiss(-0.3f, 0.3f);
+    for (auto& sample : noise) sample = hiss(random);
+    const std::string files[] = {
+        writeSine(dir, "tone.wav", FixtureFormat::Wav16, kRate, 2, 30 * kRate, 440, 0.5),
+        writeAudio(dir.file("noise.wav"), FixtureFormat::Wav16, kRate, 2, noise) ? dir.file("noise.wav") : "",
+    };
+    for (const auto& path : files) {
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto track = analysis::analyseTrack(path, error);
+        ASSERT_TRUE(track) << error;
+        EXPECT_EQ(track->bpm, 0);
+        EXPECT_NEAR(track->durationS, 30, 1e-6);
+    }
 }

@@ -122,3 +122,18 @@ TEST(BeatGrid, MetricalLevelFollowsWhereTheOnsetsAre) {
         EXPECT_LT(offGrid(chosen, c.beatS), 0.011);
     }
 }
+
+TEST(BeatGrid, OnlyOnsetsOnTheBeatsMakeABeat) {
+    // Beats at 120 on a background: a beat. The same background alone, or onsets everywhere at
+    // random (noise), offered the tracker's 120 BPM grid: none.
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> noise(0.5, 1.5);
+    std::vector<double> background(3000);
+    for (auto& value : background) value = noise(random);
+    auto beats = background;
+    for (std::size_t at = 25; at < beats.size(); at += 50) beats[at] += 6;
+    const BeatGrid grid{120, 0.25};
+    EXPECT_TRUE(clearBeat(grid, OnsetCurve{beats, 0.01, 0}));
+    EXPECT_FALSE(clearBeat(grid, OnsetCurve{background, 0.01, 0}));
+    EXPECT_FALSE(clearBeat({}, OnsetCurve{beats, 0.01, 0}));
+}
