@@ -2,7 +2,7 @@
 // plain decode of it through the same decoder: counter analyse_vs_decode, for MP3 and Ogg. The
 // files are three minutes of mastered-level music, written once per run. Both run on the calling
 // thread, so each is timed by that thread's processor time (steadier than wall time on a shared
-// machine), several times, interleaved; the fastest run of each is compared.
+// machine), five times each, interleaved; the fastest run of each is compared.
 
 #include "analysis/AnalyseTrack.h"
 #include "audio/Source.h"
@@ -24,7 +24,7 @@ using namespace corvala;
 
 constexpr int kRate = 44100;
 constexpr std::int64_t kFrames = 3 * 60 * kRate;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 struct BenchFiles {
     fx::TempDir dir;

@@ -18,7 +18,7 @@ constexpr double kMedianAverage = 10;
 // The detector reads 0.74 s blocks at 44.1 kHz, each through its own decimator: all of them
 // would cost half a decode. A key holds for minutes; this many blocks, spread evenly over the
 // track, are enough.
-constexpr std::int64_t kBlocksRead = 16;
+constexpr std::int64_t kBlocksRead = 12;
 
 // A block quieter than this (RMS, -60 dBFS) holds no notes to name; the detector would still
 // name a key for it.
