@@ -7,13 +7,13 @@
 
 namespace corvala::audio {
 
-namespace {
-// FFTW's planner is not thread-safe; engines may be made on several threads (tests).
-std::mutex plannerMutex;
-} // namespace
+std::mutex& fftwPlannerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 Spectrum::Spectrum() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(fftwPlannerMutex());
     in_ = fftwf_alloc_real(kSize);
     auto* out = fftwf_alloc_complex(kBins + 1);
     out_ = out;
@@ -27,7 +27,7 @@ Spectrum::Spectrum() {
 }
 
 Spectrum::~Spectrum() {
-    std::lock_guard lock(plannerMutex);
+    std::lock_guard lock(fftwPlannerMutex());
     fftwf_destroy_plan(static_cast<fftwf_plan>(plan_));
     fftwf_free(in_);
     fftwf_free(out_);

@@ -7,6 +7,10 @@
 
 namespace corvala::audio {
 
+// FFTW's planner is not thread-safe: whoever makes or destroys a plan holds this (engines and
+// analyses are made on several threads).
+std::mutex& fftwPlannerMutex();
+
 class Spectrum {
   public:
     static constexpr int kSize = 2048;

@@ -113,14 +113,16 @@ AddTick addNextFile(AdderState& state, audio::AudioEngine& engine) {
     }
     MeasuredFile measured =
         measureFile(engine, state.folder, item.text, state.skipBpm, state.detectBpm);
-    if (measured.error == audio::EngineError::Protected)
+    if (measured.error == audio::EngineError::Protected) {
         state.drmProtected.push_back(path);
-    else if (measured.error == audio::EngineError::Codec)
+    } else if (measured.error == audio::EngineError::Codec) {
         state.undecodable.push_back(path);
-    else if (measured.entry.duration == kFailedDuration)
+    } else if (measured.entry.duration == kFailedDuration) {
         state.unreadable.push_back(path);
-    else
+    } else {
         ++state.added;
+        if (state.fileAdded) state.fileAdded(path);
+    }
     state.addSecondsTotal += measured.seconds;
     LibraryList& list = *state.list;
     list.entries.push_back(std::move(measured.entry));

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,8 @@ struct AdderState {
     bool addRunning = false;
     LibraryList* list = nullptr; // the open list the run fills; not owned
     BpmDetector detectBpm;       // set by whoever runs the adder; none finds no BPM
+    // Told each readable file the run lists (the program queues its analysis); may be empty.
+    std::function<void(const std::string& path)> fileAdded;
     // What the run left out, and why; each run names only its own.
     std::vector<std::string> unlistable;    // paths a list line cannot hold (";", line breaks)
     std::vector<std::string> notPlayable;   // names of files in no format the decks play

@@ -6,7 +6,8 @@
 //   load             trackLoading      vinyl: drop the reversed copy, platter to rest;
 //                                      fx: effects to neutral; tempo: abort a running change
 //                    trackMeasured     automix: place the mix-out point
-//                    trackLoaded       wave: the waveform starts over; vinyl: arm on the record
+//                    trackLoaded       wave: the waveform starts over; vinyl: arm on the record;
+//                                      analysis: the track's tempo, known or queued
 //   play             trackMeasured     automix: place the mix-out point
 //                    channelReady      fx: effects again; mixer: gain, pan, monitor volume;
 //                                      fx: rate sweep (unless fast play held), equaliser
@@ -48,6 +49,7 @@
 #include "mixer/MonitorVolume.h"
 #include "mixer/Pan.h"
 #include "points/Loop.h"
+#include "program/AnalysisWiring.h"
 #include "program/DeckMeters.h"
 #include "program/DeckWaveWiring.h"
 #include "program/Program.h"
@@ -71,6 +73,7 @@ void trackLoading(Program& p, deck::DeckState& deck) {
 void trackLoaded(Program& p, deck::DeckState& deck) {
     resetDeckWave(p, deck);
     vinyl::platterLoaded(p.turntableOf(deck));
+    analyseLoadedTrack(p, deck);
 }
 
 void channelReady(Program& p, deck::DeckState& deck) {

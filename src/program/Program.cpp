@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "fx/FxWiring.h"
+#include "program/AnalysisWiring.h"
 #include "program/DeckEvents.h"
 #include "tempo/BpmDetection.h"
 #include "vinyl/VinylWiring.h"
@@ -18,6 +19,7 @@ Program::Program(audio::AudioEngine& engine, context::Clock& clock)
     vinyl.mixRunning = [this] { return automix.mixInProgress; };
     vinyl::wireVinyl(*this, vinyl, [this](deck::DeckState& deck) { return turntableOf(deck); });
     wireDeckEvents(*this);
+    wireTrackAnalyses(*this);
     record.timer = clock.makeTimer(record::kRecordTickMs, false,
                                    [this] { record::tickRecording(recordDesk()); });
 }

@@ -11,6 +11,7 @@
 #include "points/LoopControls.h"
 #include "points/PositionPresets.h"
 #include "program/DeckWaveWiring.h"
+#include "program/TrackAnalyses.h"
 #include "record/Recording.h"
 #include "tempo/BpmDetection.h"
 #include "vinyl/VinylState.h"
@@ -31,6 +32,8 @@ struct Program : automix::AutomixContext {
     fx::FxState effects; // the effects and equalisers of both decks, and the presets
     // After the library: its running detections end (their threads joined) before it goes.
     tempo::TempoState tempoState;
+    // The background analysis of loaded and added tracks, kept in list/analysis.db.
+    TrackAnalyses analyses{clock, [this] { return dataPath("list/analysis.db"); }};
     record::RecordState record;
     jingles::JingleState jingles;
     devices::DeviceState devices; // the output, monitor and input lists

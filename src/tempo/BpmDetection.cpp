@@ -51,12 +51,6 @@ void showNoBpm(deck::DeckState& deck, DeckBpm& state, const std::string& why) {
     deck.tempoRootText = kRootText;
 }
 
-void showBpm(deck::DeckState& deck, DeckBpm& state, float bpm, const std::string& text) {
-    deck.bpmRoot = bpm;
-    deck.bpmText = bpmLabel(bpm);
-    state.tempoTip = "Root BPM: " + text;
-    deck.tempoRootText = deck.id.number == 2 ? text : kRootText;
-}
 
 // The result belongs to the file the job read: when the deck has loaded another one meanwhile,
 // the lists still get it but the deck's texts stay with the new track.
@@ -81,6 +75,13 @@ void takeBpm(deck::DeckContext& context, library::LibraryState& library, DeckBpm
 }
 
 } // namespace
+
+void showBpm(deck::DeckState& deck, DeckBpm& state, float bpm, const std::string& text) {
+    deck.bpmRoot = bpm;
+    deck.bpmText = bpmLabel(bpm);
+    state.tempoTip = "Root BPM: " + text;
+    deck.tempoRootText = deck.id.number == 2 ? text : kRootText;
+}
 
 std::string bpmExcerptPath(const context::AppContext& context, int deckNumber) {
     return context.dataPath(deckNumber == 2 ? "temp/rectmpi2.wav" : "temp/rectmpi.wav");

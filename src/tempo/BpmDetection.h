@@ -62,6 +62,9 @@ inline constexpr const char* kStopToolQuestion =
 // takes the end as for any failure ("stopped").
 void cancelDeckTool(TempoState& tempo, const deck::DeckState& deck);
 
+// The deck's texts for a found BPM (`text` as the lists write it), as the find button shows it.
+void showBpm(deck::DeckState& deck, DeckBpm& state, float bpm, const std::string& text);
+
 // Puts the BPM text into every cue-list and open-list entry of `path` and saves what changed.
 void storeBpm(deck::DeckContext& context, library::LibraryState& library, const std::string& path,
               const std::string& bpmText);
