@@ -358,7 +358,9 @@ TEST_F(WindowUse, EveryViewFitsCommonScreensWithoutSidewaysScrolling) {
             EXPECT_TRUE(mixer->isVisible() || monitor->isVisible());
             EXPECT_TRUE((mixer->isVisible() && monitor->isVisible()) || swap->isVisible())
                 << "the hidden one is a click away";
-            if (size.width() >= 1280) EXPECT_FALSE(swap->isVisible()) << "both in sight";
+            if (size.width() >= 1280) {
+                EXPECT_FALSE(swap->isVisible()) << "both in sight";
+            }
         }
     }
 }

@@ -213,7 +213,9 @@ TEST(Render, RandomOrderNeverFollowsASongWithItself) {
         const std::string incoming = line.substr(colon + 2, deck - colon - 2);
         const std::string outgoing = line.substr(with + 7);
         EXPECT_NE(incoming, outgoing) << line;
-        if (!lastIncoming.empty()) EXPECT_EQ(outgoing, lastIncoming) << line;
+        if (!lastIncoming.empty()) {
+            EXPECT_EQ(outgoing, lastIncoming) << line;
+        }
         lastIncoming = incoming;
         ++mixes;
     }
