@@ -259,6 +259,26 @@ bool clickable(QWidget* widget) {
     return label && label->onClick;
 }
 
+// The controls in sight in `window` that give no tip: names and classes.
+std::vector<std::string> silentControls(QWidget& window) {
+    std::vector<std::string> silent;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        // Scroll bars say what they are by their look.
+        const bool isControl = qobject_cast<QAbstractButton*>(control) ||
+                               (qobject_cast<QAbstractSlider*>(control) &&
+                                !qobject_cast<QScrollBar*>(control)) ||
+                               qobject_cast<QLineEdit*>(control) || clickable(control);
+        if (!isControl || !control->isVisibleTo(&window) || !control->toolTip().isEmpty())
+            continue;
+        // A control with a caption of its own says it already, unless the caption is a sign.
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button && button->text().size() > 3) continue;
+        silent.push_back(control->objectName().toStdString() + " (" +
+                         control->metaObject()->className() + ")");
+    }
+    return silent;
+}
+
 // Every control the DJ can reach says what it does; the transport names its function key, and
 // "?" lists every key.
 TEST_F(WindowUse, EveryControlHasATipAndTheKeysAreListedUnderTheQuestionMark) {
@@ -268,26 +288,23 @@ TEST_F(WindowUse, EveryControlHasATipAndTheKeysAreListedUnderTheQuestionMark) {
     window.showNormal();
     window.resize(1600, 1000);
     QApplication::processEvents();
-    std::vector<std::string> silent;
-    for (QWidget* control : window.findChildren<QWidget*>()) {
-        // Scroll bars say what they are by their look.
-        const bool isControl = qobject_cast<QAbstractButton*>(control) ||
-                               (qobject_cast<QAbstractSlider*>(control) &&
-                                !qobject_cast<QScrollBar*>(control)) ||
-                               qobject_cast<QLineEdit*>(control) ||
-                               clickable(control);
-        if (!isControl || !control->isVisibleTo(&window) || !control->toolTip().isEmpty())
-            continue;
-        // A control with a caption of its own says it already, unless the caption is a sign.
-        const auto* button = qobject_cast<QAbstractButton*>(control);
-        if (button && button->text().size() > 3) continue;
-        silent.push_back(control->objectName().toStdString() + " (" +
-                         control->metaObject()->className() + ")");
+    // Every view in turn: the platters, the console equalisers and the wave strips have controls
+    // of their own.
+    const char* const views[] = {"llist", "lwave", "lvinil", "lconsole"};
+    for (int view = 0; view < 4; ++view) {
+        if (view > 0) {
+            window.findChild<QToolButton*>(views[view])->click();
+            clock.advance(4000);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(static_cast<int>(window.frame().currentView), view) << views[view];
+        std::string names;
+        for (const std::string& name : silentControls(window))
+            names += name + "\n";
+        EXPECT_TRUE(names.empty()) << views[view] << ":\n" << names;
     }
-    std::string names;
-    for (const std::string& name : silent)
-        names += name + "\n";
-    EXPECT_TRUE(silent.empty()) << names;
+    window.findChild<QToolButton*>("llist")->click();
+    clock.advance(4000);
     for (int deck : {1, 2}) {
         const QString key = QString("F%1").arg(deck);
         for (const char* name : {"iplayc", "iplayc1", "ipausec"}) {

@@ -68,7 +68,9 @@ void EqualiserPanel::addBand(int band, QGridLayout& grid) {
     slider->setRange(0, kDeepestCut);
     slider->setInvertedAppearance(true); // position 0, the biggest boost, at the top
     slider->setMinimumHeight(90);
-    auto* name = new QLabel(bands()[std::size_t(band)].label, this);
+    const char* label = bands()[std::size_t(band)].label;
+    slider->setToolTip(QString("The %1 band: up to boost, down to cut").arg(label));
+    auto* name = new QLabel(label, this);
     for (QLabel* label : {gain, name})
         label->setAlignment(Qt::AlignCenter);
     grid.addWidget(gain, 0, band);

@@ -87,6 +87,7 @@ QWidget* PlatterPanel::makeControls(int deckNumber, DeckControls& c) {
     c.startSpeed->setObjectName(QString("speedstart%1").arg(deckNumber));
     c.startSpeed->setRange(1, 20);
     c.startSpeed->setValue(10);
+    c.startSpeed->setToolTip("How long the record takes to come up to speed (left: quickest)");
     connect(c.startSpeed, &QSlider::valueChanged, this, [this, deckNumber](int ms) {
         program_.vinyl.decks[deckIndex(deckNumber)].rampStepMs = ms;
     });
@@ -107,6 +108,7 @@ QLayout* PlatterPanel::makePitchRow(int deckNumber, DeckControls& c, QWidget* co
     c.pitchBar->setRange(0, tempo::kPlatterTravel);
     c.pitchBar->setInvertedAppearance(true); // the top is the fastest, as on the pitch slider
     c.pitchBar->setMinimumHeight(90);
+    c.pitchBar->setToolTip("Pitch of the record: up is faster (the lamp sets it back)");
     c.pitchBar->installEventFilter(this);
     connect(c.pitchBar, &QSlider::valueChanged, this, [this, turntable, deckNumber](int value) {
         movePitchBar(turntable(), value);
