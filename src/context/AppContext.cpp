@@ -40,17 +40,15 @@ void AppContext::noteLateBuffers() {
 // only when a count or a device changed.
 void AppContext::publishLateBuffers() {
     if (dataRoot.empty()) return;
-    std::vector<std::pair<const char*, int>> devices = {{"output", outputDevice}};
-    if (monitorDevice != 0) devices.emplace_back("monitor", monitorDevice);
-    std::vector<PublishedLateBuffers> now;
-    for (const auto& [role, device] : devices)
-        now.push_back({device, engine.underruns(device)});
-    if (now == lateBuffersPublished) return;
-    std::vector<DeviceLateBuffers> rows;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        const auto info = engine.deviceInfo(now[i].device);
-        rows.push_back({devices[i].first, info ? info->name : "?", now[i].count});
-    }
+    const PublishedLateBuffers now{outputDevice, engine.underruns(outputDevice), monitorDevice,
+                                   monitorDevice != 0 ? engine.underruns(monitorDevice) : 0};
+    if (lateBuffersPublished == now) return; // the heartbeat's usual case: nothing to write
+    auto row = [this](const char* role, int device, std::uint64_t count) {
+        const auto info = engine.deviceInfo(device);
+        return DeviceLateBuffers{role, info ? info->name : "?", count};
+    };
+    std::vector<DeviceLateBuffers> rows{row("output", now.output, now.outputCount)};
+    if (now.monitor != 0) rows.push_back(row("monitor", now.monitor, now.monitorCount));
     if (writeLateBuffers(dataPath(kLateBuffersFile), rows)) lateBuffersPublished = now;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,15 @@ struct AppContext {
     // the device row lights for a while after one.
     std::uint64_t lateBuffers = 0;
     std::int64_t lateSeenMs = -1;
-    // What the late-buffers file last said: a device and its count, output first.
+    // What the late-buffers file last said (monitor 0: none); nothing before its first write.
     struct PublishedLateBuffers {
-        int device = 0;
-        std::uint64_t count = 0;
+        int output = 0;
+        std::uint64_t outputCount = 0;
+        int monitor = 0;
+        std::uint64_t monitorCount = 0;
         bool operator==(const PublishedLateBuffers&) const = default;
     };
-    std::vector<PublishedLateBuffers> lateBuffersPublished;
+    std::optional<PublishedLateBuffers> lateBuffersPublished;
 
     // The title strip's text until a deck says otherwise.
     std::string statusLine = "No song loaded...";
